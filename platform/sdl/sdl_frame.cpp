@@ -112,9 +112,18 @@ bool ReadFrame(uint32_t* rgb) {
     if (SDL_RenderReadPixels(w.renderer, &area, SDL_PIXELFORMAT_ARGB8888, out.data(), width * 4) != 0) {
         return false;
     }
+    // Each page pixel must cover a whole sx x sy block; a block that is not one colour (a smoothed
+    // or misplaced picture) reads as kMixedBlock.
     for (int y = 0; y < kScreenHeight; ++y) {
         for (int x = 0; x < kScreenWidth; ++x) {
-            rgb[y * kScreenWidth + x] = out[static_cast<size_t>(y) * sy * width + static_cast<size_t>(x) * sx] & 0xFFFFFFu;
+            const uint32_t* block = out.data() + static_cast<size_t>(y) * sy * width + static_cast<size_t>(x) * sx;
+            uint32_t value = block[0] & 0xFFFFFFu;
+            for (int by = 0; by < sy; ++by) {
+                for (int bx = 0; bx < sx; ++bx) {
+                    if ((block[by * width + bx] & 0xFFFFFFu) != (block[0] & 0xFFFFFFu)) value = kMixedBlock;
+                }
+            }
+            rgb[y * kScreenWidth + x] = value;
         }
     }
     SDL_RenderPresent(w.renderer);

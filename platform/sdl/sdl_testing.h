@@ -7,7 +7,8 @@
 namespace plat::sdl_testing {
 
 // The frame last shown in the window, read back from the renderer and sampled at the window's
-// scale: 640x480 values 0xRRGGBB, rows from the top. False when no frame has been shown.
+// scale: 640x480 values 0xRRGGBB, rows from the top; a page pixel whose window pixels are not
+// all one colour reads as 0x1000000. False when no frame has been shown.
 bool ReadWindowFrame(std::vector<uint32_t>* rgb);
 
 int WindowScale();  // the whole factor the window was opened with

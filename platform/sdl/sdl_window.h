@@ -23,7 +23,9 @@ void PresentFrame(const uint8_t* page, const uint8_t* dac, bool cursor_visible, 
 // Shows the texture's frame again (after an expose or a mode change).
 void RedrawFrame();
 // Renders the texture's frame without presenting and reads it back at page resolution
-// (0xRRGGBB, 640x480). False when there is no window or the read fails.
+// (0xRRGGBB, 640x480; kMixedBlock where the window pixels of one page pixel differ). False when
+// there is no window or the read fails.
+constexpr uint32_t kMixedBlock = 0x1000000u;
 bool ReadFrame(uint32_t* rgb);
 
 // Events: drains SDL's queue into the mouse state and the key queue.
