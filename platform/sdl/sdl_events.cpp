@@ -89,8 +89,7 @@ void HandleWindowEvent(const SDL_WindowEvent& ev) {
     switch (ev.event) {
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED: RedrawFrame(); break;
-        case SDL_WINDOWEVENT_CLOSE: detail::RequestClose(); break;
-        default: break;
+        default: break;  // closing the only window also sends SDL_QUIT, which is handled once
     }
 }
 

@@ -48,6 +48,21 @@ void DrawArrow(uint8_t* pixels, int pitch, int mouse_x, int mouse_y) {
     }
 }
 
+// What the texture holds, so that a present of an unchanged picture costs a comparison only.
+struct Shown {
+    uint8_t page[kScreenWidth * kScreenHeight];
+    uint8_t dac[768];
+    bool cursor_visible;
+    int mouse_x, mouse_y;
+};
+Shown shown;
+
+bool SameAsShown(const uint8_t* page, const uint8_t* dac, bool cursor_visible, int mouse_x, int mouse_y) {
+    if (cursor_visible != shown.cursor_visible) return false;
+    if (cursor_visible && (mouse_x != shown.mouse_x || mouse_y != shown.mouse_y)) return false;
+    return std::memcmp(dac, shown.dac, sizeof shown.dac) == 0 && std::memcmp(page, shown.page, sizeof shown.page) == 0;
+}
+
 void Render(Window& w) {
     SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
     SDL_RenderClear(w.renderer);
@@ -59,6 +74,12 @@ void Render(Window& w) {
 void PresentFrame(const uint8_t* page, const uint8_t* dac, bool cursor_visible, int mouse_x, int mouse_y) {
     Window& w = TheWindow();
     if (!w.texture || !page || !dac) return;
+    if (w.has_frame && SameAsShown(page, dac, cursor_visible, mouse_x, mouse_y)) return;
+    std::memcpy(shown.page, page, sizeof shown.page);
+    std::memcpy(shown.dac, dac, sizeof shown.dac);
+    shown.cursor_visible = cursor_visible;
+    shown.mouse_x = mouse_x;
+    shown.mouse_y = mouse_y;
     uint32_t colours[256];
     for (int i = 0; i < 256; ++i) {
         colours[i] = 0xFF000000u | (uint32_t{ExpandDac(dac[3 * i])} << 16) |

@@ -1,7 +1,8 @@
 // The SDL window backend on a real (virtual) display: what the window shows is the visible page
 // through the DAC, the arrow cursor appears only in the window, and window input reaches the
 // platform's mouse and keyboard calls. Run under Xvfb; QUORVANE_TEST_SCALE, when set, is the
-// whole window scale the display's size must give.
+// whole window scale the display's size must give. With --expect-no-display it only checks that
+// the backend refuses to start when there is no display.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -350,6 +351,14 @@ int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     unsetenv("QUORVANE_VIDEO");
     plat::RegisterSdlBackend();
+    if (argc > 1 && std::string(argv[1]) == "--expect-no-display") {
+        // Without a display the window backend must refuse to start, and nothing else may stand in.
+        if (plat::Startup()) {
+            std::fprintf(stderr, "sdl window test: started without a display (backend %s)\n", plat::BackendName());
+            return 1;
+        }
+        return 0;
+    }
     if (!plat::Startup()) {
         std::fprintf(stderr, "sdl window test: the window backend did not start (no display?)\n");
         return 1;
