@@ -15,7 +15,10 @@ namespace fontbuild {
 namespace {
 
 constexpr int kInk = 1, kGold = 2, kRed = 3, kGrey = 4;
-constexpr uint8_t kPalette[][3] = {{236, 226, 198}, {24, 20, 16}, {150, 110, 20}, {170, 30, 30}, {150, 150, 150}};
+// Background, ink, title gold, red, grey; the title's outline colours at gold + 4 and gold + 8.
+constexpr uint8_t kPalette[][3] = {{236, 226, 198}, {24, 20, 16},  {200, 160, 40}, {170, 30, 30},
+                                   {150, 150, 150}, {0, 0, 0},     {250, 230, 150}, {0, 0, 0},
+                                   {0, 0, 0},       {0, 0, 0},     {90, 60, 10}};
 
 const char* const kSamples[] = {
     "ABCDEFGHIJKLMNOPQRSTUVWXYZ",
@@ -26,7 +29,7 @@ const char* const kSamples[] = {
     "POPULATION EXPANSION  CONTINUE  FINISHED  Mg",
 };
 
-const char* const kTitle = "THE SUCCESSION CHART \x83" "Round 7";
+const char* const kTitle = "THE SUCCESSION CHART  Round 7";
 
 bool WritePng(const std::string& path, const std::vector<uint8_t>& page, int width, int height, int scale) {
     FILE* f = std::fopen(path.c_str(), "wb");
@@ -107,11 +110,15 @@ bool WritePreview(const std::vector<std::string>& fonts, const std::string& png_
             plat::DrawString(sample);
             y += line;
         }
-        // The spaced title form in gold.
+        // The spaced, outlined title form: light copies up and right, dark ones down and left.
         plat::SetCharSpacing(2);
-        plat::SetColor(kGold);
-        plat::MoveTo(4, y + baseline);
-        plat::DrawString(kTitle);
+        const int copies[][3] = {{1, -1, 4}, {1, 1, 4}, {1, 0, 4}, {0, 1, 4}, {-1, -1, 8},
+                                 {0, -1, 8}, {-1, 0, 8}, {-1, 1, 8}, {0, 0, 0}};
+        for (const auto& c : copies) {
+            plat::SetColor(kGold + c[2]);
+            plat::MoveTo(5 + c[0], y + 1 + baseline + c[1]);
+            plat::DrawString(kTitle);
+        }
         plat::SetCharSpacing(0);
         y += line + 10;
     }
