@@ -5,7 +5,8 @@
 // registered at a time. One of them is selected; every operation below works on the selected font
 // and does nothing (measures 0) while none is.
 //
-// Characters 32..126 have glyphs. Bytes below 32 and byte 127 are neither drawn nor measured.
+// Characters 32..126 have glyphs (a font may leave some of them 0 pixels wide; such a character
+// still takes the character spacing). Bytes below 32 and byte 127 are neither drawn nor measured.
 // A byte 128..255 is a colour code: the text after it is drawn in colour (byte - 128) and the
 // colour stays in force after the string ends; a code has no width.
 //
