@@ -29,7 +29,7 @@ void DrawInState(const Button& b, bool pressed) {
     if (b.style == StyleFramed) DrawBevelBox(b.x, b.y, b.width, b.height, pressed ? 5 : 3);
     if (b.label[0] != '\0' && b.style != StyleHotArea) {
         const int old_font = GetCurrentFont();
-        const int font = b.font < kFontSlots ? b.font : FontNormal;
+        const int font = b.font < kFontSlots ? static_cast<int>(b.font) : static_cast<int>(FontNormal);
         SelectFont(font);
         const int offset = pressed ? kLabelOffsetDown[font] : kLabelOffsetUp[font];
         const int cy = b.y + (b.height - TextHeight) / 2 + offset;

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/clock.h"
 #include "platform/gif.h"
 #include "platform/video.h"
 #include "ui/catalogs.h"
