@@ -81,7 +81,7 @@ bool AllocatePage1() { return AllocateBuffer(Page1, Page1Handle, plat::kScreenWi
 
 bool AllocateMapAndPage2(bool* map_failed) {
     *map_failed = false;
-    if (!AllocateBuffer(Map, MapHandle, kMapWidth, kMapHeight)) {
+    if (!AllocateBuffer(Map, MapHandle, kMapPictureWidth, kMapPictureHeight)) {
         *map_failed = true;
         return false;
     }

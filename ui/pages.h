@@ -3,13 +3,12 @@
 
 #include <cstdint>
 
-constexpr int kMapWidth = 1716;
-constexpr int kMapHeight = 568;
-
 extern uint8_t* Page1;  // the composition page, 640 x 480
 extern uint8_t* Page2;  // the background page, 640 x 480
-extern uint8_t* Map;    // the whole map picture, 1716 x 568
+extern uint8_t* Map;    // the whole map picture, 1716 x 568 (kMapPictureWidth x kMapPictureHeight)
 extern int Page1Handle, Page2Handle, MapHandle;
+constexpr int kMapPictureWidth = 1716;
+constexpr int kMapPictureHeight = 568;
 
 enum BackgroundImage : uint8_t {
     BgNone, BgPlain, BgShips, BgMapScreen, BgAstChart, BgCensus, BgChooseNation, BgPartha, BgChariot,
