@@ -45,14 +45,16 @@ void FlcPlayer::Show() {
     cy2 = std::min(cy2, th - 1);
 
     const int w = decoder_.Width();
-    // Target rectangle of the changed rows, limited to the clip region.
-    const int ax1 = std::max(x_, cx1), ax2 = std::min(x_ + w - 1, cx2);
-    const int ay1 = std::max(y_ + y1, cy1), ay2 = std::min(y_ + y2, cy2);
+    // Target rectangle of the changed rows, limited to the clip region (wide arithmetic: the
+    // corner may lie anywhere).
+    const long long x0 = x_, y0 = y_;
+    const long long ax1 = std::max<long long>(x0, cx1), ax2 = std::min<long long>(x0 + w - 1, cx2);
+    const long long ay1 = std::max<long long>(y0 + y1, cy1), ay2 = std::min<long long>(y0 + y2, cy2);
     if (ax1 > ax2 || ay1 > ay2) return;
     const uint8_t* src = decoder_.Pixels();
-    for (int ty = ay1; ty <= ay2; ++ty) {
-        const uint8_t* from = src + static_cast<size_t>(ty - y_) * w + (ax1 - x_);
-        std::memcpy(dst + static_cast<size_t>(ty) * tw + ax1, from, ax2 - ax1 + 1);
+    for (long long ty = ay1; ty <= ay2; ++ty) {
+        const uint8_t* from = src + static_cast<size_t>(ty - y0) * w + static_cast<size_t>(ax1 - x0);
+        std::memcpy(dst + static_cast<size_t>(ty) * tw + ax1, from, static_cast<size_t>(ax2 - ax1 + 1));
     }
     if (target == kScreen) MarkScreenDirty();
 }

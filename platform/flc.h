@@ -129,6 +129,8 @@ enum class FlcStopKey { kNone, kEsc, kAnyKey };
 // the header's speed (plat::Delay). After each frame the keyboard is read without waiting when
 // stop is not kNone; the stop key ends playback with kStopped. Returns kEnd when every frame was
 // shown, or the error that stopped it. frames_shown, when given, counts the frames drawn.
+// An event animation is PlayFlc(data, size, 1, FlcStopKey::kNone); the opening titles play with
+// FlcStopKey::kEsc and take kStopped as the titles cut short.
 FlcResult PlayFlc(const uint8_t* data, size_t size, int times, FlcStopKey stop, int* frames_shown = nullptr);
 
 }  // namespace plat

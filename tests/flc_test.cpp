@@ -173,7 +173,10 @@ TEST_P(FlcRoundTrip, EveryFrameAndTheLoopMatchTheSource) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, FlcRoundTrip,
-                         ::testing::Values(Size{37, 23}, Size{1, 1}, Size{2, 3}, Size{600, 6}, Size{1000, 2}));
+                         ::testing::Values(Size{37, 23}, Size{1, 1}, Size{2, 3}, Size{600, 6}, Size{1000, 2}),
+                         [](const ::testing::TestParamInfo<Size>& p) {
+                             return std::to_string(p.param.w) + "x" + std::to_string(p.param.h);
+                         });
 
 TEST(FlcEncoder, ChunksFollowTheFormat) {
     const int w = 37, h = 23;
@@ -436,11 +439,20 @@ TEST(FlcDecoder, RandomDamageNeverEscapesTheBuffers) {
         std::vector<uint8_t> d = flc;
         for (int k = 1 + static_cast<int>(rng() % 4); k > 0; --k) d[128 + rng() % (d.size() - 128)] = rng();
         if (trial % 3 == 0) d.resize(128 + rng() % (d.size() - 128));
+        if (trial % 5 == 0) d[6 + rng() % 6] = rng();  // frame count, width or height no longer fit the data
+        if (trial % 7 == 0) Set32(d, 80, rng() % d.size());  // first frame somewhere else
         plat::FlcDecoder dec;
-        ASSERT_EQ(dec.Open(d.data(), d.size()), FlcResult::kOk);
-        int steps = 0;
-        for (FlcResult r = FlcResult::kOk; r == FlcResult::kOk && steps < 40; ++steps)
-            r = dec.Frame() == 7 ? dec.Loop() : dec.Next();
+        if (dec.Open(d.data(), d.size()) != FlcResult::kOk) continue;
+        FlcResult r = FlcResult::kOk;
+        for (int steps = 0; r == FlcResult::kOk && steps < 40; ++steps) {
+            const int before = dec.Frame();
+            const bool last = before == dec.FrameCount() - 1;
+            r = last ? dec.Loop() : dec.Next();
+            if (r == FlcResult::kOk) {
+                ASSERT_EQ(dec.Frame(), last ? 0 : before + 1);
+            }
+        }
+        EXPECT_TRUE(r == FlcResult::kOk || r == FlcResult::kTruncated || r == FlcResult::kCorrupt);
     }
 }
 
