@@ -21,8 +21,8 @@ constexpr int kFlcMaxSide = 2048;  // larger frames are refused
 
 // Sub-chunk types of a frame.
 enum FlcChunk : uint16_t {
-    kFlcDeltaFlc = 7,   // word-oriented line delta (SS2)
     kFlcColor256 = 4,   // palette packets, components 0..255
+    kFlcDeltaFlc = 7,   // word-oriented line delta (SS2)
     kFlcColor64 = 11,   // palette packets, components 0..63
     kFlcDeltaFli = 12,  // byte-oriented line delta (LC)
     kFlcBlack = 13,     // whole frame colour 0
