@@ -294,13 +294,14 @@ std::string ResolvePath(const std::string& dos_name, Access access) {
         if (MediaDirectory().empty()) return "";
         return Walk(MediaDirectory(), p.comps, false);
     }
+    // A directory of that name in the working directory does not hide a file in the data directory.
     std::string path = Walk(AnchorBase(p.anchor), p.comps, false);
-    if (!path.empty()) return path;
+    if (!path.empty() && (IsRegularFile(path) || !IsDirectory(path))) return path;
 
     std::vector<std::string> rel = p.anchor == Anchor::Working ? p.comps : BelowWorkingDirectory(p.comps);
     std::string data = DataDirectory();
-    if (rel.empty() || data.empty()) return "";
-    return Walk(data, rel, false);
+    std::string in_data = (rel.empty() || data.empty()) ? "" : Walk(data, rel, false);
+    return in_data.empty() ? path : in_data;
 }
 
 FILE* OpenFile(const std::string& dos_name, const char* mode) {

@@ -87,6 +87,10 @@ TEST_F(FilesTest, DataDirectoryServesReadsButNeverWrites) {
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "data");
     EXPECT_TRUE(plat::FileExists("anims\\qvrn.ct4"));
     EXPECT_TRUE(plat::FileExists(cwd + "\\ANIMS\\QVRN.CT4"));  // absolute inside the working directory
+    Write("../data/SHAPES.DAT", "shapes");
+    Mkdir("shapes.dat");  // a directory here does not hide the data file
+    EXPECT_TRUE(SameFile(plat::ResolvePath("shapes.dat", plat::Access::Read), "../data/SHAPES.DAT"));
+    fs::remove("shapes.dat");
     EXPECT_FALSE(plat::FileExists("nothing.dat"));
     EXPECT_EQ(plat::FileSize("nothing.dat"), -1);
 
