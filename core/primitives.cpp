@@ -99,11 +99,13 @@ void RemoveShip(int slot, int n) {
     for (int s = slot; s + 1 < kMaxShips; ++s) nat.ship[s] = nat.ship[s + 1];
     --nat.ships_inplay;
     if (ValidPosition(where)) --TerrAt(where).ships[n - 1];
+    // The last slot is emptied before the re-selection, so that no territory keeps naming it
+    // after its ship moved down a place.
+    nat.ship[kMaxShips - 1] = 0;
     for (int i = 0; i < nat.ships_inplay && i < kMaxShips; ++i) {
         CurrentNation = n;
         SelectNextShipInArea(nat.ship[i] - 1);
     }
-    nat.ship[kMaxShips - 1] = 0;
 }
 
 bool AddCity(int position, int n) {

@@ -45,7 +45,8 @@ void CheckNations(Checker& c, const char* table, const Nation* nations) {
             std::snprintf(what, sizeof what, "%s[%d].%s", table, i, name);
             return what;
         };
-        if (i >= 1 && n.id != i) c.Fault("%s[%d].id is %d", table, i, n.id);
+        // Snapshot tables that were never taken are all zero.
+        if (i >= 1 && n.id != i && n.id != 0) c.Fault("%s[%d].id is %d", table, i, n.id);
         c.Range(field("calamities_held"), n.calamities_held, 0, kMaxCalamitiesHeld);
         for (int k = 0; k < n.calamities_held && k < kMaxCalamitiesHeld; ++k) {
             c.Range(field("calamity"), n.calamity[k], 19, kLastCardId);
@@ -79,7 +80,7 @@ void CheckNations(Checker& c, const char* table, const Nation* nations) {
 void CheckTerr(Checker& c, const char* table, const TerrRecord* terr) {
     for (int i = 0; i < kTerrRecords && c.ok(); ++i) {
         const TerrRecord& t = terr[i];
-        if (t.index != i) c.Fault("%s[%d].index is %d", table, i, t.index);
+        if (t.index != i && t.index != 0) c.Fault("%s[%d].index is %d", table, i, t.index);
         if (t.NumOccupyingNations > 13) c.Fault("%s[%d].NumOccupyingNations is %d", table, i, t.NumOccupyingNations);
         for (int n = 0; n < 13; ++n) {
             if (t.OccpNat[n] != 0 && t.OccpNat[n] != n + 1) c.Fault("%s[%d].OccpNat[%d] is %d", table, i, n, t.OccpNat[n]);

@@ -16,11 +16,8 @@ int Random() {
 }
 
 void Delay(uint32_t ms) {
-    const uint32_t ticks = ms / 10;
-    if (ticks == 0) return;
-    const uint32_t start = plat::Hundredths();
-    plat::Delay(ticks * 10);
-    while (plat::Hundredths() - start < ticks) plat::Delay(1);
+    // The platform waits for ms / 10 ticks of the hundredth-second clock.
+    plat::Delay(ms);
 }
 
 int64_t FreeMemoryBytes() { return plat::FreeMemoryBytes(); }
