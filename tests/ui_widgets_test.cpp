@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/button_codes.h"
+#include "core/exit.h"
 #include "platform/video.h"
 #include "tests/ui_fixture.h"
 #include "ui/buttons.h"
@@ -140,8 +141,11 @@ TEST_F(ButtonTest, DrawnStatesAndHotAreas) {
 TEST(ButtonSetLimit, MoreThanFiftyIsFatal) {
     ButtonSet set{};
     for (int i = 0; i < kMaxButtons; ++i) AppendButton(set, MakeButton(0, 0, 1, 1, "", 3, StyleHotArea, 0));
-    EXPECT_EXIT(AppendButton(set, MakeButton(0, 0, 1, 1, "", 3, StyleHotArea, 0)), ::testing::ExitedWithCode(1),
-                "Too many buttons");
+    testing::internal::CaptureStdout();
+    EXPECT_THROW(AppendButton(set, MakeButton(0, 0, 1, 1, "", 3, StyleHotArea, 0)), ProgramExit);
+    testing::internal::GetCapturedStdout();
+    EXPECT_STREQ(ExitMessage, "Too many buttons in one button set.");
+    EXPECT_EQ(set.count, kMaxButtons);
 }
 
 TEST(BevelBox, FlagsChooseFillAndEdges) {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/video.h"
-#include "ui/fatal.h"
+#include "core/exit.h"
 #include "ui/mouse.h"
 #include "ui/pages.h"
 #include "ui/text.h"

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-constexpr int kPositions = 160;
+#include "core/territory.h"  // kPositions
 
 extern uint8_t TerrBorderColour[kPositions];
 extern uint8_t TerrTokenColour[kPositions];

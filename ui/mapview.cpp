@@ -36,14 +36,6 @@ const char* const OverviewPictures[9] = {"", "", "", "zoom3.gif", "zoom4.gif", "
 
 namespace {
 
-constexpr std::array<uint8_t, 160> MakeTerritoryOfPosition() {
-    std::array<uint8_t, 160> t{};
-    for (int i = 0; i < 160; ++i) t[i] = static_cast<uint8_t>(i);
-    t[157] = 57;
-    t[158] = 13;
-    t[159] = 135;
-    return t;
-}
 
 constexpr int kPhaseMovement = 5;
 constexpr int kPhaseShipConstruction = 4;
@@ -108,19 +100,9 @@ void WalkShape(int p, F f) {
 
 }  // namespace
 
-const std::array<uint8_t, 160> TerritoryOfPosition = MakeTerritoryOfPosition();
 
 int MapOriginX() { return MapScrollX * 78; }
 int MapOriginY() { return (MapScrollY / 2) * 71 + (MapScrollY % 2) * 35; }
-
-int SecondCoastOf(int p) {
-    switch (p) {
-        case 13: return 158;
-        case 57: return 157;
-        case 135: return 159;
-        default: return p;
-    }
-}
 
 int PanelShipPosition(int p) {
     const int t = (p >= 0 && p < 160) ? TerritoryOfPosition[p] : p;

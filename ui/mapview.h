@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 
+#include "core/territory.h"  // TerritoryOfPosition, SecondCoastOf
 #include "ui/buttons.h"
 
 constexpr int kMapWindowX = 8, kMapWindowY = 6, kMapWindowW = 624, kMapWindowH = 319;
@@ -17,7 +18,6 @@ extern uint8_t MoveMode;        // 1 tokens moved, 2 ships moved (the movement p
 extern uint8_t ShipPanelCoast;  // the ship panel shows a second coast
 extern const int16_t ScrollMinXByVariant[14], ScrollMaxXByVariant[14];
 extern const int8_t NationViewCol[10], NationViewRow[10];
-extern const std::array<uint8_t, 160> TerritoryOfPosition;  // a second coast belongs to its territory
 extern const char* const OverviewPictures[9];
 
 int MapOriginX();
@@ -34,7 +34,6 @@ void DrawTokenCount(int v, int x, int y);
 void DrawUnmovedCount(int v, int x, int y);
 void DrawShipMovesLeft(int v, int x, int y);
 void DrawOverviewMap(int n);
-int SecondCoastOf(int p);
 int PanelShipPosition(int p);
 
 // Darkening of the map picture (in the current drawing target).

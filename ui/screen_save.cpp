@@ -1,5 +1,7 @@
 #include "ui/screen_save.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "platform/video.h"
