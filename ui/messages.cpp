@@ -38,17 +38,10 @@ void PasteBox(const BoxFrame& f) {
     RestoreMouse();
 }
 
-int BoxWidth(const char* text) {
-    int w = TextWidth(text) + 10;
-    if (w < 180) w = 180;
-    if (w - 20 > 350) w = 350;
-    return w;
-}
-
 template <class Wait>
 int RunBox(const char* text, int extra_height, ButtonSet& buttons, Wait wait) {
     BoxFrame f{};
-    f.w = BoxWidth(text);
+    f.w = StandardBoxWidth(text);
     int ignored;
     const int th = DrawWrappedText(0, 0, f.w - 20, 0, text, &ignored, 0);
     f.h = th + extra_height;
@@ -80,6 +73,13 @@ ButtonSet ContinueBoxButton = OneButton(MakeButton(0, 0, 110, 19, "CONTINUE", 42
 ButtonSet YesNoButtons = MakeYesNo();
 
 void PlayMessageMedia(int) {}
+
+int StandardBoxWidth(const char* text) {
+    int w = TextWidth(text) + 10;
+    if (w < 180) w = 180;
+    if (w - 20 > 350) w = 350;
+    return w;
+}
 
 void ShowEventMessage(int wait, int nation, int focus, const char* text, int media) {
     const int16_t saved_y = MessageRect.y, saved_h = MessageRect.h;

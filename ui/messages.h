@@ -12,6 +12,8 @@ extern ButtonSet ContinueButton, ContinueBoxButton, YesNoButtons;
 void ShowEventMessage(int wait, int nation, int focus, const char* text, int media);
 int AskYesNo(const char* text);
 void ShowMessageContinue(const char* text);
+// The width of the box the two standard boxes draw for text in the current font.
+int StandardBoxWidth(const char* text);
 
 // The media of a message (animations and their sounds); filled in by the sound layer.
 void PlayMessageMedia(int media);
