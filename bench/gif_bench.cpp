@@ -19,13 +19,12 @@ void BM_GifShow(benchmark::State& state) {
     const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
     std::vector<uint8_t> pal(768);
     for (int i = 0; i < 768; ++i) pal[i] = static_cast<uint8_t>(i % 64);
-    std::vector<uint8_t> gif;
-    plat::EncodeGif(Picture(w, h).data(), w, h, pal.data(), gif);
+    const std::vector<uint8_t> gif = plat::EncodeGif(Picture(w, h).data(), w, h, pal.data());
     std::vector<uint8_t> page(static_cast<size_t>(w) * h);
     const int handle = plat::DefineBuffer(page.data(), w, h);
     plat::SetTarget(handle);
     plat::MoveTo(0, 0);
-    for (auto _ : state) benchmark::DoNotOptimize(plat::ShowGif(gif.data(), gif.size(), 3));
+    for (auto _ : state) benchmark::DoNotOptimize(plat::ShowGifMemory(gif.data(), gif.size(), 3));
     plat::SetTarget(plat::kScreen);
     plat::ReleaseBuffer(handle);
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(w) * h);
@@ -35,9 +34,9 @@ BENCHMARK(BM_GifShow)->Args({1716, 568})->Args({640, 480});
 void BM_GifEncode(benchmark::State& state) {
     const int w = 350, h = 120;
     const std::vector<uint8_t> pic = Picture(w, h);
-    std::vector<uint8_t> pal(768, 0), out;
+    const std::vector<uint8_t> pal(768, 0);
     for (auto _ : state) {
-        plat::EncodeGif(pic.data(), w, h, pal.data(), out);
+        std::vector<uint8_t> out = plat::EncodeGif(pic.data(), w, h, pal.data());
         benchmark::DoNotOptimize(out.data());
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(w) * h);

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/files.h"
+#include "platform/video.h"
 
 namespace plat {
 namespace {
@@ -27,6 +28,53 @@ bool SkipSubBlocks(const uint8_t* data, size_t size, size_t* pos) {
         p += n;
     }
     return false;
+}
+
+// The header walk behind ReadGifInfo; *local_offset gets the offset of the first image's local
+// colour table when it has one.
+bool WalkHeader(const uint8_t* data, size_t size, GifInfo* info, size_t* local_offset) {
+    if (data == nullptr || size < 13) return false;
+    if (std::memcmp(data, "GIF87a", 6) != 0 && std::memcmp(data, "GIF89a", 6) != 0) return false;
+    GifInfo g;
+    g.width = Get16(data + 6);
+    g.height = Get16(data + 8);
+    const uint8_t packed = data[10];
+    size_t pos = 13;
+    if (packed & 0x80) {
+        g.global_colour_table = true;
+        g.colour_table_size = 2 << (packed & 7);
+        const size_t bytes = static_cast<size_t>(g.colour_table_size) * 3;
+        if (size - pos < bytes) return false;
+        pos += bytes;
+    }
+    while (pos < size) {
+        const uint8_t tag = data[pos];
+        if (tag == 0x21) {  // extension: label, then sub-blocks
+            if (size - pos < 2) break;
+            pos += 2;
+            if (!SkipSubBlocks(data, size, &pos)) break;
+        } else if (tag == 0x2C) {  // image descriptor, then perhaps a local table
+            if (size - pos < 10) break;
+            const uint8_t* d = data + pos;
+            const bool local = (d[9] & 0x80) != 0;
+            const int local_size = local ? 2 << (d[9] & 7) : 0;
+            if (size - pos - 10 < static_cast<size_t>(local_size) * 3) break;
+            g.image_found = true;
+            g.image_left = Get16(d + 1);
+            g.image_top = Get16(d + 3);
+            g.image_width = Get16(d + 5);
+            g.image_height = Get16(d + 7);
+            g.interlaced = (d[9] & 0x40) != 0;
+            g.local_colour_table = local;
+            g.local_table_size = local_size;
+            *local_offset = pos + 10;
+            break;
+        } else {
+            break;  // the trailer, or bytes that belong to no block
+        }
+    }
+    *info = g;
+    return true;
 }
 
 // giflib reads memory through this.
@@ -65,7 +113,8 @@ void TableToDac(const GifColorType* colours, int count, uint8_t* out) {
 bool DecodeFirstImage(const uint8_t* data, size_t size, Decoded* out) {
     GifInfo info;
     if (!ReadGifInfo(data, size, &info) || !info.image_found) return false;
-    if (info.width <= 0 || info.height <= 0 || info.width > kGifMaxSide || info.height > kGifMaxSide) return false;
+    const int w = info.image_width, h = info.image_height;
+    if (w <= 0 || h <= 0 || w > kGifMaxSide || h > kGifMaxSide) return false;
 
     MemoryReader reader{data, size, 0};
     int error = 0;
@@ -92,7 +141,7 @@ bool DecodeFirstImage(const uint8_t* data, size_t size, Decoded* out) {
         if (DGifGetImageDesc(gif) == GIF_ERROR) break;
         const GifImageDesc& d = gif->Image;
         // The walk above and giflib must agree on the image; anything else is a damaged file.
-        if (d.Width != info.width || d.Height != info.height) break;
+        if (d.Width != w || d.Height != h) break;
         out->left = d.Left;
         out->top = d.Top;
         out->width = d.Width;
@@ -142,119 +191,65 @@ void Blit(const Decoded& pic, long long x0, long long y0) {
 
 }  // namespace
 
-bool ReadGifInfo(const uint8_t* data, size_t size, GifInfo* out) {
-    if (data == nullptr || size < 13) return false;
-    if (std::memcmp(data, "GIF87a", 6) != 0 && std::memcmp(data, "GIF89a", 6) != 0) return false;
-    GifInfo info;
-    info.screen_width = Get16(data + 6);
-    info.screen_height = Get16(data + 8);
-    const uint8_t packed = data[10];
-    size_t pos = 13;
-    if (packed & 0x80) {
-        info.global_table = true;
-        info.global_colours = 2 << (packed & 7);
-        info.global_offset = pos;
-        const size_t bytes = static_cast<size_t>(info.global_colours) * 3;
-        if (size - pos < bytes) return false;
-        pos += bytes;
-    }
-    while (pos < size) {
-        const uint8_t tag = data[pos];
-        if (tag == 0x21) {  // extension: label, then sub-blocks
-            if (size - pos < 2) break;
-            pos += 2;
-            if (!SkipSubBlocks(data, size, &pos)) break;
-        } else if (tag == 0x2C) {  // image descriptor
-            if (size - pos < 10) break;
-            const uint8_t* d = data + pos;
-            info.left = Get16(d + 1);
-            info.top = Get16(d + 3);
-            info.width = Get16(d + 5);
-            info.height = Get16(d + 7);
-            info.interlaced = (d[9] & 0x40) != 0;
-            pos += 10;
-            if (d[9] & 0x80) {
-                info.local_table = true;
-                info.local_colours = 2 << (d[9] & 7);
-                info.local_offset = pos;
-                if (size - pos < static_cast<size_t>(info.local_colours) * 3) {
-                    info.local_table = false;
-                    info.local_colours = 0;
-                    info.local_offset = 0;
-                    break;
-                }
-            }
-            info.image_found = true;
-            break;
-        } else {
-            break;  // the trailer, or bytes that belong to no block
-        }
-    }
-    *out = info;
-    return true;
+bool ReadGifInfo(const uint8_t* data, size_t size, GifInfo* info) {
+    size_t local_offset = 0;
+    return WalkHeader(data, size, info, &local_offset);
 }
 
-int CatalogGifInfo(CatalogHandle handle, const std::string& name, GifInfo* out) {
-    CatalogEntry entry;
-    int r = CatalogFind(handle, name, &entry);
-    if (r != kCatOk) return r;
-    if (entry.type != kCatGif) return kCatShort;
+int ReadGifInfoEntry(CatalogHandle handle, const std::string& name, GifInfo* info) {
+    const int type = CatalogEntryType(handle, name);
+    if (type < 0) return type;
+    if (type != kCatGif) return kCatShort;
     std::vector<uint8_t> data;
-    r = CatalogReadEntry(handle, name, data);
+    const int r = CatalogReadEntry(handle, name, data);
     if (r != kCatOk) return r;
-    return ReadGifInfo(data.data(), data.size(), out) ? kCatOk : kCatShort;
+    return ReadGifInfo(data.data(), data.size(), info) ? kCatOk : kCatShort;
 }
 
-int ShowGif(const uint8_t* data, size_t size, int flags) {
+int ShowGifMemory(const uint8_t* data, size_t size, int flags) {
     Decoded pic;
-    if (!DecodeFirstImage(data, size, &pic)) return kGifBadPicture;
+    if (!DecodeFirstImage(data, size, &pic)) return kCatShort;
     if ((flags & kGifSetPalette) && pic.colours > 0) SetDacRange(0, pic.colours, pic.palette);
     if (flags & kGifAtCursor) Blit(pic, CursorX(), CursorY());
     else Blit(pic, pic.left, pic.top);
-    return kGifOk;
+    return 0;
 }
 
 int ShowGifFile(const std::string& dos_name, int flags) {
     std::vector<uint8_t> data;
-    if (!ReadWholeFile(dos_name, data)) return kGifNoFile;
-    return ShowGif(data.data(), data.size(), flags);
+    if (!ReadWholeFile(dos_name, data)) return 1;
+    return ShowGifMemory(data.data(), data.size(), flags);
 }
 
-int CatalogShowGif(CatalogHandle handle, const std::string& name, int flags) {
-    CatalogEntry entry;
-    int r = CatalogFind(handle, name, &entry);
-    if (r != kCatOk) return r;
-    if (entry.type != kCatGif) return kGifBadPicture;
+int ShowGifEntry(CatalogHandle handle, const std::string& name, int flags) {
+    const int type = CatalogEntryType(handle, name);
+    if (type < 0) return type;
+    if (type != kCatGif) return kCatShort;
     std::vector<uint8_t> data;
-    r = CatalogReadEntry(handle, name, data);
+    const int r = CatalogReadEntry(handle, name, data);
     if (r != kCatOk) return r;
-    return ShowGif(data.data(), data.size(), flags);
+    return ShowGifMemory(data.data(), data.size(), flags);
 }
 
-int ReadGifPalette(const uint8_t* data, size_t size, uint8_t out[768]) {
+int ReadGifPaletteMemory(const uint8_t* data, size_t size, uint8_t out[768]) {
     GifInfo info;
-    if (!ReadGifInfo(data, size, &info)) return kGifPaletteNotGif;
-    size_t offset = 0;
-    int colours = 0;
-    if (info.global_table) {
-        offset = info.global_offset;
-        colours = info.global_colours;
-    } else if (info.local_table) {
-        offset = info.local_offset;
-        colours = info.local_colours;
-    } else {
-        return kGifPaletteNotGif;
+    size_t offset = 13, local_offset = 0;
+    if (!WalkHeader(data, size, &info, &local_offset)) return -2;
+    int colours = info.colour_table_size;
+    if (!info.global_colour_table) {
+        if (!info.image_found || !info.local_colour_table) return -2;
+        offset = local_offset;
+        colours = info.local_table_size;
     }
-    colours = std::min(colours, 256);
     std::memset(out, 0, 768);
-    for (int i = 0; i < colours * 3; ++i) out[i] = static_cast<uint8_t>(data[offset + i] >> 2);
+    for (int i = 0; i < colours * 3 && i < 768; ++i) out[i] = static_cast<uint8_t>(data[offset + i] >> 2);
     return 0;
 }
 
 int ReadGifPalette(const std::string& dos_name, uint8_t out[768]) {
     std::vector<uint8_t> data;
-    if (!ReadWholeFile(dos_name, data)) return kGifPaletteMissing;
-    return ReadGifPalette(data.data(), data.size(), out);
+    if (!ReadWholeFile(dos_name, data)) return -1;
+    return ReadGifPaletteMemory(data.data(), data.size(), out);
 }
 
 }  // namespace plat
