@@ -154,13 +154,8 @@ void Delay(uint32_t ms) {
     const detail::BackendOps& ops = Active();
     while (Hundredths() - start < ticks) {
         const uint64_t left_us = (static_cast<uint64_t>(ticks) - (Hundredths() - start)) * 10000;
+        // The window backend handles its events while it sleeps; clicks stay queued for the next poll.
         ops.sleep_us(ops.virtual_clock ? left_us : (left_us < 5000 ? left_us : 5000));
-        int x, y, b;
-        if (!ops.virtual_clock) {
-            ops.poll_mouse(&x, &y, &b);  // keeps the window alive
-            g_mouse_x = x;
-            g_mouse_y = y;
-        }
         MaybePresent(false);
     }
     detail::NotifyProgress();
@@ -197,8 +192,10 @@ bool MousePresent() { return g_mouse_ready; }
 void MouseState(int* x, int* y, int* buttons) {
     int mx = g_mouse_x, my = g_mouse_y, mb = 0;
     Active().poll_mouse(&mx, &my, &mb);
+    const bool moved = mx != g_mouse_x || my != g_mouse_y;
     g_mouse_x = mx;
     g_mouse_y = my;
+    if (moved && g_cursor_visible) MaybePresent(true);  // the cursor follows at once
     if (x) *x = mx;
     if (y) *y = my;
     if (buttons) *buttons = g_mouse_ready ? mb : 0;

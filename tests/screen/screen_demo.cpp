@@ -1,13 +1,20 @@
 // Composes a test screen in an off-screen page, pastes it to the visible page and waits for
 // input, so that a script can take a shot of it (headless) or a person can look at it (window).
+#include <png.h>
+
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "platform/clock.h"
 #include "platform/input.h"
 #include "platform/system.h"
 #include "platform/video.h"
+#ifdef QUORVANE_HAVE_SDL
+#include "platform/sdl/sdl_testing.h"
+#include "platform/sdl_backend.h"
+#endif
 
 namespace {
 
@@ -65,9 +72,32 @@ void Compose() {
     }
 }
 
+#ifdef QUORVANE_HAVE_SDL
+// Writes what the window shows as a PNG, so it can be compared with the headless reference.
+bool WriteWindowShot(const std::string& path) {
+    std::vector<uint32_t> frame;
+    if (!plat::sdl_testing::ReadWindowFrame(&frame)) return false;
+    std::vector<uint8_t> rgb(frame.size() * 3);
+    for (size_t i = 0; i < frame.size(); ++i) {
+        rgb[i * 3] = static_cast<uint8_t>(frame[i] >> 16);
+        rgb[i * 3 + 1] = static_cast<uint8_t>(frame[i] >> 8);
+        rgb[i * 3 + 2] = static_cast<uint8_t>(frame[i]);
+    }
+    png_image img{};
+    img.version = PNG_IMAGE_VERSION;
+    img.width = plat::kScreenWidth;
+    img.height = plat::kScreenHeight;
+    img.format = PNG_FORMAT_RGB;
+    return png_image_write_to_file(&img, path.c_str(), 0, rgb.data(), 0, nullptr) != 0;
+}
+#endif
+
 }  // namespace
 
 int main() {
+#ifdef QUORVANE_HAVE_SDL
+    plat::RegisterSdlBackend();
+#endif
     if (!plat::Startup()) {
         std::fprintf(stderr, "screen_demo: no display\n");
         return 1;
@@ -84,6 +114,17 @@ int main() {
     Compose();
     plat::SetTarget(plat::kScreen);
     plat::CopyRect(handle, 0, 639, 0, 479, plat::kScreen, 0, 0);
+#ifdef QUORVANE_HAVE_SDL
+    // With QUORVANE_WINDOW_SHOT the window's content is written out (without the cursor) and the
+    // program ends.
+    const std::string window_shot = plat::Env("QUORVANE_WINDOW_SHOT");
+    if (!window_shot.empty() && !plat::Headless()) {
+        plat::Delay(100);
+        const bool ok = WriteWindowShot(window_shot);
+        plat::Shutdown();
+        return ok ? 0 : 1;
+    }
+#endif
     plat::MouseCursor(true);
     // Wait for Esc or a click; a window can also be closed.
     for (;;) {
