@@ -13,6 +13,7 @@
 #include "core/mapdata.h"
 #include "core/routes.h"
 #include "core/terrflag.h"
+#include "platform/files.h"
 #include "state_fixture.h"
 
 namespace {
@@ -376,13 +377,16 @@ TEST_F(BoardFiles, BadBoardDataIsRefusedWithTheFileNamed) {
 // The generated data set, when the build has produced it.
 TEST(RealDataSet, LoadsForEveryPlayerCount) {
     const std::string data = QUORVANE_TEST_DATA;
-    for (const char* f : {"terrflag.dat", "mapdataz.dat", "borders1.dat", "borders2.dat", "landadj.dat",
-                          "coastadj.dat", "seaadj.dat", "3.RL", "8.RL"}) {
-        if (access((data + "/" + f).c_str(), R_OK) != 0) GTEST_SKIP() << "the data set has no " << f;
-    }
     char old[4096];
     ASSERT_NE(getcwd(old, sizeof old), nullptr);
-    ASSERT_EQ(chdir(data.c_str()), 0);
+    if (chdir(data.c_str()) != 0) GTEST_SKIP() << "no data set at " << data;
+    for (const char* f : {"terrflag.dat", "mapdataz.dat", "borders1.dat", "borders2.dat", "landadj.dat",
+                          "coastadj.dat", "seaadj.dat", "3.RL", "4.RL", "5.RL", "6.RL", "7.RL", "8.RL"}) {
+        if (!plat::FileExists(f)) {
+            ASSERT_EQ(chdir(old), 0);
+            GTEST_SKIP() << "the data set has no " << f;
+        }
+    }
     RoutePrefix = "";
     for (int players = 3; players <= 8; ++players) {
         PlayerCount = players;

@@ -94,6 +94,22 @@ TEST(ExitProgram, PrintsTheMessageAsTextAndReportsTheStatus) {
 }
 
 int g_hook_calls = 0;
+TEST(ExitProgram, OutsideRunUntilExitTheProcessEnds) {
+    EXPECT_EXIT(
+        {
+            SetExitThrows(false);
+            ExitMessage[0] = '\0';
+            ExitProgram();
+        },
+        testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(
+        {
+            SetExitThrows(false);
+            FatalError("no mouse found\n");
+        },
+        testing::ExitedWithCode(1), "");
+}
+
 TEST(ExitProgram, RunsTheShutdownHooksOnceAndRunUntilExitReturnsTheStatus) {
     g_hook_calls = 0;
     AddExitHook([] { ++g_hook_calls; });
@@ -104,6 +120,8 @@ TEST(ExitProgram, RunsTheShutdownHooksOnceAndRunUntilExitReturnsTheStatus) {
     EXPECT_EQ(out, "Can't open file - terrflag.dat\n\n");
     EXPECT_EQ(g_hook_calls, 1);
     ClearExitHooks();
+    SetExitThrows(true);  // RunUntilExit put it back as it found it
+    EXPECT_THROW(FatalError("x"), ProgramExit);
 }
 
 TEST(Nations, TokensPerNationByPlayerCount) {
