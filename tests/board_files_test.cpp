@@ -351,8 +351,15 @@ TEST_F(BoardFiles, BadBoardDataIsRefusedWithTheFileNamed) {
          LoadMapShapes},
         {"outline column past the map", "borders1.dat",
          [&] {
-             std::vector<int16_t> w{1, 5, -2000};
+             std::vector<int16_t> w{1, 5, -5000};
              for (int t = 1; t < 65; ++t) w.insert(w.end(), {1, 5, 5});
+             return Board::Counted(w);
+         },
+         LoadMapShapes},
+        {"outline below the map", "borders2.dat",
+         [&] {
+             std::vector<int16_t> w{2, 566, 5, 2000};  // rows 567 and 568
+             for (int t = 1; t < 92; ++t) w.insert(w.end(), {1, 5, 5});
              return Board::Counted(w);
          },
          LoadMapShapes},
