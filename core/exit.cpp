@@ -1,6 +1,7 @@
 #include "core/exit.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 char ExitMessage[kExitMessageSize];
@@ -10,6 +11,7 @@ namespace {
 constexpr int kMaxHooks = 8;
 void (*g_hooks[kMaxHooks])() = {};
 int g_hook_count = 0;
+bool g_exit_throws = false;
 
 }  // namespace
 
@@ -30,7 +32,8 @@ void ExitProgramWithStatus(int status) {
         std::fputc('\n', stdout);
     }
     std::fflush(stdout);
-    throw ProgramExit(status);
+    if (g_exit_throws) throw ProgramExit(status);
+    std::exit(status);
 }
 
 void ExitProgram() { ExitProgramWithStatus(ExitMessage[0] == '\0' ? 0 : 1); }
@@ -45,10 +48,17 @@ void FatalCantOpenFile(const char* name) {
     ExitProgramWithStatus(1);
 }
 
+void SetExitThrows(bool throws) { g_exit_throws = throws; }
+
 int RunUntilExit(int (*body)(int, char**), int argc, char** argv) {
+    const bool before = g_exit_throws;
+    g_exit_throws = true;
     try {
-        return body(argc, argv);
+        const int status = body(argc, argv);
+        g_exit_throws = before;
+        return status;
     } catch (const ProgramExit& e) {
+        g_exit_throws = before;
         return e.status;
     }
 }

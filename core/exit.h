@@ -1,8 +1,9 @@
 // The one way the program ends after start-up: ExitProgram prints ExitMessage and leaves.
 //
 // ExitProgram runs the installed shutdown hooks (mouse, video mode, sound), prints the message as
-// plain text followed by a new line, and throws ProgramExit carrying the exit status. The
-// program's entry point catches it (RunUntilExit) and returns the status from main.
+// plain text followed by a new line, and ends the program with the exit status: inside
+// RunUntilExit (the entry point's wrapper) it throws ProgramExit, which RunUntilExit turns into its
+// result, so that destructors run; elsewhere it calls std::exit.
 #pragma once
 
 #include <cstddef>
@@ -31,5 +32,8 @@ struct ProgramExit : std::exception {
 void AddExitHook(void (*hook)());
 void ClearExitHooks();
 
-// Runs body; a ProgramExit thrown inside gives its status, otherwise body's own result.
+// Runs body; an ExitProgram inside gives its status, otherwise body's own result.
 int RunUntilExit(int (*body)(int, char**), int argc, char** argv);
+// Whether ExitProgram throws ProgramExit (true inside RunUntilExit) or calls std::exit. Tests that
+// catch ProgramExit themselves turn throwing on.
+void SetExitThrows(bool throws);

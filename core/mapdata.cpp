@@ -71,6 +71,7 @@ bool ReadFileOrFail(const char* name, std::vector<uint8_t>* bytes) {
 }
 
 bool InColumn(int x) { return x >= 0 && x < kMapWidth; }
+constexpr int kMaxOutlineX = 4000;
 
 }  // namespace
 
@@ -100,8 +101,9 @@ bool ParseShapeFile(const std::vector<uint8_t>& bytes, const char* name, std::st
             int16_t x0, x1;
             if (!in.Next(&x0) || !in.Next(&x1)) return in.FailAt("short span list", p);
             if (s > 0 && x0 >= 0) ++row;
+            // A span whose end lies left of its start is empty; it only keeps the row count.
             const int start = x0 < 0 ? -x0 : x0;
-            if (!InColumn(start) || !InColumn(x1) || x1 < start) return in.FailAt("column out of range", p);
+            if (!InColumn(start) || !InColumn(x1)) return in.FailAt("column out of range", p);
             if (row > last) return in.FailAt("spans beyond the last row", p);
             block[in.pos() - 2] = x0;
             block[in.pos() - 1] = x1;
@@ -123,15 +125,18 @@ bool ParseBorderFile(const std::vector<uint8_t>& bytes, int first_terr, int coun
         int16_t n, row0;
         if (!in.Next(&n) || !in.Next(&row0)) return in.FailAt("short record", first_terr + t);
         if (n < 0) return in.FailAt("negative count", first_terr + t);
-        if (row0 < 0 || row0 >= kMapHeight) return in.FailAt("row out of range", first_terr + t);
+        // Every non-negative value moves down a row before it is plotted, so the record's row is
+        // the one above the first row drawn.
+        if (row0 < -1 || row0 >= kMapHeight) return in.FailAt("row out of range", first_terr + t);
         block[starts[t]] = n;
         block[starts[t] + 1] = static_cast<int16_t>(row0 + 6);
         int row = row0;
         for (int i = 0; i < n; ++i) {
             int16_t x;
             if (!in.Next(&x)) return in.FailAt("short outline", first_terr + t);
-            if (i > 0 && x >= 0) ++row;
-            if (!InColumn(x < 0 ? -x : x)) return in.FailAt("column out of range", first_terr + t);
+            if (x >= 0) ++row;
+            // Points right of the map are never plotted; they may stand in for an empty row.
+            if ((x < 0 ? -x : x) > kMaxOutlineX) return in.FailAt("column out of range", first_terr + t);
             if (row >= kMapHeight) return in.FailAt("outline beyond the last row", first_terr + t);
             block[in.pos() - 1] = static_cast<int16_t>(x < 0 ? x - 8 : x + 8);
         }

@@ -17,6 +17,7 @@ public:
     explicit Writer(std::vector<uint8_t>* out) : out_(out) {}
     int version() const { return kSaveVersion; }
     bool Raw(const void* p, size_t n) {
+        if (n == 0) return true;
         const uint8_t* b = static_cast<const uint8_t*>(p);
         out_->insert(out_->end(), b, b + n);
         return true;
@@ -49,6 +50,7 @@ public:
     size_t pos() const { return pos_; }
     bool Raw(void* p, size_t n) {
         if (n > size_ - pos_) return Fail("the file is truncated");
+        if (n == 0) return true;
         std::memcpy(p, data_ + pos_, n);
         pos_ += n;
         return true;

@@ -186,7 +186,7 @@ TEST_F(Primitives, RemoveShipCompactsTheSlotsAndReselects) {
         // Every remaining ship's territory selects a slot that lies there.
         for (int s = 0; s < r.ships_inplay; ++s) {
             const int p = r.ship[s] - 1;
-            EXPECT_EQ(r.ship[TerrAt(p).selected_ship[2]], p + 1);
+            EXPECT_EQ(int{r.ship[TerrAt(p).selected_ship[2]]}, p + 1);
         }
     }
     SetUp();
@@ -212,7 +212,7 @@ TEST_F(Primitives, MoveShipCarriesTheSelection) {
     PlaceShips(4, {12, 12});
     TerrAt(12).selected_ship[3] = 1;
     MoveShip(12, 13, 4);
-    EXPECT_EQ(Nations[4].ship[1], 14);
+    EXPECT_EQ(int{Nations[4].ship[1]}, 14);
     EXPECT_EQ(TerrAt(12).ships[3], 1);
     EXPECT_EQ(TerrAt(13).ships[3], 1);
     EXPECT_EQ(TerrAt(13).selected_ship[3], 1);

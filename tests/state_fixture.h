@@ -10,16 +10,20 @@
 #include <vector>
 
 #include "ai/ai_state.h"
+#include "core/exit.h"
 #include "core/nation.h"
 #include "core/territory.h"
 #include "pbem/pbem_state.h"
 #include "phases/phase_state.h"
 #include "trade/trade_state.h"
 
-// Runs a test inside a fresh temporary working directory, so that plain file names resolve there.
+// Runs a test inside a fresh temporary working directory, so that plain file names resolve there;
+// the data and media directories point there too, so no file of the real data set is found.
 class ScratchDir {
 public:
     ScratchDir() {
+        SaveEnv("QUORVANE_DATA", &old_data_);
+        SaveEnv("QUORVANE_MEDIA", &old_media_);
         char pattern[] = "/tmp/qv_state_XXXXXX";
         const char* made = mkdtemp(pattern);
         if (made == nullptr) std::abort();
@@ -28,8 +32,12 @@ public:
         if (getcwd(old, sizeof old) == nullptr) std::abort();
         old_ = old;
         if (chdir(path_.c_str()) != 0) std::abort();
+        setenv("QUORVANE_DATA", path_.c_str(), 1);
+        setenv("QUORVANE_MEDIA", path_.c_str(), 1);
     }
     ~ScratchDir() {
+        RestoreEnv("QUORVANE_DATA", old_data_);
+        RestoreEnv("QUORVANE_MEDIA", old_media_);
         if (chdir(old_.c_str()) != 0) return;
         std::string cmd = "rm -rf '" + path_ + "'";
         if (std::system(cmd.c_str()) != 0) return;
@@ -37,7 +45,17 @@ public:
     const std::string& path() const { return path_; }
 
 private:
-    std::string path_, old_;
+    static void SaveEnv(const char* name, std::string* out) {
+        const char* v = getenv(name);
+        *out = v != nullptr ? std::string("=") + v : "";
+    }
+    static void RestoreEnv(const char* name, const std::string& saved) {
+        if (saved.empty())
+            unsetenv(name);
+        else
+            setenv(name, saved.c_str() + 1, 1);
+    }
+    std::string path_, old_, old_data_, old_media_;
 };
 
 inline void WriteBytes(const std::string& name, const std::vector<uint8_t>& bytes) {
@@ -65,6 +83,12 @@ inline void Put16(std::vector<uint8_t>& b, int v) {
 inline void Put32(std::vector<uint8_t>& b, uint32_t v) {
     for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
 }
+
+// Fatal errors of the code under test throw ProgramExit, which the tests catch.
+struct ExitThrowsInTests {
+    ExitThrowsInTests() { SetExitThrows(true); }
+};
+inline const ExitThrowsInTests kExitThrowsInTests;
 
 // A new game of the given size: cleared board, nation records built, nations 1..count computers.
 inline void SetUpSmallGame(int player_count) {

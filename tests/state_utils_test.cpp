@@ -10,7 +10,11 @@
 #include "core/terrflag.h"
 #include "core/terrnames.h"
 #include "core/utils.h"
+#include "platform/clock.h"
+#include "platform/system.h"
 #include "state_fixture.h"
+
+#include <sys/wait.h>
 
 namespace {
 
@@ -22,6 +26,26 @@ TEST(Random, FromSeedOneGivesTheKnownSequence) {
     EXPECT_EQ(Random(), 10982);
     EXPECT_EQ(ScaleRandom(32767, 6), 5);
     EXPECT_EQ(ScaleRandom(0, 6), 0);
+}
+
+TEST(Delay, WaitsInHundredthTicksOfTheClock) {
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {  // the headless backend's virtual clock, in a process of its own
+        setenv("QUORVANE_VIDEO", "headless", 1);
+        if (!plat::Startup()) _exit(10);
+        const uint32_t h0 = plat::Hundredths();
+        Delay(5);
+        if (plat::Hundredths() != h0) _exit(1);
+        Delay(1000);
+        if (plat::Hundredths() - h0 != 100) _exit(2);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST(Crc, AbcAndTheAppendedCrcGiveZero) {
@@ -70,6 +94,22 @@ TEST(ExitProgram, PrintsTheMessageAsTextAndReportsTheStatus) {
 }
 
 int g_hook_calls = 0;
+TEST(ExitProgram, OutsideRunUntilExitTheProcessEnds) {
+    EXPECT_EXIT(
+        {
+            SetExitThrows(false);
+            ExitMessage[0] = '\0';
+            ExitProgram();
+        },
+        testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(
+        {
+            SetExitThrows(false);
+            FatalError("no mouse found\n");
+        },
+        testing::ExitedWithCode(1), "");
+}
+
 TEST(ExitProgram, RunsTheShutdownHooksOnceAndRunUntilExitReturnsTheStatus) {
     g_hook_calls = 0;
     AddExitHook([] { ++g_hook_calls; });
@@ -80,6 +120,8 @@ TEST(ExitProgram, RunsTheShutdownHooksOnceAndRunUntilExitReturnsTheStatus) {
     EXPECT_EQ(out, "Can't open file - terrflag.dat\n\n");
     EXPECT_EQ(g_hook_calls, 1);
     ClearExitHooks();
+    SetExitThrows(true);  // RunUntilExit put it back as it found it
+    EXPECT_THROW(FatalError("x"), ProgramExit);
 }
 
 TEST(Nations, TokensPerNationByPlayerCount) {
