@@ -1,0 +1,22 @@
+// Help texts of the HELP entry, one catalogue-3 entry per topic, chosen by the phase.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Set by the taxation screens: 2 while a tax revolt is shown, -50 while the rate is changed.
+extern int32_t HelpSubTopic;
+
+// The file name and window title of the current situation's topic; both empty when there is none.
+void GetHelpTopic(std::string& file, std::string& title);
+
+// The size of the help window for text in the current font: widths are tried from 285 in steps
+// of 30 up to 615 until the text fits the screen, its box is at most two thirds as high as wide
+// and at most 460 high.
+struct HelpWindowSize {
+    int width, height;
+};
+HelpWindowSize MeasureHelpWindow(const char* text);
+
+// Shows the help window for the current situation until CONTINUE.
+void ShowHelp();
