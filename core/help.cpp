@@ -81,10 +81,10 @@ Topic TopicNow() {
     }
 }
 
-// The topic's text with a terminating zero, or the missing-file message.
-std::vector<char> HelpText(const std::string& file) {
+}  // namespace
+
+std::vector<char> ReadHelpText(plat::CatalogHandle cat, const std::string& file) {
     std::vector<uint8_t> bytes;
-    const plat::CatalogHandle cat = CatalogueOf(3);
     if (!file.empty() && cat != 0 && plat::CatalogReadEntry(cat, file, bytes) == plat::kCatOk) {
         std::vector<char> text(bytes.begin(), bytes.end());
         for (char& c : text)
@@ -96,8 +96,6 @@ std::vector<char> HelpText(const std::string& file) {
     std::snprintf(message, sizeof message, "Help file '%s' not found.", file.c_str());
     return std::vector<char>(message, message + std::strlen(message) + 1);
 }
-
-}  // namespace
 
 void GetHelpTopic(std::string& file, std::string& title) {
     const Topic t = TopicNow();
@@ -121,8 +119,12 @@ HelpWindowSize MeasureHelpWindow(const char* text) {
 void ShowHelp() {
     std::string file, title;
     GetHelpTopic(file, title);
-    const std::vector<char> text = HelpText(file);
-    const HelpWindowSize size = MeasureHelpWindow(text.data());
+    const std::vector<char> text = ReadHelpText(CatalogueOf(3), file);
+    ShowHelpWindow(title, text.data());
+}
+
+void ShowHelpWindow(const std::string& title, const char* text) {
+    const HelpWindowSize size = MeasureHelpWindow(text);
     const int w = size.width, h = size.height;
     const int x = (640 - w) / 2, y = (480 - h) / 2;
     SaveScreenArea(x, y, x + w - 1, y + h - 1);
@@ -137,7 +139,7 @@ void ShowHelp() {
     PrintText(title_x, y + 10, title.c_str());
     plat::Line(title_x - 2, y + 20, title_x + title_w + 1, y + 20);
     int ignored;
-    DrawWrappedText(x + 10, y + 30, w - 20, 0, text.data(), &ignored, 1);
+    DrawWrappedText(x + 10, y + 30, w - 20, 0, text, &ignored, 1);
     plat::SetTarget(old);
 
     Button& b = ContinueBoxButton.buttons[0];

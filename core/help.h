@@ -3,6 +3,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "platform/catalog.h"
 
 // Set by the taxation screens: 2 while a tax revolt is shown, -50 while the rate is changed.
 extern int32_t HelpSubTopic;
@@ -18,5 +21,11 @@ struct HelpWindowSize {
 };
 HelpWindowSize MeasureHelpWindow(const char* text);
 
+// The topic's text from the catalogue with a zero byte added, or "Help file '%s' not found."
+// with the file name when there is no topic or its entry is missing or unreadable.
+std::vector<char> ReadHelpText(plat::CatalogHandle catalogue, const std::string& file);
+
 // Shows the help window for the current situation until CONTINUE.
 void ShowHelp();
+// The window itself: the title over the text, centred on the screen, until CONTINUE.
+void ShowHelpWindow(const std::string& title, const char* text);
