@@ -263,6 +263,18 @@ TEST(SystemMenu, PbemGameMovesCancelAndOffersNoSaving) {
               0);
 }
 
+TEST(SystemMenu, RestoreCancelledClosesTheMenu) {
+    // RESTORE GAME cancelled: back on the game screen, which the next click (SYSTEM) reopens.
+    EXPECT_EQ(InGame(kSystem + "click 250 120
+" + kSystem + kCancel, [] {
+                  const std::vector<uint8_t> before = shelltest::Screen();
+                  if (WaitForChoice(GameScreenButtons, 0) != ChoiceNone) return 1;
+                  if (!shelltest::FirstDifference(before).empty()) return 2;
+                  return WaitForChoice(GameScreenButtons, 0) == ChoiceNone ? 0 : 3;
+              }),
+              0);
+}
+
 TEST(SystemMenu, StartNewGameFreesSpritesAndMapData) {
     EXPECT_EQ(InGame(kSystem + kNewGame, [] {
                   plat::SetTarget(plat::kScreen);
