@@ -265,8 +265,7 @@ TEST(SystemMenu, PbemGameMovesCancelAndOffersNoSaving) {
 
 TEST(SystemMenu, RestoreCancelledClosesTheMenu) {
     // RESTORE GAME cancelled: back on the game screen, which the next click (SYSTEM) reopens.
-    EXPECT_EQ(InGame(kSystem + "click 250 120
-" + kSystem + kCancel, [] {
+    EXPECT_EQ(InGame(kSystem + "click 250 120\n" + kSystem + kCancel, [] {
                   const std::vector<uint8_t> before = shelltest::Screen();
                   if (WaitForChoice(GameScreenButtons, 0) != ChoiceNone) return 1;
                   if (!shelltest::FirstDifference(before).empty()) return 2;
