@@ -19,6 +19,10 @@
 #include "ui/messages.h"
 #include "ui/sprites.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace {
 
 using shelltest::InGame;
@@ -288,8 +292,10 @@ TEST(SystemMenu, StartNewGameFreesSpritesAndMapData) {
                       if (TokenSprite[1].pixels || TokenSprite[1].width) return 2;
                       if (ShapeData.capacity() != 0 || TerrShapes[3]) return 3;
                       if (!MoveLists[2].empty()) return 4;
-                      FreeOpeningSprites();
-                      FreeSprites();
+#if defined(__SANITIZE_ADDRESS__)
+                      // Nothing the restart let go of may be left unreachable.
+                      if (__lsan_do_recoverable_leak_check() != 0) return 5;
+#endif
                       return 0;
                   }
                   return 1;
