@@ -2,6 +2,7 @@
 
 #include "core/button_codes.h"
 
-// The dialogs come with the save slots; until then saving does nothing and restoring cancels.
+// Stand-ins until the save dialogs land (their module replaces this file): saving does nothing
+// and restoring always cancels.
 void SaveGameToSlot() {}
 int RestoreGame() { return ChoiceCancel; }
