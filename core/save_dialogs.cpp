@@ -2,7 +2,6 @@
 
 #include "core/button_codes.h"
 
-// Stand-ins until the save dialogs land (their module replaces this file): saving does nothing
-// and restoring always cancels.
+// The dialogs come with the save slots; until then saving does nothing and restoring cancels.
 void SaveGameToSlot() {}
 int RestoreGame() { return ChoiceCancel; }
