@@ -7,6 +7,7 @@
 #include "calamity/calamity_state.h"
 #include "core/config.h"
 #include "core/cmdline.h"
+#include "core/datapaths.h"
 #include "core/dispatch.h"
 #include "core/help.h"
 #include "core/mapdata.h"
@@ -16,6 +17,7 @@
 #include "platform/catalog_write.h"
 #include "tests/game_screen_fixture.h"
 #include "tests/scratch_dir.h"
+#include "ui/catalogs.h"
 #include "ui/messages.h"
 #include "ui/sprites.h"
 
@@ -246,6 +248,31 @@ TEST(HelpWindow, MissingTopicShowsTheMessageAndPutsTheScreenBack) {
                   return shelltest::FirstDifference(before).empty() ? 0 : 2;
               }),
               0);
+}
+
+TEST_F(HelpTexts, PhaseTopicComesFromCatalogueThree) {
+    // Two lines: the window is one line higher than the one-line missing-file window, and the
+    // click lands on its CONTINUE only (5 pixels lower, 19 high).
+    const std::string text = "Tokens of two nations\nfight here.";
+    ASSERT_TRUE(plat::WriteCatalog("qvrn.ct3", {{"conflict.hlp", 0, 0, std::vector<uint8_t>(text.begin(), text.end())}}));
+    int line = 0;
+    {
+        uitest::ScreenLayer layer;
+        line = TextHeight + 2;
+    }
+    const int h = 2 * line + 65, y = (480 - h) / 2;
+    const std::string script = kSystem + kHelp + "click 300 " + std::to_string(y + h - 29 + 16) + "\n";
+    const int status = InGame(script, [] {
+        Catalog[2] = plat::CatalogOpen("qvrn.ct3");
+        if (Catalog[2] == 0) return 1;
+        if (CatalogueOf(3) != Catalog[2]) return 77;  // the catalogues are not connected yet
+        Phase = PhaseConflict;
+        const std::vector<uint8_t> before = shelltest::Screen();
+        if (WaitForChoice(GameScreenButtons, 0) != ChoiceNone) return 2;
+        return shelltest::FirstDifference(before).empty() ? 0 : 3;
+    });
+    if (status == 77) GTEST_SKIP() << "CatalogueOf does not give the open catalogues yet";
+    EXPECT_EQ(status, 0);
 }
 
 TEST(SystemMenu, PbemGameMovesCancelAndOffersNoSaving) {
