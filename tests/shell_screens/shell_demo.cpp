@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "core/config.h"
 #include "core/dispatch.h"
 #include "core/help.h"
 #include "phases/phase_state.h"
@@ -65,7 +66,7 @@ void MakeSprites() {
         const int x0 = 20 + k * 10;
         plat::SetColor(5);
         for (int i = 0; i < 5; ++i) {
-            const int x = k == 0 ? x0 + 4 - i : x0 + i;
+            const int x = k == 0 ? x0 + i : x0 + 4 - i;  // 0 points left (down), 1 right (up)
             plat::Line(x, 4 - i, x, 4 + i);
         }
         GrabSprite(SmallArrowSprite[k], x0, 0, 5, 9);
@@ -83,6 +84,10 @@ void MakeGame() {
     }
     Round = 6;
     Phase = PhaseConflict;
+    Config[0] = kCfgSoundEffects | kCfgAnimations | kCfgRestartConfirm | kCfgShowAiMoves;
+    Config[4] = kCfgPauseCalamity;
+    SetEffectsVolume(7);
+    SetMusicVolume(5);
 }
 
 constexpr const char* kHelpText =
