@@ -411,9 +411,18 @@ TEST(RealDataSet, LoadsForEveryPlayerCount) {
         for (int p = 0; p < kTerritories; ++p) {
             if (TerrInPlay[p] == 0) continue;
             ++in_play;
-            for (int i = 0; i < AdjCount(LandAdj[p]); ++i) EXPECT_NE(TerrInPlay[AdjAt(LandAdj[p], i)], 0);
+            for (const int16_t* list : {LandAdj[p], CoastAdj[p], SeaAdj[p]})
+                for (int i = 0; i < AdjCount(list); ++i) EXPECT_NE(TerrInPlay[AdjAt(list, i)], 0) << p;
         }
         EXPECT_GT(in_play, 0) << players;
+        for (int p = 0; p < kPositions; ++p) {
+            if (CoastRouteIndex[p] >= 0) {
+                EXPECT_EQ(CoastRouteTable.entries[CoastRouteIndex[p]].from, p);
+            }
+            if (SeaRouteIndex[p] >= 0) {
+                EXPECT_EQ(SeaRouteTable.entries[SeaRouteIndex[p]].from, p);
+            }
+        }
     }
     ASSERT_EQ(chdir(old), 0);
 }
