@@ -1,0 +1,16 @@
+# The parts of the data set that bring the others together: the three fonts, built from free
+# fonts in Debian's packages, and the five catalogues packed from what the generators wrote.
+set(QUORVANE_FONT_DIR ${QUORVANE_DATA_DIR}/fonts)
+set(QUORVANE_FONT_FILES)
+function(quorvane_font name source size)
+  set(out ${QUORVANE_FONT_DIR}/${name})
+  add_custom_command(OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${QUORVANE_FONT_DIR}
+    COMMAND qv_fontbuild build --source ${source} --size ${size} ${ARGN} --out ${out}
+    DEPENDS qv_fontbuild ${source} VERBATIM)
+  set(QUORVANE_FONT_FILES ${QUORVANE_FONT_FILES} ${out} PARENT_SCOPE)
+endfunction()
+quorvane_font(block05.fgf /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf 8)
+quorvane_font(cognac10.fgf /usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf 10)
+quorvane_font(cognac19.fgf /usr/share/fonts/opentype/linux-libertine/LinLibertine_RB.otf 20 --cell 19 --ascent 14)
+add_custom_target(quorvane_fonts ALL DEPENDS ${QUORVANE_FONT_FILES})
