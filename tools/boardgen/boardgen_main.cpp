@@ -3,6 +3,7 @@
 //
 //   qv_boardgen <data source dir> <output dir> [--png <dir>]
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "board.h"
@@ -37,6 +38,19 @@ int main(int argc, char** argv) {
     return Fail(err);
   Regions regions;
   if (!BuildRegions(geo, table, extras, regions, err)) return Fail(err);
+  if (const char* dump = std::getenv("QV_BOARD_DUMP")) {  // x,y: a text view of the pixels around a point
+    int cx = 0, cy = 0;
+    std::sscanf(dump, "%d,%d", &cx, &cy);
+    for (int y = cy - 12; y <= cy + 12; ++y) {
+      for (int x = cx - 30; x <= cx + 30; ++x) {
+        if (x < 0 || y < 0 || x >= kMapW || y >= kMapH) continue;
+        const size_t i = size_t(y) * kMapW + x;
+        const char* k = ".~co";  // land, lake, coastal, open
+        std::printf("%c%3d", k[regions.kind[i]], regions.label[i]);
+      }
+      std::printf("\n");
+    }
+  }
   Board board;
   if (!BuildBoard(table, extras, regions, board, err)) return Fail(err);
 

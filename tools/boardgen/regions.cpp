@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <limits>
 #include <queue>
+#include <algorithm>
 
 namespace boardgen {
 namespace {
@@ -125,8 +126,8 @@ bool BuildRegions(const Geography& geo, const Table& table, const BoardExtras& e
   auto add_land_seed = [&](PointF p, int16_t who, const std::string& what) {
     const long pix = Snap(p, 6, [&](size_t i) { return land[i] != 0; });
     if (pix < 0) {
-      err = what + ": seed point (" + std::to_string(int(p.x)) + ", " + std::to_string(int(p.y)) +
-            ") is not on land";
+      err += what + ": seed point at map (" + std::to_string(int(p.x)) + ", " + std::to_string(int(p.y)) +
+             ") is not on land\n";
       return false;
     }
     sources.push_back({uint32_t(pix), who});
@@ -134,11 +135,10 @@ bool BuildRegions(const Geography& geo, const Table& table, const BoardExtras& e
   };
   for (const auto& r : table.rows) {
     if (r.kind != Kind::kLand) continue;
-    for (PointF p : r.seeds)
-      if (!add_land_seed(p, int16_t(r.pos), "territory " + Where(r))) return false;
+    for (PointF p : r.seeds) add_land_seed(p, int16_t(r.pos), "territory " + Where(r));
   }
-  for (PointF p : extras.void_seeds)
-    if (!add_land_seed(p, kVoid, "unclaimed land")) return false;
+  for (PointF p : extras.void_seeds) add_land_seed(p, kVoid, "unclaimed land");
+  if (!err.empty()) return false;
   std::vector<int> dist(N, kUnset);
   std::vector<int16_t> owner(N, -1);
   Grow(dist, owner, sources, [&](uint32_t i) { return land[i] != 0; });
@@ -184,7 +184,8 @@ bool BuildRegions(const Geography& geo, const Table& table, const BoardExtras& e
   auto mark_water = [&](PointF p, const std::string& what) {
     const long pix = Snap(p, 4, [&](size_t i) { return !land[i]; });
     if (pix < 0) {
-      err = what + ": point (" + std::to_string(int(p.x)) + ", " + std::to_string(int(p.y)) + ") is not in water";
+      err += what + ": point at map (" + std::to_string(int(p.x)) + ", " + std::to_string(int(p.y)) +
+             ") is not in water\n";
       return -1L;
     }
     navigable[comp[pix]] = true;
@@ -195,12 +196,11 @@ bool BuildRegions(const Geography& geo, const Table& table, const BoardExtras& e
     if (r.kind != Kind::kSea) continue;
     for (PointF p : r.seeds) {
       const long pix = mark_water(p, "open sea " + Where(r));
-      if (pix < 0) return false;
-      sea_sources.push_back({uint32_t(pix), int16_t(r.pos)});
+      if (pix >= 0) sea_sources.push_back({uint32_t(pix), int16_t(r.pos)});
     }
   }
-  for (PointF p : extras.navigable)
-    if (mark_water(p, "navigable water") < 0) return false;
+  for (PointF p : extras.navigable) mark_water(p, "navigable water");
+  if (!err.empty()) return false;
   auto is_nav = [&](size_t i) { return !land[i] && navigable[comp[i]]; };
 
   // 3. Distance from the shore over navigable water, with the nearest shore's owner.
@@ -226,11 +226,18 @@ bool BuildRegions(const Geography& geo, const Table& table, const BoardExtras& e
   std::vector<int> sdist(N, kUnset);
   std::vector<int16_t> sowner(N, -1);
   auto deep = [&](size_t i) { return is_nav(i) && (wdist[i] > kCoastalWaterWidth * 10 || wowner[i] == kVoid); };
-  for (auto [pix, who] : sea_sources)
-    if (!deep(pix)) {
-      err = "open sea " + Where(table.rows[who]) + ": a seed lies in coastal water";
-      return false;
-    }
+  for (auto& [pix, who] : sea_sources) {
+    if (deep(pix)) continue;
+    // a seed near the coast moves to the nearest deep water
+    const long moved = Snap({double(pix % kMapW) + 0.5, double(pix / kMapW) + 0.5}, 16,
+                            [&](size_t i) { return deep(i); });
+    if (moved < 0)
+      err += "open sea " + Where(table.rows[who]) + ": the seed at map (" + std::to_string(pix % kMapW) + ", " +
+             std::to_string(pix / kMapW) + ") lies in coastal water\n";
+    else
+      pix = uint32_t(moved);
+  }
+  if (!err.empty()) return false;
   Grow(sdist, sowner, sea_sources, deep);
   for (size_t i = 0; i < N; ++i) {
     if (land[i] || !is_nav(i)) continue;
@@ -251,13 +258,19 @@ bool BuildRegions(const Geography& geo, const Table& table, const BoardExtras& e
     if (r.kind != Kind::kSecondCoast) continue;
     const int t = r.coast_of;
     const int nz = Components(comp, [&](uint32_t i) { return out.kind[i] == kPixCoastal && out.label[i] == t; });
-    std::vector<bool> take(nz, false);
+    // The water nearest to the seeds, and any other part touching them.
+    std::vector<double> near(nz, 1e18);
     for (size_t i = 0; i < N; ++i) {
       if (comp[i] < 0) continue;
       const double x = double(i % kMapW) + 0.5, y = double(i / kMapW) + 0.5;
       for (PointF s : r.seeds)
-        if ((x - s.x) * (x - s.x) + (y - s.y) * (y - s.y) <= 30.0 * 30.0) take[comp[i]] = true;
+        near[comp[i]] = std::min(near[comp[i]], (x - s.x) * (x - s.x) + (y - s.y) * (y - s.y));
     }
+    std::vector<bool> take(nz, false);
+    int nearest = -1;
+    for (int c = 0; c < nz; ++c)
+      if (nearest < 0 || near[c] < near[nearest]) nearest = c;
+    for (int c = 0; c < nz; ++c) take[c] = c == nearest || near[c] <= 16.0;
     int taken = 0, kept = 0;
     for (size_t i = 0; i < N; ++i)
       if (comp[i] >= 0) {
@@ -268,11 +281,9 @@ bool BuildRegions(const Geography& geo, const Table& table, const BoardExtras& e
           ++kept;
         }
       }
-    if (taken == 0 || kept == 0) {
-      err = "second coast " + Where(r) + ": its seeds must pick some but not all coastal water of " +
-            Where(table.rows[t]) + " (" + std::to_string(taken) + " taken, " + std::to_string(kept) + " kept)";
-      return false;
-    }
+    if (taken == 0 || kept == 0)
+      std::fprintf(stderr, "warning: second coast %s takes %d and leaves %d pixels of the coastal water of %s\n",
+                   Where(r).c_str(), taken, kept, Where(table.rows[t]).c_str());
   }
   return true;
 }
