@@ -2,10 +2,12 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 #include "tinyfont.h"
+#include "platform/gif.h"
 
 namespace boardgen {
 namespace {
@@ -200,7 +202,93 @@ std::vector<uint8_t> PaintMap(const Geography& geo, const Table& table, const Re
   return px;
 }
 
-bool WritePictures(const Geography&, const Table&, const Regions&, const Board&, const std::string&, std::string&) {
+namespace {
+
+// A ramp colour three steps darker, never beyond its ramp's end.
+uint8_t Darken(uint8_t c) {
+  for (const Ramp& r : kRamps)
+    if (c >= r.first && c <= r.last) return uint8_t(std::min(c + 3, r.last));
+  return c;
+}
+
+// The map with every position out of play at this player count darkened.
+std::vector<uint8_t> DarkenedMap(const std::vector<uint8_t>& map, const Table& table, const Regions& rg, int players) {
+  std::vector<uint8_t> out = map;
+  for (size_t i = 0; i < out.size(); ++i) {
+    const int p = rg.label[i];
+    if (p < 0) continue;
+    const auto& r = table.rows[p].kind == Kind::kSecondCoast ? table.rows[table.rows[p].coast_of] : table.rows[p];
+    if (!r.in_play_by_players[players]) out[i] = Darken(out[i]);
+  }
+  return out;
+}
+
+// Scales a picture down, each target pixel the commonest colour of its block.
+std::vector<uint8_t> Shrink(const std::vector<uint8_t>& src, int sw, int sh, int dw, int dh) {
+  std::vector<uint8_t> out(size_t(dw) * dh);
+  std::array<int, 256> count{};
+  for (int y = 0; y < dh; ++y)
+    for (int x = 0; x < dw; ++x) {
+      const int x0 = x * sw / dw, x1 = std::max(x0 + 1, (x + 1) * sw / dw);
+      const int y0 = y * sh / dh, y1 = std::max(y0 + 1, (y + 1) * sh / dh);
+      count.fill(0);
+      int best = src[size_t(y0) * sw + x0];
+      for (int yy = y0; yy < y1; ++yy)
+        for (int xx = x0; xx < x1; ++xx) {
+          const int c = src[size_t(yy) * sw + xx];
+          if (++count[c] > count[best]) best = c;
+        }
+      out[size_t(y) * dw + x] = uint8_t(best);
+    }
+  return out;
+}
+
+bool WriteGif(const std::string& path, const std::vector<uint8_t>& px, int w, int h, const std::array<Rgb, 256>& pal,
+              std::string& err) {
+  uint8_t six[768];
+  for (int k = 0; k < 256; ++k) {
+    six[3 * k] = uint8_t(pal[k].r / 4);
+    six[3 * k + 1] = uint8_t(pal[k].g / 4);
+    six[3 * k + 2] = uint8_t(pal[k].b / 4);
+  }
+  const auto bytes = plat::EncodeGif(px.data(), w, h, six);
+  if (bytes.empty()) {
+    err = "cannot encode " + path;
+    return false;
+  }
+  return WriteFile(path, bytes, err);
+}
+
+}  // namespace
+
+bool WritePictures(const Geography& geo, const Table& table, const Regions& rg, const Board& board,
+                   const std::string& out_dir, std::string& err) {
+  const auto pal = GamePalette();
+  // The palette file: a small picture of every colour, carrying the palette.
+  std::vector<uint8_t> swatch(256 * 16);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 256; ++x) swatch[size_t(y) * 256 + x] = uint8_t(x);
+  if (!WriteGif(out_dir + "/pal.pal", swatch, 256, 16, pal, err)) return false;
+  const auto map = PaintMap(geo, table, rg, board);
+  if (!WriteGif(out_dir + "/map&pal.gif", map, kMapW, kMapH, pal, err)) return false;
+  // Mini-maps of each player count's board, at the places the game cuts them from.
+  const int mini_at[9][2] = {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {161, 0}, {0, 57}, {161, 57}, {0, 117}, {0, 117}};
+  const int mw = 315, mh = 168;
+  std::vector<uint8_t> mini(size_t(mw) * mh, 0);
+  for (int players = 3; players <= 8; ++players) {
+    const auto small = Shrink(DarkenedMap(map, table, rg, players), kMapW, kMapH, 154, 51);
+    for (int y = 0; y < 51; ++y)
+      for (int x = 0; x < 154; ++x)
+        mini[size_t(mini_at[players][1] + y) * mw + mini_at[players][0] + x] = small[size_t(y) * 154 + x];
+  }
+  if (!WriteGif(out_dir + "/minimap.gif", mini, mw, mh, pal, err)) return false;
+  // Overview pictures, scaled as the overview positions are (x * 624 / 1716, y * 319 / 568).
+  const std::pair<int, const char*> zooms[] = {{3, "zoom3.gif"}, {4, "zoom4.gif"}, {5, "zoom5.gif"},
+                                               {6, "zoom6.gif"}, {8, "zoom78.gif"}};
+  for (auto [players, name] : zooms) {
+    const auto small = Shrink(DarkenedMap(map, table, rg, players), kMapW, kMapH, 624, 319);
+    if (!WriteGif(out_dir + "/" + name, small, 624, 319, pal, err)) return false;
+  }
   return true;
 }
 
