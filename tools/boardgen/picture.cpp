@@ -106,6 +106,10 @@ bool WritePng(const std::string& path, int w, int h, const std::vector<uint8_t>&
   return true;
 }
 
+uint8_t Darken(uint8_t c);
+std::vector<uint8_t> DarkenedMap(const std::vector<uint8_t>& map, const Table& table, const Regions& rg, int players);
+std::vector<uint8_t> Shrink(const std::vector<uint8_t>& src, int sw, int sh, int dw, int dh);
+
 }  // namespace
 
 std::array<Rgb, 256> GamePalette() {
@@ -313,7 +317,10 @@ bool WritePreviews(const Geography& geo, const Table& table, const Regions& rg, 
     if (board.coastal[r.pos] && r.kind != Kind::kSea)
       PutText(px, kMapW, kMapH, std::to_string(r.pos), f.ship_x + 14, f.ship_y + 9, 14, 1);
   }
-  return WritePng(dir + "/shapes.png", kMapW, kMapH, px, pal, err);
+  if (!WritePng(dir + "/shapes.png", kMapW, kMapH, px, pal, err)) return false;
+  // The overview of a five-player board, out-of-play land darkened.
+  const auto zoom = Shrink(DarkenedMap(map, table, rg, 5), kMapW, kMapH, 624, 319);
+  return WritePng(dir + "/zoom5.png", 624, 319, zoom, pal, err);
 }
 
 }  // namespace boardgen
