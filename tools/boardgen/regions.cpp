@@ -258,19 +258,29 @@ bool BuildRegions(const Geography& geo, const Table& table, const BoardExtras& e
     if (r.kind != Kind::kSecondCoast) continue;
     const int t = r.coast_of;
     const int nz = Components(comp, [&](uint32_t i) { return out.kind[i] == kPixCoastal && out.label[i] == t; });
-    // The water nearest to the seeds, and any other part touching them.
-    std::vector<double> near(nz, 1e18);
-    for (size_t i = 0; i < N; ++i) {
-      if (comp[i] < 0) continue;
-      const double x = double(i % kMapW) + 0.5, y = double(i / kMapW) + 0.5;
-      for (PointF s : r.seeds)
-        near[comp[i]] = std::min(near[comp[i]], (x - s.x) * (x - s.x) + (y - s.y) * (y - s.y));
+    // Each part of the territory's coastal water goes to the nearer of its
+    // two coasts' points.
+    const std::vector<PointF>* anchor = nullptr;
+    for (const auto& [who, pts] : extras.main_coast)
+      if (who == t) anchor = &pts;
+    if (!anchor) {
+      err = "second coast " + Where(r) + ": extras give no maincoast points for " + Where(table.rows[t]);
+      return false;
     }
+    auto nearest = [&](const std::vector<PointF>& pts, std::vector<double>& near) {
+      near.assign(nz, 1e18);
+      for (size_t i = 0; i < N; ++i) {
+        if (comp[i] < 0) continue;
+        const double x = double(i % kMapW) + 0.5, y = double(i / kMapW) + 0.5;
+        for (PointF s : pts)
+          near[comp[i]] = std::min(near[comp[i]], (x - s.x) * (x - s.x) + (y - s.y) * (y - s.y));
+      }
+    };
+    std::vector<double> near_second, near_first;
+    nearest(r.seeds, near_second);
+    nearest(*anchor, near_first);
     std::vector<bool> take(nz, false);
-    int nearest = -1;
-    for (int c = 0; c < nz; ++c)
-      if (nearest < 0 || near[c] < near[nearest]) nearest = c;
-    for (int c = 0; c < nz; ++c) take[c] = c == nearest || near[c] <= 16.0;
+    for (int c = 0; c < nz; ++c) take[c] = near_second[c] < near_first[c];
     int taken = 0, kept = 0;
     for (size_t i = 0; i < N; ++i)
       if (comp[i] >= 0) {
