@@ -71,13 +71,20 @@ int main(int argc, char** argv) {
       in_play[p] = (r.kind == Kind::kSecondCoast ? table.rows[r.coast_of] : r).in_play_by_players[players];
     }
     RouteFigures fig;
-    const RouteFile rf = BuildRoutes(board.coast, board.sea, in_play, board.coastal, fig);
+    std::array<std::pair<int, int>, 160> where;
+    for (int p = 0; p < 160; ++p) where[p] = {board.flags[p].ship_x + 14, board.flags[p].ship_y + 9};
+    const RouteFile rf = BuildRoutes(board.coast, board.sea, in_play, board.coastal, fig, &where);
     if (!write(std::to_string(players) + ".RL", EncodeRoutes(rf))) return Fail(err);
-    std::printf(
-        "%d players: coast pairs %d (kept %d of %d slots, %d paths), sea pairs %d (kept %d of %d slots, %d paths); "
-        "most paths for a pair %d / %d; pairs cut at %d paths: %d\n",
-        players, fig.coast_pairs, fig.coast_kept, kCoastRouteSlots, fig.coast_paths, fig.sea_pairs, fig.sea_kept,
-        kSeaRouteSlots, fig.sea_paths, fig.most_paths_coast, fig.most_paths_sea, kMaxPathsPerPair, fig.pairs_cut);
+    auto steps = [](const std::array<int, 5>& a) {
+      std::string text;
+      for (int k = 0; k < 5; ++k) text += (k ? "/" : "") + std::to_string(a[k]);
+      return text;
+    };
+    std::printf("%d players: coast pairs %d (by steps 1..5: %s), %d written, %d paths; sea pairs %d (by steps %s), "
+                "%d written (%d left out), %d paths; most paths for one pair %d coast, %d sea\n",
+                players, fig.coast_pairs, steps(fig.coast_by_steps).c_str(), fig.coast_kept, fig.coast_paths,
+                fig.sea_pairs, steps(fig.sea_by_steps).c_str(), fig.sea_kept, fig.sea_dropped_far, fig.sea_paths, fig.most_paths_coast,
+                fig.most_paths_sea);
   }
 
   if (!WritePictures(geo, table, regions, board, out, err)) return Fail(err);

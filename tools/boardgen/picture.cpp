@@ -136,8 +136,50 @@ std::array<Rgb, 256> GamePalette() {
   return p;
 }
 
+namespace {
+
+// Pixels within reach of a river line.
+std::vector<uint8_t> NearRiver(const Regions& rg, int reach) {
+  std::vector<uint8_t> near(rg.river.size(), 0);
+  for (int y = 0; y < kMapH; ++y)
+    for (int x = 0; x < kMapW; ++x) {
+      if (!rg.river[Idx(x, y)]) continue;
+      for (int dy = -reach; dy <= reach; ++dy)
+        for (int dx = -reach; dx <= reach; ++dx) {
+          const int nx = x + dx, ny = y + dy;
+          if (nx >= 0 && ny >= 0 && nx < kMapW && ny < kMapH && dx * dx + dy * dy <= reach * reach)
+            near[Idx(nx, ny)] = 1;
+        }
+    }
+  return near;
+}
+
+struct Rect {
+  int x0, y0, x1, y1;  // inclusive
+  bool Hits(const Rect& o) const { return x0 <= o.x1 && o.x0 <= x1 && y0 <= o.y1 && o.y0 <= y1; }
+};
+
+// A volcano: a small dark cone with a red glow at its top.
+void PaintVolcano(std::vector<uint8_t>& px, int cx, int cy) {
+  for (int dy = 0; dy < 7; ++dy)
+    for (int dx = -dy; dx <= dy; ++dx) {
+      const int x = cx + dx, y = cy - 3 + dy;
+      if (x < 0 || y < 0 || x >= kMapW || y >= kMapH) continue;
+      px[Idx(x, y)] = uint8_t(std::abs(dx) == dy || dy == 6 ? 60 : 58);
+    }
+  for (int dx = -1; dx <= 1; ++dx) {
+    const int x = cx + dx, y = cy - 4;
+    if (x >= 0 && y >= 0) px[Idx(x, y)] = 36;
+  }
+}
+
+const double kVolcanoes[3][2] = {{14.43, 40.82}, {15.0, 37.75}, {25.40, 36.40}};
+
+}  // namespace
+
 std::vector<uint8_t> PaintMap(const Geography& geo, const Table& table, const Regions& rg, const Board& board) {
   std::vector<uint8_t> px(size_t(kMapW) * kMapH, 0);
+  const auto near_river = NearRiver(rg, 7);
   for (int y = 0; y < kMapH; ++y)
     for (int x = 0; x < kMapW; ++x) {
       const size_t i = Idx(x, y);
@@ -157,52 +199,88 @@ std::vector<uint8_t> PaintMap(const Geography& geo, const Table& table, const Re
           if (r.ai_flag || r.pop_limit <= 1) px[i] = uint8_t(128 + tone / 2 + n);
           else if (r.pop_limit == 2) px[i] = uint8_t(113 + tone + n);
           else px[i] = uint8_t(98 + tone + n);
-          if (r.flood_plain && rg.river[i] == 0 && ((x + y) % 5 == 0)) px[i] = uint8_t(100 + tone);
+          if (r.flood_plain && near_river[i] && (x + y) % 4 == 0) px[i] = uint8_t(147 + n);
         }
       }
     }
-  // Coastline, territory borders, rivers.
-  std::vector<uint8_t> base = px;
+  // Shallows along the shore, the coastline, territory borders and rivers.
   for (int y = 0; y < kMapH; ++y)
     for (int x = 0; x < kMapW; ++x) {
       const size_t i = Idx(x, y);
-      if (!rg.land[i]) continue;
       bool coast = false, border = false;
       const int nx[4] = {x + 1, x - 1, x, x}, ny[4] = {y, y, y + 1, y - 1};
       for (int k = 0; k < 4; ++k) {
         if (nx[k] < 0 || ny[k] < 0 || nx[k] >= kMapW || ny[k] >= kMapH) continue;
         const size_t j = Idx(nx[k], ny[k]);
-        if (!rg.land[j]) coast = true;
-        else if (rg.land_owner[j] != rg.land_owner[i] && k % 2 == 0) border = true;
+        if (rg.land[j] != rg.land[i]) coast = true;
+        else if (rg.land[i] && rg.land_owner[j] != rg.land_owner[i] && k % 2 == 0) border = true;
+      }
+      if (!rg.land[i]) {
+        if (coast) px[i] = 48 + 1;
+        continue;
       }
       if (coast) px[i] = 228;
-      else if (border) px[i] = 139;
+      else if (border) px[i] = (x + y) % 3 == 0 ? uint8_t(137) : uint8_t(140);
       else if (rg.river[i]) px[i] = 225;
     }
-  // Drawn marks: city sites and names.
+  // Room kept for the pieces: token stacks, ships, cities and limit markers.
+  std::vector<Rect> room;
   for (const auto& r : table.rows) {
-    if (r.kind != Kind::kLand) continue;
     const auto& f = board.flags[r.pos];
-    if (r.city_site) {
-      const int cx = f.city_x + 10, cy = f.city_y + 8;
-      for (int dy = -4; dy <= 4; ++dy)
-        for (int dx = -4; dx <= 4; ++dx) {
-          const int x = cx + dx, y = cy + dy;
-          if (x < 0 || y < 0 || x >= kMapW || y >= kMapH) continue;
-          const bool edge = std::abs(dx) == 4 || std::abs(dy) == 4;
-          px[Idx(x, y)] = uint8_t(edge ? 27 : 209);
-        }
-    }
+    if (r.kind == Kind::kLand) room.push_back({f.token_x, f.token_y, f.token_x + 24, f.token_y + 24});
+    if (board.coastal[r.pos]) room.push_back({f.ship_x, f.ship_y, f.ship_x + 27, f.ship_y + 17});
+    if (f.city_x < kNoMarker) room.push_back({f.city_x, f.city_y, f.city_x + 19, f.city_y + 15});
+    if (f.limit_x < kNoMarker) room.push_back({f.limit_x, f.limit_y, f.limit_x + 11, f.limit_y + 11});
   }
+  // City sites: a framed square where the city stands.
+  for (const auto& r : table.rows) {
+    if (r.kind != Kind::kLand || !r.city_site) continue;
+    const auto& f = board.flags[r.pos];
+    const int cx = f.city_x + 10, cy = f.city_y + 8;
+    for (int dy = -4; dy <= 4; ++dy)
+      for (int dx = -4; dx <= 4; ++dx) {
+        const int x = cx + dx, y = cy + dy;
+        if (x < 0 || y < 0 || x >= kMapW || y >= kMapH) continue;
+        const bool edge = std::abs(dx) == 4 || std::abs(dy) == 4;
+        px[Idx(x, y)] = uint8_t(edge ? 27 : 209);
+      }
+  }
+  for (const auto& v : kVolcanoes) {
+    const PointF m = geo.proj.ToMap(v[0], v[1]);
+    PaintVolcano(px, int(m.x), int(m.y) - 6);
+  }
+  // Names: the place near the token stack that keeps clear of the pieces and
+  // lies most on the territory's own land.
   for (const auto& r : table.rows) {
     if (r.kind == Kind::kSecondCoast) continue;
     const auto& f = board.flags[r.pos];
-    const int cx = f.token_x + 9, cy = f.token_y + 9 + (r.kind == Kind::kSea ? 0 : 15);
-    PutText(px, kMapW, kMapH, r.name, cx, cy, uint8_t(r.kind == Kind::kSea ? 208 : 27),
-            r.kind == Kind::kSea ? -1 : -1);
+    const int cx = f.token_x + 9, cy = f.token_y + 9;
+    const int tw = int(r.name.size()) * (kTinyW + 1) - 1;
+    int best_x = cx, best_y = cy + 16;
+    double best = -1e9;
+    for (int oy = -30; oy <= 30; oy += 3)
+      for (int ox = -24; ox <= 24; ox += 4) {
+        const int lx = cx + ox, ly = cy + oy;
+        const Rect box{lx - tw / 2 - 1, ly - 4, lx - tw / 2 + tw, ly + 4};
+        if (box.x0 < 1 || box.y0 < 1 || box.x1 >= kMapW - 1 || box.y1 >= kMapH - 1) continue;
+        double score = -0.02 * (ox * ox + oy * oy);
+        for (const Rect& q : room)
+          if (box.Hits(q)) score -= 40;
+        int own = 0, total = 0;
+        for (int y = box.y0; y <= box.y1; y += 2)
+          for (int x = box.x0; x <= box.x1; x += 2) {
+            ++total;
+            if (rg.label[Idx(x, y)] == r.pos && (r.kind == Kind::kSea || rg.kind[Idx(x, y)] == kPixLand)) ++own;
+          }
+        score += 30.0 * own / std::max(total, 1);
+        if (score > best) {
+          best = score;
+          best_x = lx;
+          best_y = ly;
+        }
+      }
+    PutText(px, kMapW, kMapH, r.name, best_x, best_y, uint8_t(r.kind == Kind::kSea ? 208 : 27));
   }
-  (void)geo;
-  (void)base;
   return px;
 }
 
