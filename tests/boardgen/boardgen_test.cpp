@@ -4,7 +4,9 @@
 #include <string>
 
 #include "board_files.h"
+#include "board.h"
 #include "check.h"
+#include "picture.h"
 #include "routes.h"
 
 using namespace boardgen;
@@ -188,4 +190,36 @@ TEST(BoardCheck, GeneratedBoardPassesAndASpoiledLandListIsNamed) {
     named |= p.find("rule land-symmetric: position " + std::to_string(dropped)) != std::string::npos;
   EXPECT_TRUE(named);
   fs::remove_all(copy);
+}
+
+TEST(BoardPicture, MapUsesOnlyRampColoursAndThePaletteSuitsTheDac) {
+  const std::string src = QUORVANE_BOARD_SOURCES;
+  std::string err;
+  Geography geo;
+  Table table;
+  BoardExtras extras;
+  Regions regions;
+  Board board;
+  ASSERT_TRUE(ReadCoastline(src + "/geo/coastline.txt", geo, err) && ReadDetails(src + "/geo/details.txt", geo, err))
+      << err;
+  ASSERT_TRUE(ReadTable(src + "/board/territories.txt", geo.proj, table, err) &&
+              ReadExtras(src + "/board/extras.txt", geo.proj, extras, err))
+      << err;
+  ASSERT_TRUE(BuildRegions(geo, table, extras, regions, err)) << err;
+  ASSERT_TRUE(BuildBoard(table, extras, regions, board, err)) << err;
+  const auto map = PaintMap(geo, table, regions, board);
+  ASSERT_EQ(map.size(), size_t(kMapW) * kMapH);
+  // Darkening moves a colour three steps within its ramp; colours 0..14 and
+  // 240..255 belong to no ramp and would stay bright.
+  for (size_t i = 0; i < map.size(); ++i)
+    ASSERT_TRUE(map[i] >= 15 && map[i] <= 239) << "pixel " << i % kMapW << "," << i / kMapW << " colour " << int(map[i]);
+  const auto pal = GamePalette();
+  for (const Rgb& c : pal) ASSERT_TRUE(c.r % 4 == 0 && c.g % 4 == 0 && c.b % 4 == 0);
+  // The nation colours of the cargo marks differ from each other.
+  const int cargo[9] = {234, 12, 14, 2, 10, 11, 9, 1, 179};
+  for (int a = 0; a < 9; ++a)
+    for (int b = a + 1; b < 9; ++b) {
+      const Rgb x = pal[cargo[a]], y = pal[cargo[b]];
+      EXPECT_FALSE(x.r == y.r && x.g == y.g && x.b == y.b) << cargo[a] << " and " << cargo[b];
+    }
 }
