@@ -77,7 +77,10 @@ int main(int argc, char** argv) {
     if (!write(std::to_string(players) + ".RL", EncodeRoutes(rf))) return Fail(err);
     auto steps = [](const std::array<int, 5>& a) {
       std::string text;
-      for (int k = 0; k < 5; ++k) text += (k ? "/" : "") + std::to_string(a[k]);
+      for (int k = 0; k < 5; ++k) {
+        if (k) text += '/';
+        text += std::to_string(a[k]);
+      }
       return text;
     };
     std::printf("%d players: coast pairs %d (by steps 1..5: %s), %d written, %d paths; sea pairs %d (by steps %s), "
