@@ -51,6 +51,39 @@ int main(int argc, char** argv) {
       std::printf("\n");
     }
   }
+  if (std::getenv("QV_BOARD_PIECES")) {  // land territories in several pieces, for review
+    std::vector<int> seen(regions.label.size(), 0);
+    std::vector<std::vector<int>> pieces(160);
+    for (size_t s = 0; s < seen.size(); ++s) {
+      const int p = regions.land_owner[s];
+      if (seen[s] || p < 0 || !regions.land[s]) continue;
+      std::vector<size_t> st{s};
+      seen[s] = 1;
+      int n = 0;
+      while (!st.empty()) {
+        const size_t i = st.back();
+        st.pop_back();
+        ++n;
+        const int x = int(i % kMapW), y = int(i / kMapW);
+        const int nx[4] = {x + 1, x - 1, x, x}, ny[4] = {y, y, y + 1, y - 1};
+        for (int k = 0; k < 4; ++k) {
+          if (nx[k] < 0 || ny[k] < 0 || nx[k] >= kMapW || ny[k] >= kMapH) continue;
+          const size_t j = size_t(ny[k]) * kMapW + nx[k];
+          if (!seen[j] && regions.land[j] && regions.land_owner[j] == p) {
+            seen[j] = 1;
+            st.push_back(j);
+          }
+        }
+      }
+      pieces[p].push_back(n);
+    }
+    for (int p = 0; p < 160; ++p)
+      if (pieces[p].size() > 1) {
+        std::printf("%d %s:", p, table.rows[p].name.c_str());
+        for (int n : pieces[p]) std::printf(" %d", n);
+        std::printf("\n");
+      }
+  }
   Board board;
   if (!BuildBoard(table, extras, regions, board, err)) return Fail(err);
 

@@ -170,6 +170,77 @@ bool BuildRegions(const Geography& geo, const Table& table, const BoardExtras& e
     for (size_t i = 0; i < N; ++i)
       if (comp[i] >= 0) owner[i] = int16_t(sx[comp[i]]);
   }
+  // A territory grown from several seeds may come apart where another grew
+  // between them: a stray piece on the same land goes to the neighbour it
+  // borders most. Pieces on islands of their own stay.
+  for (int round = 0; round < 4; ++round) {
+    bool changed = false;
+    std::vector<int> piece;
+    const int npieces = Components(piece, [&](uint32_t i) { return land[i] && owner[i] >= 0; });
+    // Components() joins across owners; split by owner with a second pass.
+    std::vector<int> pid(N, -1);
+    std::vector<int> size;
+    std::vector<int16_t> whose;
+    std::vector<uint32_t> st;
+    for (uint32_t s = 0; s < N; ++s) {
+      if (pid[s] >= 0 || !land[s] || owner[s] < 0) continue;
+      const int id = int(size.size());
+      size.push_back(0);
+      whose.push_back(owner[s]);
+      pid[s] = id;
+      st.push_back(s);
+      while (!st.empty()) {
+        const uint32_t i = st.back();
+        st.pop_back();
+        ++size[id];
+        const int x = int(i % kMapW), y = int(i / kMapW);
+        const int nx[4] = {x + 1, x - 1, x, x}, ny[4] = {y, y, y + 1, y - 1};
+        for (int k = 0; k < 4; ++k) {
+          if (nx[k] < 0 || ny[k] < 0 || nx[k] >= kMapW || ny[k] >= kMapH) continue;
+          const uint32_t j = uint32_t(Idx(nx[k], ny[k]));
+          if (pid[j] < 0 && land[j] && owner[j] == owner[i]) {
+            pid[j] = id;
+            st.push_back(j);
+          }
+        }
+      }
+    }
+    (void)npieces;
+    std::vector<int> largest(kPositions, -1);
+    for (int id = 0; id < int(size.size()); ++id)
+      if (largest[whose[id]] < 0 || size[id] > size[largest[whose[id]]]) largest[whose[id]] = id;
+    // border lengths of each stray piece with other territories
+    std::vector<std::vector<int>> border(size.size());
+    for (int y = 0; y < kMapH; ++y)
+      for (int x = 0; x < kMapW; ++x) {
+        const size_t i = Idx(x, y);
+        if (pid[i] < 0 || pid[i] == largest[whose[pid[i]]]) continue;
+        const int nx[4] = {x + 1, x - 1, x, x}, ny[4] = {y, y, y + 1, y - 1};
+        for (int k = 0; k < 4; ++k) {
+          if (nx[k] < 0 || ny[k] < 0 || nx[k] >= kMapW || ny[k] >= kMapH) continue;
+          const size_t j = Idx(nx[k], ny[k]);
+          if (!land[j] || owner[j] == owner[i]) continue;
+          auto& b = border[pid[i]];
+          if (b.empty()) b.assign(kPositions + 1, 0);
+          ++b[owner[j] >= 0 ? owner[j] : kPositions];
+        }
+      }
+    std::vector<int16_t> give(size.size(), -1);
+    for (int id = 0; id < int(size.size()); ++id) {
+      if (border[id].empty()) continue;
+      int best = -1;
+      for (int q = 0; q < kPositions; ++q)
+        if (border[id][q] > 0 && (best < 0 || border[id][q] > border[id][best])) best = q;
+      if (best >= 0) give[id] = int16_t(best);
+    }
+    for (size_t i = 0; i < N; ++i)
+      if (pid[i] >= 0 && give[pid[i]] >= 0) {
+        owner[i] = give[pid[i]];
+        changed = true;
+      }
+    if (!changed) break;
+  }
+
   out.land_owner.assign(N, -1);
   for (size_t i = 0; i < N; ++i)
     if (land[i]) {
