@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "tinyfont.h"
 #include "platform/gif.h"
@@ -250,35 +251,51 @@ std::vector<uint8_t> PaintMap(const Geography& geo, const Table& table, const Re
     PaintVolcano(px, int(m.x), int(m.y) - 6);
   }
   // Names: the place near the token stack that keeps clear of the pieces and
-  // lies most on the territory's own land.
-  for (const auto& r : table.rows) {
-    if (r.kind == Kind::kSecondCoast) continue;
-    const auto& f = board.flags[r.pos];
+  // of names already placed, and lies most on the territory's own ground.
+  // Seas first (their names are long), then land from the smallest territory.
+  std::vector<int> order;
+  for (const auto& r : table.rows)
+    if (r.kind != Kind::kSecondCoast) order.push_back(r.pos);
+  std::vector<size_t> area(160, 0);
+  for (size_t i = 0; i < rg.label.size(); ++i)
+    if (rg.label[i] >= 0) ++area[rg.label[i]];
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+    const bool sa = table.rows[a].kind == Kind::kSea, sb = table.rows[b].kind == Kind::kSea;
+    if (sa != sb) return sa;
+    return area[a] < area[b];
+  });
+  std::vector<Rect> names;
+  for (int pos : order) {
+    const auto& r = table.rows[pos];
+    const auto& f = board.flags[pos];
     const int cx = f.token_x + 9, cy = f.token_y + 9;
     const int tw = int(r.name.size()) * (kTinyW + 1) - 1;
     int best_x = cx, best_y = cy + 16;
     double best = -1e9;
-    for (int oy = -30; oy <= 30; oy += 3)
-      for (int ox = -24; ox <= 24; ox += 4) {
+    for (int oy = -36; oy <= 36; oy += 3)
+      for (int ox = -44; ox <= 44; ox += 4) {
         const int lx = cx + ox, ly = cy + oy;
         const Rect box{lx - tw / 2 - 1, ly - 4, lx - tw / 2 + tw, ly + 4};
         if (box.x0 < 1 || box.y0 < 1 || box.x1 >= kMapW - 1 || box.y1 >= kMapH - 1) continue;
-        double score = -0.02 * (ox * ox + oy * oy);
+        double score = -0.02 * (ox * ox + 2 * oy * oy);
         for (const Rect& q : room)
           if (box.Hits(q)) score -= 40;
+        for (const Rect& q : names)
+          if (box.Hits(q)) score -= 60;
         int own = 0, total = 0;
         for (int y = box.y0; y <= box.y1; y += 2)
           for (int x = box.x0; x <= box.x1; x += 2) {
             ++total;
-            if (rg.label[Idx(x, y)] == r.pos && (r.kind == Kind::kSea || rg.kind[Idx(x, y)] == kPixLand)) ++own;
+            if (rg.label[Idx(x, y)] == pos && (r.kind == Kind::kSea || rg.kind[Idx(x, y)] == kPixLand)) ++own;
           }
-        score += 30.0 * own / std::max(total, 1);
+        score += 110.0 * own / std::max(total, 1);
         if (score > best) {
           best = score;
           best_x = lx;
           best_y = ly;
         }
       }
+    names.push_back({best_x - tw / 2 - 2, best_y - 5, best_x - tw / 2 + tw + 1, best_y + 5});
     PutText(px, kMapW, kMapH, r.name, best_x, best_y, uint8_t(r.kind == Kind::kSea ? 208 : 27));
   }
   return px;
@@ -379,6 +396,18 @@ bool WritePreviews(const Geography& geo, const Table& table, const Regions& rg, 
   const auto pal = GamePalette();
   const auto map = PaintMap(geo, table, rg, board);
   if (!WritePng(dir + "/map.png", kMapW, kMapH, map, pal, err)) return false;
+  if (const char* crop = std::getenv("QV_BOARD_CROP")) {  // x,y,w,h: a part of the map at double size
+    int cx = 0, cy = 0, cw = 400, ch = 250;
+    std::sscanf(crop, "%d,%d,%d,%d", &cx, &cy, &cw, &ch);
+    cx = std::clamp(cx, 0, kMapW - 1);
+    cy = std::clamp(cy, 0, kMapH - 1);
+    cw = std::clamp(cw, 1, kMapW - cx);
+    ch = std::clamp(ch, 1, kMapH - cy);
+    std::vector<uint8_t> part(size_t(cw) * ch * 4);
+    for (int y = 0; y < ch * 2; ++y)
+      for (int x = 0; x < cw * 2; ++x) part[size_t(y) * cw * 2 + x] = map[Idx(cx + x / 2, cy + y / 2)];
+    if (!WritePng(dir + "/crop.png", cw * 2, ch * 2, part, pal, err)) return false;
+  }
   // Shapes: each position in its own colour, numbers at the token positions.
   std::vector<uint8_t> px(size_t(kMapW) * kMapH, 0);
   static const uint8_t kFill[] = {18, 34, 50, 58, 66, 98, 114, 130, 146, 162, 178, 194, 210, 226, 234, 40, 70, 150};
