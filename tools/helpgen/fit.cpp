@@ -131,7 +131,10 @@ WrapResult MeasureWrapped(const std::vector<uint8_t>& text, int w, const FontMet
         if (line_end > start || empty_from_start) {
             int width = 0;
             size_t bytes = 0;
-            for (size_t k = start; k < line_end; ++k) {
+            size_t shown_end = line_end;  // blanks before a line break take no room
+            if (!hyphen_kept && !cut && (at(next) == 10 || at(next) == 0))
+                while (shown_end > start && text[shown_end - 1] == ' ') --shown_end;
+            for (size_t k = start; k < shown_end; ++k) {
                 if (text[k] == 20 || text[k] == 13) continue;
                 width += CharWidth(text[k], font);
                 ++bytes;
