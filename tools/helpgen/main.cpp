@@ -2,6 +2,7 @@
 // refuses any text that would not fit its help window.
 //
 //   qv_helpgen <source dir> <output dir> [--font FILE.fgf]
+//   qv_helpgen --sizes <source dir> [--font FILE.fgf]   lists each window's size
 //
 // The source dir holds one NAME.txt per topic (see markup.h for the form);
 // NAME.hlp is written to the output dir. Every text is measured with a wide
@@ -36,16 +37,31 @@ bool ReadText(const fs::path& path, std::string& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3 && !(argc == 5 && std::string(argv[3]) == "--font")) {
-        std::fprintf(stderr, "usage: qv_helpgen <source dir> <output dir> [--font FILE.fgf]\n");
+    bool sizes = false;
+    std::string font_path;
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--sizes") {
+            sizes = true;
+        } else if (a == "--font" && i + 1 < argc) {
+            font_path = argv[++i];
+        } else {
+            args.push_back(a);
+        }
+    }
+    if (args.size() != (sizes ? 1u : 2u)) {
+        std::fprintf(stderr,
+                     "usage: qv_helpgen <source dir> <output dir> [--font FILE.fgf]\n"
+                     "       qv_helpgen --sizes <source dir> [--font FILE.fgf]\n");
         return 2;
     }
-    const fs::path src = argv[1], out = argv[2];
+    const fs::path src = args[0], out = sizes ? fs::path() : fs::path(args[1]);
     std::vector<FontMetrics> fonts{WideStandIn(), NarrowStandIn()};
-    if (argc == 5 && fs::exists(argv[4])) {
+    if (!font_path.empty() && fs::exists(font_path)) {
         FontMetrics real;
         std::string err;
-        if (!ReadFontMetrics(argv[4], real, err)) {
+        if (!ReadFontMetrics(font_path, real, err)) {
             std::fprintf(stderr, "qv_helpgen: %s\n", err.c_str());
             return 1;
         }
@@ -77,6 +93,12 @@ int main(int argc, char** argv) {
                          std::string(topic.title).c_str(), fault.c_str());
             ok = false;
         }
+        if (sizes)
+            for (const FontMetrics& font : fonts) {
+                const HelpWindowSize w = SizeHelpWindow(bytes, font);
+                std::printf("%-13s %-16s %3d x %3d%s\n", file.c_str(), font.name.c_str(), w.width, w.height,
+                            w.text_fits ? "" : "  (does not fit)");
+            }
         texts.emplace_back(file, std::move(bytes));
     }
     std::error_code ec;
@@ -88,6 +110,7 @@ int main(int argc, char** argv) {
         }
     }
     if (!ok) return 1;
+    if (sizes) return 0;
 
     fs::create_directories(out, ec);
     for (const auto& [file, bytes] : texts) {
