@@ -53,7 +53,7 @@ std::array<int, kPositions> HomeDistance(const BoardData& board, int nation, int
         queue.pop_front();
         if (IsOpenSea(p)) {
             // Across open water: a step from sea to sea or back onto a coast.
-            for (int q : board.sea[p]) relax(p, q, IsOpenSea(q) ? 2 : 1);
+            for (int q : board.sea[p]) relax(p, q, IsOpenSea(q) ? 2 : 3);
             continue;
         }
         std::vector<int> ships;  // the position and its second coast

@@ -25,7 +25,7 @@ struct TerritoryPlan {
 // Positions in play on the board of a game of this many players.
 std::array<bool, kPositions> InPlayFor(const BoardData& board, int players);
 // Steps from nation m's starting territories to every territory: a land step
-// counts 1, a coastal ship step 2, a crossing of open sea 4 or more;
+// counts 1, a coastal ship step 2, a crossing of open sea 6 or more;
 // unreachable territories get kFar.
 inline constexpr int kFar = 1000;
 std::array<int, kPositions> HomeDistance(const BoardData& board, int nation, int players);
