@@ -55,9 +55,9 @@ TEST(PlanNames, FileChosenByNationPlayersKindAndNeighbours) {
     for (const Case& c : cases)
         EXPECT_EQ(PlanFileName(c.nation, c.players, c.human, InPlay(c.in)), c.name)
             << "nation " << c.nation << ", " << c.players << " players";
-    const std::vector<PlanSpec> specs = AllPlanSpecs();
-    EXPECT_EQ(specs.size(), 58u);
-    for (const PlanSpec& s : specs)
+    const std::vector<PlanInfo> infos = AllPlanInfos();
+    EXPECT_EQ(infos.size(), 58u);
+    for (const PlanInfo& s : infos)
         if (s.name == "AFRC40.bpm") {
             EXPECT_EQ(s.others[2], Presence::kAbsent);  // four of five nations, with 3, 4 and 5 in play
             EXPECT_EQ(s.others[4], Presence::kPresent);
@@ -83,34 +83,34 @@ TEST(PlanFiles, EveryPlanKeepsTheRulesAndEveryGameStartsLegally) {
     std::string err;
     if (!std::filesystem::exists(kData + "/terrflag.dat")) GTEST_SKIP() << "board files not built";
     ASSERT_TRUE(ReadBoard(kData, board, err)) << err;
-    const std::vector<PlanSpec> specs = AllPlanSpecs();
-    std::vector<TerritoryPlan> plans(specs.size());
-    for (size_t k = 0; k < specs.size(); ++k) {
-        const std::string path = kData + "/bpm/" + specs[k].name;
+    const std::vector<PlanInfo> infos = AllPlanInfos();
+    std::vector<TerritoryPlan> plans(infos.size());
+    for (size_t k = 0; k < infos.size(); ++k) {
+        const std::string path = kData + "/bpm/" + infos[k].name;
         std::ifstream in(path, std::ios::binary);
         ASSERT_TRUE(in) << path;
         const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        for (const std::string& f : CheckPlanFile(board, specs[k], bytes)) ADD_FAILURE() << f;
+        for (const std::string& f : CheckPlanFile(board, infos[k], bytes)) ADD_FAILURE() << f;
         ASSERT_TRUE(DecodePlan(bytes, plans[k], err)) << err;
     }
-    for (const std::string& f : CheckStartChoices(board, specs, plans)) ADD_FAILURE() << f;
+    for (const std::string& f : CheckStartChoices(board, infos, plans)) ADD_FAILURE() << f;
 
     // A broken plan is caught: a value on a position out of play, and a start
     // candidate that is another nation's home.
-    for (size_t k = 0; k < specs.size(); ++k) {
-        const auto in = InPlayFor(board, specs[k].players);
+    for (size_t k = 0; k < infos.size(); ++k) {
+        const auto in = InPlayFor(board, infos[k].players);
         int out = -1;
         for (int p = 0; p < kTerritories && out < 0; ++p)
             if (!in[p]) out = p;
         if (out < 0) continue;
         TerritoryPlan broken = plans[k];
         broken.value[out] = 127;
-        EXPECT_FALSE(CheckPlanFile(board, specs[k], EncodePlan(specs[k], broken)).empty()) << specs[k].name;
+        EXPECT_FALSE(CheckPlanFile(board, infos[k], EncodePlan(infos[k], broken)).empty()) << infos[k].name;
         std::vector<TerritoryPlan> all = plans;
         all[k] = broken;
-        EXPECT_FALSE(CheckStartChoices(board, specs, all).empty()) << specs[k].name;
+        EXPECT_FALSE(CheckStartChoices(board, infos, all).empty()) << infos[k].name;
         break;
     }
     std::vector<uint8_t> short_file(100, 0);
-    EXPECT_FALSE(CheckPlanFile(board, specs[0], short_file).empty());
+    EXPECT_FALSE(CheckPlanFile(board, infos[0], short_file).empty());
 }

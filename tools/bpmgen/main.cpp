@@ -54,24 +54,24 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    const std::vector<PlanSpec> specs = AllPlanSpecs();
-    if (specs.size() != kPlanFiles) {
-        std::fprintf(stderr, "qv_bpmgen: %zu plan files named, expected %zu\n", specs.size(), kPlanFiles);
+    const std::vector<PlanInfo> infos = AllPlanInfos();
+    if (infos.size() != kPlanFiles) {
+        std::fprintf(stderr, "qv_bpmgen: %zu plan files named, expected %zu\n", infos.size(), kPlanFiles);
         return 1;
     }
-    std::vector<TerritoryPlan> plans(specs.size());
+    std::vector<TerritoryPlan> plans(infos.size());
     std::vector<std::vector<uint8_t>> files;
     std::vector<std::string> faults;
-    for (size_t k = 0; k < specs.size(); ++k) {
-        if (!MakePlan(board, specs[k], plans[k], err)) {
+    for (size_t k = 0; k < infos.size(); ++k) {
+        if (!MakePlan(board, infos[k], plans[k], err)) {
             faults.push_back(err);
             files.emplace_back();
             continue;
         }
-        files.push_back(EncodePlan(specs[k], plans[k]));
-        for (std::string& f : CheckPlanFile(board, specs[k], files.back())) faults.push_back(std::move(f));
+        files.push_back(EncodePlan(infos[k], plans[k]));
+        for (std::string& f : CheckPlanFile(board, infos[k], files.back())) faults.push_back(std::move(f));
     }
-    for (std::string& f : CheckStartChoices(board, specs, plans)) faults.push_back(std::move(f));
+    for (std::string& f : CheckStartChoices(board, infos, plans)) faults.push_back(std::move(f));
     if (!faults.empty()) {
         for (const std::string& f : faults) std::fprintf(stderr, "qv_bpmgen: %s\n", f.c_str());
         return 1;
@@ -79,8 +79,8 @@ int main(int argc, char** argv) {
 
     std::error_code ec;
     fs::create_directories(out, ec);
-    for (size_t k = 0; k < specs.size(); ++k) {
-        const fs::path path = out / specs[k].name;
+    for (size_t k = 0; k < infos.size(); ++k) {
+        const fs::path path = out / infos[k].name;
         if (SameContent(path, files[k])) continue;
         std::ofstream o(path, std::ios::binary | std::ios::trunc);
         o.write(reinterpret_cast<const char*>(files[k].data()), static_cast<std::streamsize>(files[k].size()));

@@ -21,9 +21,9 @@ std::vector<int> BestStartCandidates(const TerritoryPlan& plan) {
     return best;
 }
 
-std::vector<std::string> CheckPlanFile(const BoardData& board, const PlanSpec& spec, const std::vector<uint8_t>& bytes) {
+std::vector<std::string> CheckPlanFile(const BoardData& board, const PlanInfo& info, const std::vector<uint8_t>& bytes) {
     std::vector<std::string> faults;
-    auto fault = [&](const std::string& what) { faults.push_back(spec.name + ": " + what); };
+    auto fault = [&](const std::string& what) { faults.push_back(info.name + ": " + what); };
     if (bytes.size() != kPlanFileBytes) {
         fault("file of " + std::to_string(bytes.size()) + " bytes, not " + std::to_string(kPlanFileBytes));
         return faults;
@@ -34,7 +34,7 @@ std::vector<std::string> CheckPlanFile(const BoardData& board, const PlanSpec& s
         fault(err);
         return faults;
     }
-    const auto in = InPlayFor(board, spec.players);
+    const auto in = InPlayFor(board, info.players);
     int keys = 0, priority = 0, hold = 0, target = 0;
     for (int p = 0; p < kPositions; ++p) {
         const std::string at = "position " + std::to_string(p);
@@ -54,9 +54,9 @@ std::vector<std::string> CheckPlanFile(const BoardData& board, const PlanSpec& s
         priority += (fl & kPriority) != 0;
         hold += (fl & kHold) != 0;
         target += (fl & kTarget) != 0;
-        const int starter = StartNationFor(board.flags[p], p, spec.players);
-        if (p < kTerritories && starter != 0 && starter != spec.nation &&
-            spec.others[starter] == Presence::kPresent && v >= 0)
+        const int starter = StartNationFor(board.flags[p], p, info.players);
+        if (p < kTerritories && starter != 0 && starter != info.nation &&
+            info.others[starter] == Presence::kPresent && v >= 0)
             fault(at + " is a starting territory of nation " + std::to_string(starter) + " but valued " +
                   std::to_string(v));
     }
@@ -67,11 +67,11 @@ std::vector<std::string> CheckPlanFile(const BoardData& board, const PlanSpec& s
     return faults;
 }
 
-std::vector<std::string> CheckStartChoices(const BoardData& board, const std::vector<PlanSpec>& specs,
+std::vector<std::string> CheckStartChoices(const BoardData& board, const std::vector<PlanInfo>& infos,
                                            const std::vector<TerritoryPlan>& plans) {
     std::vector<std::string> faults;
     std::map<std::string, size_t> index;
-    for (size_t k = 0; k < specs.size(); ++k) index[specs[k].name] = k;
+    for (size_t k = 0; k < infos.size(); ++k) index[infos[k].name] = k;
     std::map<std::string, bool> reported;
     for (int players = 3; players <= 8; ++players) {
         const std::vector<int> set = ChoosableNations(players);

@@ -16,13 +16,13 @@ namespace bpmgen {
 std::vector<int> BestStartCandidates(const TerritoryPlan& plan);
 
 // The faults of one plan file's bytes for the game it serves.
-std::vector<std::string> CheckPlanFile(const BoardData& board, const PlanSpec& spec, const std::vector<uint8_t>& bytes);
+std::vector<std::string> CheckPlanFile(const BoardData& board, const PlanInfo& info, const std::vector<uint8_t>& bytes);
 
 // The faults of the start choice: for every game that can be set up (nations
 // in play, each human or computer) the file the nation asks for must be among
 // plans and every candidate it offers must be a legal starting territory.
-// plans[k] belongs to specs[k].
-std::vector<std::string> CheckStartChoices(const BoardData& board, const std::vector<PlanSpec>& specs,
+// plans[k] belongs to infos[k].
+std::vector<std::string> CheckStartChoices(const BoardData& board, const std::vector<PlanInfo>& infos,
                                            const std::vector<TerritoryPlan>& plans);
 
 }  // namespace bpmgen

@@ -73,8 +73,8 @@ std::array<int, kPositions> HomeDistance(const BoardData& board, int nation, int
     return dist;
 }
 
-bool MakePlan(const BoardData& board, const PlanSpec& spec, TerritoryPlan& out, std::string& err) {
-    const int n = spec.nation, players = spec.players;
+bool MakePlan(const BoardData& board, const PlanInfo& info, TerritoryPlan& out, std::string& err) {
+    const int n = info.nation, players = info.players;
     const auto in = InPlayFor(board, players);
     std::array<std::array<int, kPositions>, kNations + 1> dist{};
     for (int m : ChoosableNations(players)) dist[m] = HomeDistance(board, m, players);
@@ -93,8 +93,8 @@ bool MakePlan(const BoardData& board, const PlanSpec& spec, TerritoryPlan& out, 
         const int base = d >= kFar ? 0 : std::max(5, 96 - 11 * d);
         int v = d >= kFar ? 0 : std::min(kPlainCap, base + Quality(f));
         for (int m : ChoosableNations(players)) {
-            if (m == n || spec.others[m] == Presence::kAbsent) continue;
-            const bool sure = spec.others[m] == Presence::kPresent;
+            if (m == n || info.others[m] == Presence::kAbsent) continue;
+            const bool sure = info.others[m] == Presence::kPresent;
             const int dm = dist[m][p];
             if (dm <= 1) rival_home[p] = true;
             if (dm < d) {
@@ -121,7 +121,7 @@ bool MakePlan(const BoardData& board, const PlanSpec& spec, TerritoryPlan& out, 
         return Quality(fa) > Quality(fb);
     });
     if (starts.empty() || board.flags[starts[0]].ai_flag) {
-        err = spec.name + ": nation " + std::to_string(n) + " has no starting territory in play without the ai flag";
+        err = info.name + ": nation " + std::to_string(n) + " has no starting territory in play without the ai flag";
         return false;
     }
     out = TerritoryPlan{};
@@ -181,13 +181,13 @@ bool MakePlan(const BoardData& board, const PlanSpec& spec, TerritoryPlan& out, 
     return true;
 }
 
-std::vector<uint8_t> EncodePlan(const PlanSpec& spec, const TerritoryPlan& plan) {
+std::vector<uint8_t> EncodePlan(const PlanInfo& info, const TerritoryPlan& plan) {
     std::vector<uint8_t> b(kPlanFileBytes, 0);
     // Our header: a tag, the file's own name, nation and player count.
-    const std::string tag = "QVRN territory plan " + spec.name;
+    const std::string tag = "QVRN territory plan " + info.name;
     std::memcpy(b.data(), tag.data(), std::min(tag.size(), kHeaderBytes - 3));
-    b[kHeaderBytes - 2] = static_cast<uint8_t>(spec.nation);
-    b[kHeaderBytes - 1] = static_cast<uint8_t>(spec.players);
+    b[kHeaderBytes - 2] = static_cast<uint8_t>(info.nation);
+    b[kHeaderBytes - 1] = static_cast<uint8_t>(info.players);
     for (int p = 0; p < kPositions; ++p) {
         b[kHeaderBytes + p] = static_cast<uint8_t>(plan.value[p]);
         b[kHeaderBytes + kPositions + p] = plan.flags[p];

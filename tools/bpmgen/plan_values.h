@@ -30,9 +30,9 @@ std::array<bool, kPositions> InPlayFor(const BoardData& board, int players);
 inline constexpr int kFar = 1000;
 std::array<int, kPositions> HomeDistance(const BoardData& board, int nation, int players);
 
-bool MakePlan(const BoardData& board, const PlanSpec& spec, TerritoryPlan& out, std::string& err);
+bool MakePlan(const BoardData& board, const PlanInfo& info, TerritoryPlan& out, std::string& err);
 
-std::vector<uint8_t> EncodePlan(const PlanSpec& spec, const TerritoryPlan& plan);
+std::vector<uint8_t> EncodePlan(const PlanInfo& info, const TerritoryPlan& plan);
 bool DecodePlan(const std::vector<uint8_t>& bytes, TerritoryPlan& out, std::string& err);
 
 }  // namespace bpmgen

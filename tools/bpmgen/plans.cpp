@@ -75,7 +75,7 @@ std::string PlanFileName(int n, int players, bool human, const std::array<bool, 
     }
 }
 
-std::vector<PlanSpec> AllPlanSpecs() {
+std::vector<PlanInfo> AllPlanInfos() {
     // Every combination of nations and human or computer a game can hold,
     // gathered by the file it selects: a nation another file's choice always
     // saw in play is assumed present, one it never saw absent.
@@ -102,20 +102,20 @@ std::vector<PlanSpec> AllPlanSpecs() {
             }
         }
     }
-    std::vector<PlanSpec> specs;
+    std::vector<PlanInfo> infos;
     for (const auto& [name, s] : seen) {
-        PlanSpec spec;
-        spec.name = name;
-        spec.nation = s.nation;
-        spec.players = s.players;
+        PlanInfo info;
+        info.name = name;
+        info.nation = s.nation;
+        info.players = s.players;
         for (int m = 1; m <= kNations; ++m)
-            spec.others[m] = m == s.nation    ? Presence::kPresent
+            info.others[m] = m == s.nation    ? Presence::kPresent
                              : !s.ever_in[m]  ? Presence::kAbsent
                              : !s.ever_out[m] ? Presence::kPresent
                                               : Presence::kMaybe;
-        specs.push_back(spec);
+        infos.push_back(info);
     }
-    return specs;
+    return infos;
 }
 
 }  // namespace bpmgen

@@ -14,7 +14,7 @@ inline constexpr int kNations = 9;
 
 enum class Presence { kAbsent, kMaybe, kPresent };
 
-struct PlanSpec {
+struct PlanInfo {
     std::string name;  // e.g. "AFRC40.bpm"
     int nation = 0;    // 1..9
     int players = 0;   // 3..8
@@ -30,7 +30,7 @@ int BoardVariantFor(int players);
 int StartNationFor(const TerritoryFlags& f, int position, int players);
 
 // Every plan file a game can ask for, with its assumptions.
-std::vector<PlanSpec> AllPlanSpecs();
+std::vector<PlanInfo> AllPlanInfos();
 
 // The file name the game asks for: nation n with this many players, n human or
 // not, and in_play[m] for every nation 1..9 (in_play[n] is true).
