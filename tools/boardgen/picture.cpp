@@ -224,6 +224,27 @@ std::vector<uint8_t> PaintMap(const Geography& geo, const Table& table, const Re
       else if (border) px[i] = (x + y) % 3 == 0 ? uint8_t(137) : uint8_t(140);
       else if (rg.river[i]) px[i] = 225;
     }
+  // Mountain ranges: rows of small hills along their lines, on land only.
+  for (const auto& range : geo.ranges) {
+    double carry = 0;
+    for (size_t k = 0; k + 1 < range.pts.size(); ++k) {
+      const PointF a = range.pts[k], b = range.pts[k + 1];
+      const double len = std::hypot(b.x - a.x, b.y - a.y);
+      for (double t = carry; t < len; t += 7.0) {
+        const int hx = int(a.x + (b.x - a.x) * t / len), hy = int(a.y + (b.y - a.y) * t / len) + ((int(t) / 7) % 2) * 2;
+        for (int dx = -3; dx <= 3; ++dx) {
+          const int x = hx + dx, y = hy - (3 - std::abs(dx));
+          for (int yy = y; yy <= hy; ++yy) {
+            if (x < 0 || yy < 0 || x >= kMapW || yy >= kMapH) continue;
+            const size_t i = Idx(x, yy);
+            if (!rg.land[i] || rg.river[i]) continue;
+            px[i] = uint8_t(yy == y ? (dx <= 0 ? 57 : 60) : (dx < 0 ? 58 : 59));
+          }
+        }
+      }
+      carry = std::fmod(carry + len, 7.0);
+    }
+  }
   // Room kept for the pieces: token stacks, ships, cities and limit markers.
   std::vector<Rect> room;
   for (const auto& r : table.rows) {
@@ -427,7 +448,14 @@ bool WritePreviews(const Geography& geo, const Table& table, const Regions& rg, 
   if (!WritePng(dir + "/shapes.png", kMapW, kMapH, px, pal, err)) return false;
   // The overview of a five-player board, out-of-play land darkened.
   const auto zoom = Shrink(DarkenedMap(map, table, rg, 5), kMapW, kMapH, 624, 319);
-  return WritePng(dir + "/zoom5.png", 624, 319, zoom, pal, err);
+  if (!WritePng(dir + "/zoom5.png", 624, 319, zoom, pal, err)) return false;
+  // The mini-maps of all player counts, one under the other.
+  std::vector<uint8_t> minis(size_t(154) * 51 * 6);
+  for (int players = 3; players <= 8; ++players) {
+    const auto small = Shrink(DarkenedMap(map, table, rg, players), kMapW, kMapH, 154, 51);
+    std::copy(small.begin(), small.end(), minis.begin() + ptrdiff_t(small.size()) * (players - 3));
+  }
+  return WritePng(dir + "/minimaps.png", 154, 51 * 6, minis, pal, err);
 }
 
 }  // namespace boardgen
