@@ -18,3 +18,17 @@ add_custom_target(quorvane_fonts ALL DEPENDS ${QUORVANE_FONT_FILES})
 if(TARGET quorvane_help)
   add_dependencies(quorvane_help quorvane_fonts)
 endif()
+
+# The catalogues, packed after every generator has run.
+add_custom_target(quorvane_catalogs ALL
+  COMMAND ${CMAKE_COMMAND} -DDATA_DIR=${QUORVANE_DATA_DIR} -DCATPACK=$<TARGET_FILE:qv_catpack>
+          -P ${CMAKE_SOURCE_DIR}/cmake/PackCatalogs.cmake
+  COMMENT "Catalogues qvrn.ct1 .. qvrn.ct5"
+  VERBATIM)
+add_dependencies(quorvane_catalogs qv_catpack quorvane_fonts)
+foreach(generator quorvane_board_data quorvane_help quorvane_bpm quorvane_art quorvane_sounds quorvane_music
+                  quorvane_anims)
+  if(TARGET ${generator})
+    add_dependencies(quorvane_catalogs ${generator})
+  endif()
+endforeach()
