@@ -89,7 +89,7 @@ bool ParseShapeFile(const std::vector<uint8_t>& bytes, const char* name, std::st
     size_t starts[kPositions];
     for (int p = 0; p < kPositions; ++p) {
         starts[p] = in.pos();
-        int16_t count, first, last;
+        int16_t count = 0, first = 0, last = 0;
         if (!in.Next(&count) || !in.Next(&first) || !in.Next(&last)) return in.FailAt("short record", p);
         if (count < 0) return in.FailAt("negative span count", p);
         if (first < 0 || last >= kMapHeight || first > last) return in.FailAt("row out of range", p);
@@ -98,7 +98,7 @@ bool ParseShapeFile(const std::vector<uint8_t>& bytes, const char* name, std::st
         block[starts[p] + 2] = last;
         int row = first;
         for (int s = 0; s < count; ++s) {
-            int16_t x0, x1;
+            int16_t x0 = 0, x1 = 0;
             if (!in.Next(&x0) || !in.Next(&x1)) return in.FailAt("short span list", p);
             if (s > 0 && x0 >= 0) ++row;
             // A span whose end lies left of its start is empty; it only keeps the row count.
@@ -122,7 +122,7 @@ bool ParseBorderFile(const std::vector<uint8_t>& bytes, int first_terr, int coun
     std::vector<size_t> starts(count);
     for (int t = 0; t < count; ++t) {
         starts[t] = in.pos();
-        int16_t n, row0;
+        int16_t n = 0, row0 = 0;
         if (!in.Next(&n) || !in.Next(&row0)) return in.FailAt("short record", first_terr + t);
         if (n < 0) return in.FailAt("negative count", first_terr + t);
         // Every non-negative value moves down a row before it is plotted, so the record's row is
@@ -132,7 +132,7 @@ bool ParseBorderFile(const std::vector<uint8_t>& bytes, int first_terr, int coun
         block[starts[t] + 1] = static_cast<int16_t>(row0 + 6);
         int row = row0;
         for (int i = 0; i < n; ++i) {
-            int16_t x;
+            int16_t x = 0;
             if (!in.Next(&x)) return in.FailAt("short outline", first_terr + t);
             if (x >= 0) ++row;
             // Points right of the map are never plotted; they may stand in for an empty row.
@@ -154,12 +154,12 @@ bool ParseAdjacencyFile(const std::vector<uint8_t>& bytes, std::vector<int16_t>*
     size_t starts[kPositions];
     for (int p = 0; p < kPositions; ++p) {
         starts[p] = in.pos();
-        int16_t n;
+        int16_t n = 0;
         if (!in.Next(&n)) return in.FailAt("short record", p);
         if (n < 0 || n >= kPositions) return in.FailAt("neighbour count out of range", p);
         block[starts[p]] = n;
         for (int i = 0; i < n; ++i) {
-            int16_t q;
+            int16_t q = 0;
             if (!in.Next(&q)) return in.FailAt("short neighbour list", p);
             if (q < 0 || q >= kPositions) return in.FailAt("neighbour out of range", p);
             block[in.pos() - 1] = q;

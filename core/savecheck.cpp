@@ -126,13 +126,15 @@ void CheckMoves(Checker& c, const GameFileState& s) {
     for (int n = 1; n <= 10 && c.ok(); ++n) {
         for (size_t i = 0; i < s.moves[n].size(); ++i) {
             const MoveRecord& m = s.moves[n][i];
+            // The panel's territory only picks a highlight; 255 stands for none.
+            const bool bad_panel = m.panel_area >= kPositions && m.panel_area != 255;
             bool bad = m.kind < 1 || m.kind > 9;
             if (m.kind == 1 || m.kind == 6)
-                bad = bad || m.panel_area >= kPositions || m.step < 1 || m.step > 2 || m.source >= kPositions ||
+                bad = bad || bad_panel || m.step < 1 || m.step > 2 || m.source >= kPositions ||
                       m.destination >= kPositions;
             else if (m.kind == 2)
-                bad = bad || m.panel_area >= kPositions || m.source >= kPositions || m.destination >= kPositions ||
-                      m.count < 0 || m.count >= kMaxShips;
+                bad = bad || bad_panel || m.source >= kPositions || m.destination >= kPositions || m.count < 0 ||
+                      m.count >= kMaxShips;
             else
                 bad = bad || m.source >= kPositions;
             if (bad) {

@@ -11,7 +11,9 @@
 #include "core/datapaths.h"
 #include "core/exit.h"
 #include "core/mapdata.h"
+#include "core/primitives.h"
 #include "core/routes.h"
+#include "core/savefile.h"
 #include "core/terrflag.h"
 #include "platform/files.h"
 #include "state_fixture.h"
@@ -411,9 +413,46 @@ TEST(RealDataSet, LoadsForEveryPlayerCount) {
         for (int p = 0; p < kTerritories; ++p) {
             if (TerrInPlay[p] == 0) continue;
             ++in_play;
-            for (int i = 0; i < AdjCount(LandAdj[p]); ++i) EXPECT_NE(TerrInPlay[AdjAt(LandAdj[p], i)], 0);
+            for (const int16_t* list : {LandAdj[p], CoastAdj[p], SeaAdj[p]})
+                for (int i = 0; i < AdjCount(list); ++i) EXPECT_NE(TerrInPlay[AdjAt(list, i)], 0) << p;
         }
         EXPECT_GT(in_play, 0) << players;
+        // A game on this board: tokens, a ship and a city placed through the primitives, then
+        // written, read and written again byte for byte.
+        SetUpSmallGame(players);
+        int placed = 0;
+        for (int p = 0; p < kTerritories && placed < players; ++p) {
+            if (TerrInPlay[p] == 0 || IsOpenSea(TerrFlag[p])) continue;
+            const int n = ++placed;
+            AddTokens(p, n, 2);
+            Nations[n].stock = static_cast<uint8_t>(Nations[n].stock - 2);
+            Nations[n].tokens_inplay = 2;
+            ASSERT_TRUE(AddCity(p, n));
+            for (int i = 0; i < AdjCount(SeaAdj[p]); ++i) {
+                const int q = AdjAt(SeaAdj[p], i);
+                Nations[n].ships_inplay = 1;
+                Nations[n].ship[0] = static_cast<int16_t>(p + 1);
+                ++TerrAt(p).ships[n - 1];
+                MoveShip(p, q, n);
+                break;
+            }
+        }
+        EXPECT_EQ(placed, players);
+        std::vector<uint8_t> file = WriteSaveGame("real board");
+        AppendCrc(&file);
+        const LoadResult r = ReadSaveGame(file.data(), file.size());
+        ASSERT_TRUE(r.ok) << r.error;
+        std::vector<uint8_t> again = WriteSaveGame("real board");
+        AppendCrc(&again);
+        EXPECT_EQ(again, file) << players;
+        for (int p = 0; p < kPositions; ++p) {
+            if (CoastRouteIndex[p] >= 0) {
+                EXPECT_EQ(CoastRouteTable.entries[CoastRouteIndex[p]].from, p);
+            }
+            if (SeaRouteIndex[p] >= 0) {
+                EXPECT_EQ(SeaRouteTable.entries[SeaRouteIndex[p]].from, p);
+            }
+        }
     }
     ASSERT_EQ(chdir(old), 0);
 }
