@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -381,6 +383,52 @@ TEST(FullMapView, ButtonsGetTheirOwnStatesBack) {
                   return shelltest::FirstDifference(before).empty() ? 0 : 4;
               }),
               0);
+}
+
+}  // namespace
+
+namespace {
+
+// Every topic the help can choose is a text of the generated data set's catalogue 3.
+TEST(RealDataSet, EveryHelpTopicHasItsText) {
+    const std::string data = QUORVANE_TEST_DATA;
+    const std::string path = data + "/qvrn.ct3";
+    if (!std::filesystem::exists(path)) GTEST_SKIP() << "no " << path;
+    const plat::CatalogHandle cat = plat::CatalogOpen(path);
+    ASSERT_NE(cat, 0u);
+    std::vector<std::string> files;
+    auto add = [&] {
+        std::string file, title;
+        GetHelpTopic(file, title);
+        if (!file.empty()) files.push_back(file);
+    };
+    for (int phase = 0; phase < kPhaseCount; ++phase) {
+        Phase = static_cast<uint8_t>(phase);
+        for (int sub : {2, -50}) {
+            HelpSubTopic = sub;
+            for (int mode : {1, 2}) {
+                MoveMode = static_cast<uint8_t>(mode);
+                for (int bg : {static_cast<int>(BgTradeCounter), static_cast<int>(BgTradeRespond)}) {
+                    ScreenBackground = static_cast<uint8_t>(bg);
+                    for (int card = 18; card <= 30; ++card) {
+                        CurCalamity = card;
+                        add();
+                    }
+                }
+            }
+        }
+    }
+    HelpSubTopic = 0;
+    CurCalamity = 0;
+    MoveMode = 0;
+    std::sort(files.begin(), files.end());
+    files.erase(std::unique(files.begin(), files.end()), files.end());
+    EXPECT_EQ(files.size(), 33u);
+    for (const std::string& f : files) {
+        const std::vector<char> text = ReadHelpText(cat, f);
+        EXPECT_EQ(std::string(text.data()).find("not found"), std::string::npos) << f;
+    }
+    plat::CatalogClose(cat);
 }
 
 }  // namespace
