@@ -273,8 +273,9 @@ void ShowWithPage1(void (*screen)()) {
 }  // namespace
 
 void ReleaseTurnBlocks() {
-    // The world-state stack and the turn's scratch copies (of the territories, the cities, the
-    // nations and the draw piles) are plain arrays here, so only the move lists hold memory.
+    // The move lists are the only such blocks so far; the world-state stack of the computer
+    // players and the scratch copies of the board and the draw piles are released here too once
+    // their modules keep them on the heap.
     FreeMoveLists();
 }
 
