@@ -20,10 +20,8 @@ bool ParseWav(const uint8_t* data, size_t size, WavFormat* format, std::vector<i
               std::string* error) {
     if (!data || size < 12 || std::memcmp(data, "RIFF", 4) != 0 || std::memcmp(data + 8, "WAVE", 4) != 0)
         return Fail(error, "not a RIFF/WAVE file");
-    // The RIFF size may overstate the image; the chunks are read within what is there.
-    size_t end = size;
-    const uint64_t riff_end = 8 + static_cast<uint64_t>(Le32(data + 4));
-    if (riff_end < end) end = static_cast<size_t>(riff_end);
+    // The RIFF size is often wrong; the chunks are read within the image itself.
+    const size_t end = size;
     WavFormat f;
     bool have_format = false;
     const uint8_t* pcm = nullptr;
