@@ -125,6 +125,14 @@ TEST(Xmidi, WrittenScoresReadBackWithNoteOffsFromDurations) {
     EXPECT_EQ(seqs[0].length, 400u);
     EXPECT_EQ(seqs[1].events, (std::vector<MidiEvent>{{5, 0x99, 36, 127}, {15, 0x89, 36, 0}}));
     EXPECT_EQ(seqs[1].length, 15u) << "the track lasts until its last note ends";
+
+    // A lone "FORM XMID" (no directory) holds one sequence.
+    const auto one = WriteXmidi({second});
+    const size_t form = static_cast<size_t>(std::search(one.begin() + 12, one.end(), "FORM", "FORM" + 4) - one.begin());
+    const std::vector<uint8_t> lone(one.begin() + static_cast<long>(form), one.end());
+    ASSERT_TRUE(ParseXmidi(lone.data(), lone.size(), &seqs, &error)) << error;
+    ASSERT_EQ(seqs.size(), 1u);
+    EXPECT_EQ(seqs[0].events.size(), 2u);
 }
 
 TEST(Xmidi, RefusesDamagedImages) {

@@ -148,6 +148,10 @@ TEST_F(AudioLayerTest, RefusesForeignImagesAndKeepsTheOldOne) {
 }
 
 TEST_F(AudioLayerTest, NoneAndSettingsFilesInstallNoDrivers) {
+    unsetenv("QUORVANE_AUDIO");
+    EXPECT_FALSE(plat::AudioStartup().digital) << "no sound device in a program without one";
+    EXPECT_STREQ(plat::AudioBackendName(), "none");
+    plat::AudioShutdown();
     setenv("QUORVANE_AUDIO", "none", 1);
     plat::AudioDrivers d = plat::AudioStartup();
     EXPECT_FALSE(d.digital);
