@@ -35,6 +35,8 @@ struct State {
     std::unique_ptr<audio::Synth> synth;
     audio::Recorder recorder;
     uint32_t base_ms = 0;
+    uint32_t last_ms = 0;     // the platform clock at the last pump
+    uint64_t elapsed_ms = 0;  // clock time the virtual device has run
     std::string names[Mixer::kVoices];
     bool sequence_taken = false;
     std::string sequence_name;
@@ -51,9 +53,13 @@ void Pull(int16_t* out, size_t frames) {
 }
 
 // The recording backend's virtual device keeps pace with the platform clock.
+// A clock that starts again (the platform started after the sound) just adds nothing.
 void Pump() {
     if (g.mode != Mode::Record || !g.mixer) return;
-    const uint64_t target = static_cast<uint64_t>(Millis() - g.base_ms) * g.rate / 1000;
+    const uint32_t now = Millis();
+    if (now > g.last_ms) g.elapsed_ms += now - g.last_ms;
+    g.last_ms = now;
+    const uint64_t target = g.elapsed_ms * g.rate / 1000;
     if (target > g.mixer->frames_mixed()) g.mixer->Mix(nullptr, target - g.mixer->frames_mixed());
 }
 
@@ -142,9 +148,13 @@ AudioDrivers AudioStartup() {
             }
         }
         g.mixer->SetSynth(g.synth.get());
+        // The device's thread must stop before the program's statics go away.
+        static bool exit_hook = false;
+        if (!exit_hook) exit_hook = std::atexit([] { AudioShutdown(); }) == 0;
     } else {
         g.mixer = std::make_unique<Mixer>(g.rate);
-        g.base_ms = Millis();
+        g.base_ms = g.last_ms = Millis();
+        g.elapsed_ms = 0;
         g.recorder.Begin(g.rate, g.base_ms, Env("QUORVANE_AUDIO_LOG"));
         g.mixer->SetListener(&g.recorder);
     }
