@@ -25,6 +25,7 @@ void MusicPlayer::Unload() {
 
 void MusicPlayer::Start() {
     if (!loaded_) return;
+    marks_.clear();
     next_ = 0;
     frame_ = 0;
     loops_done_ = 0;
@@ -49,6 +50,25 @@ void MusicPlayer::Resume() {
 
 void MusicPlayer::SetVolume(int volume) { volume_ = std::clamp(volume, 0, kMaxVolume); }
 
+bool MusicPlayer::LoopControl(const MidiEvent& e, uint64_t event_frame, Synth* synth) {
+    if ((e.status & 0xF0) != 0xB0 || (e.data1 != 116 && e.data1 != 117)) return false;
+    if (e.data1 == 116) {
+        if (marks_.size() < 4) marks_.push_back({next_, event_frame, e.data2 == 0 ? -1 : e.data2});
+        return true;
+    }
+    if (marks_.empty()) return true;
+    LoopMark& m = marks_.back();
+    // A loop of no length is left at once, or it would never let time pass.
+    if (e.data2 >= 64 && event_frame > m.frame && (m.left < 0 || --m.left > 0)) {
+        next_ = m.next;
+        frame_ = m.frame;
+        if (synth) synth->NotesOff();
+    } else {
+        marks_.pop_back();
+    }
+    return true;
+}
+
 bool MusicPlayer::Render(Synth* synth, int* acc, size_t frames, int rate, size_t* end_offset) {
     if (synth && reset_synth_) synth->Reset();
     if (synth && silence_synth_ && !reset_synth_) synth->NotesOff();
@@ -58,10 +78,12 @@ bool MusicPlayer::Render(Synth* synth, int* acc, size_t frames, int rate, size_t
     bool ended = false;
     while (state_ == PlayState::Playing && done < frames) {
         const uint64_t length_frame = static_cast<uint64_t>(seq_.length) * rate / kXmidiTicksPerSecond;
-        while (next_ < seq_.events.size() &&
-               static_cast<uint64_t>(seq_.events[next_].tick) * rate / kXmidiTicksPerSecond <= frame_) {
-            if (synth) synth->Send(seq_.events[next_]);
+        while (next_ < seq_.events.size()) {
+            const MidiEvent& e = seq_.events[next_];
+            const uint64_t at = static_cast<uint64_t>(e.tick) * rate / kXmidiTicksPerSecond;
+            if (at > frame_) break;
             ++next_;
+            if (!LoopControl(e, at, synth) && synth) synth->Send(e);
         }
         if (frame_ >= length_frame) {
             ++loops_done_;
@@ -74,6 +96,7 @@ bool MusicPlayer::Render(Synth* synth, int* acc, size_t frames, int rate, size_t
             }
             next_ = 0;
             frame_ = 0;
+            marks_.clear();
             if (synth) synth->NotesOff();
             continue;
         }

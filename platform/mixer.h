@@ -34,6 +34,8 @@ struct Voice {
     PlayState state = PlayState::Done;
 };
 
+// Controller 116 opens a loop played data2 times (0: endlessly); controller 117 with data2 of
+// 64 or more goes back to its start, below 64 leaves the loop. Loops nest four deep.
 class MusicPlayer {
 public:
     void Load(XmidiSequence seq);  // stops what plays; loop count 1, volume 127
@@ -54,7 +56,16 @@ public:
     bool Render(Synth* synth, int* acc, size_t frames, int rate, size_t* end_offset);
 
 private:
+    struct LoopMark {
+        size_t next;     // the event after the loop's start
+        uint64_t frame;  // where the loop starts
+        int left;        // passes still to play, -1 endlessly
+    };
+    // Handles a loop controller; true when it was one.
+    bool LoopControl(const MidiEvent& e, uint64_t event_frame, Synth* synth);
+
     XmidiSequence seq_;
+    std::vector<LoopMark> marks_;
     bool loaded_ = false;
     size_t next_ = 0;          // next event
     uint64_t frame_ = 0;       // frames played in the current pass

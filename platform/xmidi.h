@@ -1,6 +1,7 @@
 // XMIDI music images: IFF "FORM XDIR" / "CAT XMID" / "FORM XMID" / "EVNT" (a single "FORM XMID"
 // alone is also accepted). Timing is a fixed 120 ticks a second; a note-on carries its duration,
-// which the reader turns into a separate note-off.
+// which the reader turns into a separate note-off. Loop controllers 116/117 stay in the event list
+// for the player (see MusicPlayer).
 #pragma once
 
 #include <cstddef>

@@ -124,6 +124,31 @@ TEST(MusicPlayer, TimesTheSequenceAt120TicksASecondAndLoops) {
     EXPECT_EQ(m.music().state(), PlayState::Playing);
 }
 
+TEST(MusicPlayer, LoopControllersRepeatTheirSpan) {
+    struct Case {
+        int count;        // the loop's pass count, 0 endless
+        uint32_t next_at; // tick of the loop's end
+        uint64_t ends_at; // frame where the sequence ends, 0 never
+    };
+    // 100 frames a tick; the loop starts at tick 10 and the sequence ends at tick 40.
+    for (const Case c : {Case{3, 30, 8000}, Case{1, 30, 4000}, Case{0, 30, 0}, Case{0, 10, 4000}}) {
+        Mixer m(12000);
+        Ends ends;
+        m.SetListener(&ends);
+        XmidiSequence seq;
+        seq.events = {{10, 0xB0, 116, static_cast<uint8_t>(c.count)}, {10, 0x90, 60, 100}, {15, 0x80, 60, 0},
+                      {c.next_at, 0xB0, 117, 127}, {40, 0x80, 61, 0}};
+        seq.length = 40;
+        m.music().Load(seq);
+        m.music().Start();
+        m.Mix(nullptr, 30000);
+        if (c.ends_at)
+            EXPECT_EQ(ends.music, (std::vector<uint64_t>{c.ends_at})) << "count " << c.count;
+        else
+            EXPECT_EQ(m.music().state(), PlayState::Playing) << "endless loop";
+    }
+}
+
 TEST(MusicPlayer, RendersThroughTheSoundfontAndTheVolumeActsAtOnce) {
     const std::string font = FindSoundfont("", nullptr);
     if (font.empty()) GTEST_SKIP() << "no General MIDI soundfont installed";
