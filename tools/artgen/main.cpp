@@ -1,0 +1,49 @@
+// qv_artgen: draws the game's pictures from the descriptions under data/art.
+//   qv_artgen build OUT_DIR [ART_DIR]     writes every picture as a GIF87a file into OUT_DIR
+//   qv_artgen contact OUT.png [ART_DIR]   writes a contact sheet of every picture for review
+#include <cstdio>
+#include <string>
+
+#include "canvas.h"
+#include "contact.h"
+#include "platform/gif.h"
+#include "script.h"
+
+#ifndef QV_ART_SOURCE_DIR
+#define QV_ART_SOURCE_DIR "data/art"
+#endif
+
+int main(int argc, char** argv) {
+  if (argc < 3 || argc > 4 || (std::string(argv[1]) != "build" && std::string(argv[1]) != "contact")) {
+    std::fprintf(stderr, "usage: qv_artgen build OUT_DIR [ART_DIR] | qv_artgen contact OUT.png [ART_DIR]\n");
+    return 2;
+  }
+  const std::string art_dir = argc == 4 ? argv[3] : QV_ART_SOURCE_DIR;
+  artgen::Art art;
+  std::string err;
+  if (!artgen::BuildArt(art_dir, art, err)) {
+    std::fprintf(stderr, "qv_artgen: %s\n", err.c_str());
+    return 1;
+  }
+  if (std::string(argv[1]) == "contact") {
+    if (!artgen::WriteContactSheet(art, argv[2], err)) {
+      std::fprintf(stderr, "qv_artgen: %s\n", err.c_str());
+      return 1;
+    }
+    return 0;
+  }
+  uint8_t pal[768];
+  artgen::Palette6(pal);
+  for (const auto& p : art.pictures) {
+    const std::string path = std::string(argv[2]) + "/" + p.name;
+    const auto bytes = plat::EncodeGif(p.canvas.px.data(), p.canvas.w, p.canvas.h, pal);
+    FILE* f = bytes.empty() ? nullptr : std::fopen(path.c_str(), "wb");
+    const bool ok = f && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    if (f && std::fclose(f) != 0) f = nullptr;
+    if (!ok || !f) {
+      std::fprintf(stderr, "qv_artgen: cannot write %s\n", path.c_str());
+      return 1;
+    }
+  }
+  return 0;
+}
