@@ -194,6 +194,13 @@ class Runner {
       Carve(cv, v[0], v[1], v[2], v[3], v[4], ln.words[6] == "sunken");
       return true;
     }
+    if (c == "groove") {
+      // groove X Y W: a carved line two pixels high between parts of one panel.
+      if (!Nums(ln, 1, 3, v)) return Fail(ln, "groove X Y W");
+      cv.Fill(v[0], v[1], v[2], 1, 143);
+      cv.Fill(v[0], v[1] + 1, v[2], 1, 137);
+      return true;
+    }
     if (c == "band") {
       if (!Nums(ln, 1, 5, v)) return Fail(ln, "band X Y W H WIDTH");
       BronzeBand(cv, v[0], v[1], v[2], v[3], v[4]);

@@ -226,7 +226,8 @@ void Card(Canvas& c, int x, int y, int w, int h, int id) {
       for (int i = 3; i < w - 3; ++i)
         if ((i + j) % 6 == 0 || (i - j + 60) % 6 == 0) c.Put(x + i, y + j, 66);
     Rosette(c, x + w / 2, y + h / 2, 7, 67, 239);
-  } else if (id == 32) {  // an empty slot
+  } else if (id == 32) {  // an empty slot: a dark recess with a dashed edge
+    c.Fill(x, y, w, h, 143);
     for (int i = 0; i < w; ++i) {
       if (i % 4 < 2) c.Put(x + i, y, 13), c.Put(x + i, y + h - 1, 13);
     }
