@@ -55,12 +55,13 @@ void Place(Canvas& out, const Picture& p, int x, int y) {
 
 bool WriteContactSheet(const Art& art, const std::string& png_path, std::string& err) {
   // Full-size pictures four to a row, then the small pictures packed in rows.
-  const int cols = 4, cell_w = 660, cell_h = 500;
+  const int cell_w = 660, cell_h = 500;
   std::vector<const Picture*> big, small;
   for (const auto& p : art.pictures) (p.canvas.w >= 600 ? big : small).push_back(&p);
+  const int cols = std::clamp(int(big.size()), 1, 4);
   const int big_rows = (int(big.size()) + cols - 1) / cols;
   // Lay out the small ones to know the height.
-  const int width = cols * cell_w + 10;
+  const int width = std::max(cols * cell_w + 10, 700);
   int x = 10, y = big_rows * cell_h + 10, row_h = 0;
   std::vector<std::pair<int, int>> at;
   for (const Picture* p : small) {

@@ -1,6 +1,8 @@
 // qv_artgen: draws the game's pictures from the descriptions under data/art.
 //   qv_artgen build OUT_DIR [ART_DIR]     writes every picture as a GIF87a file into OUT_DIR
-//   qv_artgen contact OUT.png [ART_DIR]   writes a contact sheet of every picture for review
+//   qv_artgen contact OUT.png [ART_DIR [PICTURE...]]
+//                                         writes a contact sheet of every picture (or of the
+//                                         named ones) with their plain areas and sprites outlined
 #include <cstdio>
 #include <string>
 
@@ -14,18 +16,25 @@
 #endif
 
 int main(int argc, char** argv) {
-  if (argc < 3 || argc > 4 || (std::string(argv[1]) != "build" && std::string(argv[1]) != "contact")) {
-    std::fprintf(stderr, "usage: qv_artgen build OUT_DIR [ART_DIR] | qv_artgen contact OUT.png [ART_DIR]\n");
+  const bool contact = argc >= 3 && std::string(argv[1]) == "contact";
+  if (argc < 3 || (!contact && (argc > 4 || std::string(argv[1]) != "build"))) {
+    std::fprintf(stderr, "usage: qv_artgen build OUT_DIR [ART_DIR] | qv_artgen contact OUT.png [ART_DIR [PICTURE...]]\n");
     return 2;
   }
-  const std::string art_dir = argc == 4 ? argv[3] : QV_ART_SOURCE_DIR;
+  const std::string art_dir = argc >= 4 ? argv[3] : QV_ART_SOURCE_DIR;
   artgen::Art art;
   std::string err;
   if (!artgen::BuildArt(art_dir, art, err)) {
     std::fprintf(stderr, "qv_artgen: %s\n", err.c_str());
     return 1;
   }
-  if (std::string(argv[1]) == "contact") {
+  if (contact) {
+    if (argc > 4) {
+      artgen::Art some;
+      for (int k = 4; k < argc; ++k)
+        if (const artgen::Picture* p = art.Find(argv[k])) some.pictures.push_back(*p);
+      art = std::move(some);
+    }
     if (!artgen::WriteContactSheet(art, argv[2], err)) {
       std::fprintf(stderr, "qv_artgen: %s\n", err.c_str());
       return 1;

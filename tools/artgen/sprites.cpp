@@ -193,27 +193,27 @@ void CardIcon(Canvas& c, int id, double cx, double cy) {
              c.Polygon({{cx - 8, cy + 2}, {cx - 5, cy}, {cx - 3, cy + 3}, {cx - 5, cy + 7}}, 36); break;
     case 17: c.Polygon({{cx - 8, cy + 6}, {cx - 4, cy - 2}, {cx + 4, cy - 7}, {cx + 9, cy - 7}, {cx + 2, cy - 2}, {cx - 4, cy + 6}}, 208); break;
     case 18: Ingot(c, cx, cy, 67); break;
-    case 19: c.Polygon({{cx - 10, cy + 7}, {cx + 10, cy + 7}, {cx + 2, cy - 4}, {cx - 2, cy - 4}}, 141);
+    case 19: c.Polygon({{cx - 10, cy + 7}, {cx + 10, cy + 7}, {cx + 2, cy - 4}, {cx - 2, cy - 4}}, 142);
              c.Disc(cx, cy - 6, 4, 3, 34); c.Disc(cx, cy - 5, 2, 2, 68); break;
-    case 20: c.Polygon({{cx - 1, cy - 9}, {cx + 1, cy - 9}, {cx + 2, cy + 3}, {cx - 2, cy + 3}}, 18);
+    case 20: c.Polygon({{cx - 1, cy - 9}, {cx + 1, cy - 9}, {cx + 2, cy + 3}, {cx - 2, cy + 3}}, 24);
              c.Fill(int(cx - 5), int(cy + 3), 11, 2, 237); c.Fill(int(cx - 1), int(cy + 5), 3, 4, 61); break;
-    case 21: c.Disc(cx, cy + 2, 9, 5, 60); c.Disc(cx, cy, 7, 3, 63); break;
-    case 22: c.Disc(cx, cy, 9, 5, 15); c.Disc(cx, cy, 3.5, 3.5, 194); c.Disc(cx, cy, 1.5, 1.5, 5); break;
-    case 23: c.Line(int(cx - 8), int(cy - 8), int(cx + 8), int(cy + 8), 18); c.Line(int(cx - 7), int(cy - 8), int(cx + 8), int(cy + 7), 18);
-             c.Line(int(cx + 8), int(cy - 8), int(cx - 8), int(cy + 8), 18); c.Line(int(cx + 7), int(cy - 8), int(cx - 8), int(cy + 7), 18);
+    case 21: c.Disc(cx, cy + 2, 9, 5, 62); c.Disc(cx, cy, 7, 3, 59); c.Line(int(cx - 3), int(cy - 9), int(cx + 3), int(cy - 3), 25); break;
+    case 22: c.Disc(cx, cy, 10, 6, 26); c.Disc(cx, cy, 9, 5, 15); c.Disc(cx, cy, 3.5, 3.5, 194); c.Disc(cx, cy, 1.5, 1.5, 5); break;
+    case 23: c.Line(int(cx - 8), int(cy - 8), int(cx + 8), int(cy + 8), 25); c.Line(int(cx - 7), int(cy - 8), int(cx + 8), int(cy + 7), 25);
+             c.Line(int(cx + 8), int(cy - 8), int(cx - 8), int(cy + 8), 25); c.Line(int(cx + 7), int(cy - 8), int(cx - 8), int(cy + 7), 25);
              c.Fill(int(cx - 6), int(cy + 4), 3, 3, 237); c.Fill(int(cx + 4), int(cy + 4), 3, 3, 237); break;
-    case 24: c.Disc(cx - 5, cy, 4, 3, 22); c.Disc(cx - 5, cy, 2, 1.2, 13); c.Disc(cx + 5, cy, 4, 3, 22); c.Disc(cx + 5, cy, 2, 1.2, 13);
-             c.Line(int(cx - 1), int(cy - 6), int(cx + 1), int(cy + 6), 34); break;
+    case 24: c.Disc(cx - 5, cy, 4, 3, 25); c.Disc(cx - 5, cy, 2, 1.2, 211); c.Disc(cx + 5, cy, 4, 3, 25); c.Disc(cx + 5, cy, 2, 1.2, 211);
+             c.Line(int(cx - 1), int(cy - 6), int(cx + 1), int(cy + 6), 40); break;
     case 25: for (int k = 0; k < 3; ++k) for (int i = -9; i <= 9; ++i)
-               c.Put(int(cx + i), int(cy - 5 + 5 * k + std::lround(1.5 * std::sin(i * 0.9))), 82);
+               for (int t = 0; t < 2; ++t) c.Put(int(cx + i), int(cy - 5 + t + 5 * k + std::lround(1.5 * std::sin(i * 0.9))), 84);
              break;
-    case 26: c.Fill(int(cx - 1), int(cy - 8), 2, 17, 61); c.Polygon({{cx + 1, cy - 8}, {cx + 8, cy - 10}, {cx + 8, cy}, {cx + 1, cy - 2}}, 22); break;
-    case 27: c.Disc(cx, cy - 2, 7, 6, 16); c.Fill(int(cx - 4), int(cy + 3), 9, 4, 16); c.Disc(cx - 3, cy - 2, 1.8, 2, 5);
+    case 26: c.Fill(int(cx - 1), int(cy - 8), 2, 17, 62); c.Polygon({{cx + 1, cy - 8}, {cx + 8, cy - 10}, {cx + 8, cy}, {cx + 1, cy - 2}}, 25); break;
+    case 27: c.Disc(cx, cy - 2, 8, 7, 25); c.Disc(cx, cy - 2, 7, 6, 16); c.Fill(int(cx - 4), int(cy + 3), 9, 4, 16); c.Disc(cx - 3, cy - 2, 1.8, 2, 5);
              c.Disc(cx + 3, cy - 2, 1.8, 2, 5); break;
-    case 28: c.Fill(int(cx - 3), int(cy - 8), 6, 7, 17); c.Fill(int(cx - 3), int(cy + 1), 6, 7, 17); c.Fill(int(cx - 5), int(cy + 7), 10, 2, 20);
+    case 28: c.Fill(int(cx - 3), int(cy - 8), 6, 7, 22); c.Fill(int(cx - 3), int(cy + 1), 6, 7, 22); c.Fill(int(cx - 5), int(cy + 7), 10, 2, 25);
              c.Line(int(cx - 4), int(cy - 1), int(cx + 4), int(cy + 1), 5); break;
-    case 29: c.Disc(cx, cy - 4, 4, 4, 213); c.Polygon({{cx - 6, cy + 8}, {cx + 6, cy + 8}, {cx + 3, cy}, {cx - 3, cy}}, 213);
-             c.Line(int(cx - 6), int(cy - 6), int(cx + 6), int(cy + 6), 34); break;
+    case 29: c.Disc(cx, cy - 4, 4, 4, 62); c.Polygon({{cx - 6, cy + 8}, {cx + 6, cy + 8}, {cx + 3, cy}, {cx - 3, cy}}, 62);
+             c.Line(int(cx - 6), int(cy - 6), int(cx + 6), int(cy + 6), 40); c.Line(int(cx - 5), int(cy - 6), int(cx + 7), int(cy + 6), 40); break;
     case 30: Ship(c, int(cx - 10), int(cy - 7), 20, 14, 0, false); c.Polygon({{cx - 5, cy - 6}, {cx + 4, cy - 6}, {cx + 3, cy - 1}, {cx - 4, cy - 1}}, 29); break;
     default: break;
   }
@@ -243,8 +243,8 @@ void Card(Canvas& c, int x, int y, int w, int h, int id) {
     c.Fill(x + w / 2 - 1, y + h / 2 + 7, 3, 3, 60);
   } else {
     const bool calamity = id >= 19;
-    c.Fill(x, y, w, h, calamity ? 213 : 209);
-    const uint8_t band = calamity ? 36 : NationColour((id + 1) / 2);
+    c.Fill(x, y, w, h, calamity ? 210 : 209);
+    const uint8_t band = calamity ? 42 : NationColour((id + 1) / 2);
     c.Fill(x + 1, y + 1, w - 2, 9, band);
     if (!calamity) {
       const std::string v = std::to_string((id + 1) / 2);
@@ -255,15 +255,19 @@ void Card(Canvas& c, int x, int y, int w, int h, int id) {
     }
     CardIcon(c, id, x + w / 2.0, y + 22.0);
     const std::string s = kCardShort[std::clamp(id, 0, 30)];
-    c.Text(x + (w - Canvas::TextWidth(s)) / 2, y + h - 10, s, calamity ? 34 : 5);
+    c.Text(x + (w - Canvas::TextWidth(s)) / 2, y + h - 10, s, calamity ? 44 : 5);
   }
   c.Frame(x, y, w, h, 5);
 }
 
+// A stone plate with a carved edge; kind 1 has a flat mid-tone face for text in any colour.
 void Plate(Canvas& c, int x, int y, int w, int h, int kind) {
-  Textured(c, x, y, w, h, kind ? Texture::Papyrus : Texture::Stone, 9);
+  Textured(c, x, y, w, h, Texture::Stone, 9);
   Carve(c, x + 2, y + 2, w - 4, h - 4, 2, false);
-  if (kind) c.Frame(x, y, w, h, 238);
+  if (kind) {
+    c.Fill(x + 3, y + 3, w - 6, h - 6, 141);
+    c.Frame(x, y, w, h, 238);
+  }
 }
 
 }  // namespace
