@@ -203,18 +203,16 @@ void BronzeBand(Canvas& c, int x, int y, int w, int h, int d) {
 
 void Meander(Canvas& c, int x, int y, int w, int h, uint8_t ink, uint8_t ground) {
   c.Fill(x, y, w, h, ground);
-  // One key unit is a square of side s; the pattern is a continuous fret.
-  const int s = std::max(5, h - 2);
-  const int oy = y + (h - s) / 2;
-  for (int u = x; u + s <= x + w; u += s) {
-    const int q = s - 1;
-    c.Fill(u, oy + q, s, 1, ink);            // base line
-    c.Fill(u, oy, 1, q + 1, ink);            // left post
-    c.Fill(u, oy, q - 1, 1, ink);            // top
-    c.Fill(u + q - 2, oy, 1, q - 2, ink);    // inner right post
-    c.Fill(u + 2, oy + q - 3, q - 3, 1, ink);  // inner bottom
-    c.Fill(u + 2, oy + 2, 1, q - 4, ink);    // inner left post
-  }
+  // One key of the running fret, 6 x 5 cells; the bottom row runs on into the next key.
+  static const char* const kKey[5] = {"#####.", "#...#.", "#.###.", "#.#...", "#.####"};
+  const int cell = std::max(1, (h - 2) / 5);
+  const int oy = y + (h - 5 * cell) / 2;
+  const int keys = w / (6 * cell);
+  const int ox = x + (w - keys * 6 * cell) / 2;
+  for (int k = 0; k < keys; ++k)
+    for (int r = 0; r < 5; ++r)
+      for (int q = 0; q < 6; ++q)
+        if (kKey[r][q] == '#') c.Fill(ox + (6 * k + q) * cell, oy + r * cell, cell, cell, ink);
 }
 
 void Rosette(Canvas& c, int cx, int cy, int r, uint8_t ink, uint8_t ground) {
