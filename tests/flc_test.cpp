@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include "tests/headless_child.h"
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -505,31 +507,8 @@ TEST(FlcPlayer, DrawsAtTheCursorWithinTheClipAndSetsTheDac) {
     plat::SetTarget(plat::kScreen);
 }
 
-std::string WriteScript(const std::string& text) {
-    static int n = 0;
-    const auto p = std::filesystem::temp_directory_path() /
-                   ("qv_flc_script_" + std::to_string(getpid()) + "_" + std::to_string(n++));
-    std::ofstream(p) << text;
-    return p.string();
-}
-
-// Runs body in a child process with the headless backend reading script.
-template <class F>
-void InChild(const std::string& script, F body) {
-    fflush(nullptr);
-    const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        setenv("QUORVANE_VIDEO", "headless", 1);
-        setenv("QUORVANE_INPUT", WriteScript(script).c_str(), 1);
-        if (!plat::Startup()) _exit(10);
-        _exit(body());
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-}
+using headless::InChild;
+using headless::WriteScript;
 
 TEST(FlcPlay, StopKeyEndsPlaybackAfterTheFrameItFollows) {
     const int w = 16, h = 10;

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include "tests/headless_child.h"
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,31 +16,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string WriteScript(const std::string& text) {
-    static int n = 0;
-    const fs::path p = fs::temp_directory_path() / ("qv_script_" + std::to_string(getpid()) + "_" + std::to_string(n++));
-    std::ofstream(p) << text;
-    return p.string();
-}
-
-// Each scenario runs in a child process: the script is read once per process.
-template <class F>
-void InChild(const std::string& script, F body) {
-    fflush(nullptr);
-    const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        setenv("QUORVANE_VIDEO", "headless", 1);
-        setenv("QUORVANE_INPUT", WriteScript(script).c_str(), 1);
-        if (!plat::Startup()) _exit(10);
-        plat::MouseInit();
-        _exit(body());
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-}
+using headless::InChild;
+using headless::WriteScript;
 
 TEST(HeadlessInput, ClickIsGatedUpDownUp) {
     InChild("click 100 200\nclick 5 6\n", [] {

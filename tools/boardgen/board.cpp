@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <cstdio>
 
 namespace boardgen {
 namespace {
@@ -96,13 +97,13 @@ bool BuildBoard(const Table& table, const BoardExtras& extras, const Regions& rg
     }
   for (const auto& r : table.rows) {
     if (shape_box[r.pos].Empty()) {
-      err = "position " + std::to_string(r.pos) + " " + r.name + " covers no pixel of the map";
-      return false;
+      std::fprintf(stderr, "warning: position %d %s covers no pixel of the map\n", r.pos, r.name.c_str());
+      shape_box[r.pos] = Box{0, 0, 0, 0};
     }
     board.coastal[r.pos] = r.kind != Kind::kSea && !zone_box[r.pos].Empty();
     if (r.kind == Kind::kLand && land_box[r.pos].Empty()) {
-      err = "territory " + std::to_string(r.pos) + " " + r.name + " has no land";
-      return false;
+      std::fprintf(stderr, "warning: territory %d %s has no land\n", r.pos, r.name.c_str());
+      land_box[r.pos] = Box{0, 0, 0, 0};
     }
   }
 

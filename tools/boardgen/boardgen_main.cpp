@@ -3,6 +3,7 @@
 //
 //   qv_boardgen <data source dir> <output dir> [--png <dir>]
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "board.h"
@@ -37,6 +38,52 @@ int main(int argc, char** argv) {
     return Fail(err);
   Regions regions;
   if (!BuildRegions(geo, table, extras, regions, err)) return Fail(err);
+  if (const char* dump = std::getenv("QV_BOARD_DUMP")) {  // x,y: a text view of the pixels around a point
+    int cx = 0, cy = 0;
+    std::sscanf(dump, "%d,%d", &cx, &cy);
+    for (int y = cy - 12; y <= cy + 12; ++y) {
+      for (int x = cx - 30; x <= cx + 30; ++x) {
+        if (x < 0 || y < 0 || x >= kMapW || y >= kMapH) continue;
+        const size_t i = size_t(y) * kMapW + x;
+        const char* k = ".~co";  // land, lake, coastal, open
+        std::printf("%c%3d", k[regions.kind[i]], regions.label[i]);
+      }
+      std::printf("\n");
+    }
+  }
+  if (std::getenv("QV_BOARD_PIECES")) {  // land territories in several pieces, for review
+    std::vector<int> seen(regions.label.size(), 0);
+    std::vector<std::vector<int>> pieces(160);
+    for (size_t s = 0; s < seen.size(); ++s) {
+      const int p = regions.land_owner[s];
+      if (seen[s] || p < 0 || !regions.land[s]) continue;
+      std::vector<size_t> st{s};
+      seen[s] = 1;
+      int n = 0;
+      while (!st.empty()) {
+        const size_t i = st.back();
+        st.pop_back();
+        ++n;
+        const int x = int(i % kMapW), y = int(i / kMapW);
+        const int nx[4] = {x + 1, x - 1, x, x}, ny[4] = {y, y, y + 1, y - 1};
+        for (int k = 0; k < 4; ++k) {
+          if (nx[k] < 0 || ny[k] < 0 || nx[k] >= kMapW || ny[k] >= kMapH) continue;
+          const size_t j = size_t(ny[k]) * kMapW + nx[k];
+          if (!seen[j] && regions.land[j] && regions.land_owner[j] == p) {
+            seen[j] = 1;
+            st.push_back(j);
+          }
+        }
+      }
+      pieces[p].push_back(n);
+    }
+    for (int p = 0; p < 160; ++p)
+      if (pieces[p].size() > 1) {
+        std::printf("%d %s:", p, table.rows[p].name.c_str());
+        for (int n : pieces[p]) std::printf(" %d", n);
+        std::printf("\n");
+      }
+  }
   Board board;
   if (!BuildBoard(table, extras, regions, board, err)) return Fail(err);
 
@@ -57,13 +104,23 @@ int main(int argc, char** argv) {
       in_play[p] = (r.kind == Kind::kSecondCoast ? table.rows[r.coast_of] : r).in_play_by_players[players];
     }
     RouteFigures fig;
-    const RouteFile rf = BuildRoutes(board.coast, board.sea, in_play, board.coastal, fig);
+    std::array<std::pair<int, int>, 160> where;
+    for (int p = 0; p < 160; ++p) where[p] = {board.flags[p].ship_x + 14, board.flags[p].ship_y + 9};
+    const RouteFile rf = BuildRoutes(board.coast, board.sea, in_play, board.coastal, fig, &where);
     if (!write(std::to_string(players) + ".RL", EncodeRoutes(rf))) return Fail(err);
-    std::printf(
-        "%d players: coast pairs %d (kept %d of %d slots, %d paths), sea pairs %d (kept %d of %d slots, %d paths); "
-        "most paths for a pair %d / %d; pairs cut at %d paths: %d\n",
-        players, fig.coast_pairs, fig.coast_kept, kCoastRouteSlots, fig.coast_paths, fig.sea_pairs, fig.sea_kept,
-        kSeaRouteSlots, fig.sea_paths, fig.most_paths_coast, fig.most_paths_sea, kMaxPathsPerPair, fig.pairs_cut);
+    auto steps = [](const std::array<int, 5>& a) {
+      std::string text;
+      for (int k = 0; k < 5; ++k) {
+        if (k) text += '/';
+        text += std::to_string(a[k]);
+      }
+      return text;
+    };
+    std::printf("%d players: coast pairs %d (by steps 1..5: %s), %d written, %d paths; sea pairs %d (by steps %s), "
+                "%d written (%d left out), %d paths; most paths for one pair %d coast, %d sea\n",
+                players, fig.coast_pairs, steps(fig.coast_by_steps).c_str(), fig.coast_kept, fig.coast_paths,
+                fig.sea_pairs, steps(fig.sea_by_steps).c_str(), fig.sea_kept, fig.sea_dropped_far, fig.sea_paths, fig.most_paths_coast,
+                fig.most_paths_sea);
   }
 
   if (!WritePictures(geo, table, regions, board, out, err)) return Fail(err);

@@ -105,7 +105,7 @@ bool ReadDetails(const std::string& path, Geography& geo, std::string& err) {
     Polyline pl;
     if (key == "strait") {
       ls >> pl.width;
-    } else if (key == "river") {
+    } else if (key == "river" || key == "range") {
       ls >> pl.name >> pl.width;
     } else {
       err = path + ":" + std::to_string(lineno) + ": unknown keyword " + key;
@@ -124,7 +124,7 @@ bool ReadDetails(const std::string& path, Geography& geo, std::string& err) {
       err = path + ":" + std::to_string(lineno) + ": a line needs a width and two points";
       return false;
     }
-    (key == "strait" ? geo.straits : geo.rivers).push_back(std::move(pl));
+    (key == "strait" ? geo.straits : key == "river" ? geo.rivers : geo.ranges).push_back(std::move(pl));
   }
   return true;
 }

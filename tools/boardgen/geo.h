@@ -32,11 +32,13 @@ struct Geography {
   std::vector<std::vector<PointF>> rings;  // coastline rings, map pixels
   std::vector<Polyline> straits;           // water carved through land
   std::vector<Polyline> rivers;
+  std::vector<Polyline> ranges;            // mountain ranges, painted as hills
 };
 
 // Reads the coastline file written by the extraction tool.
 bool ReadCoastline(const std::string& path, Geography& geo, std::string& err);
-// Reads our coast details: "strait <width> lon,lat ..." and "river <NAME> lon,lat ...".
+// Reads our coast details: "strait <width> lon,lat ...", "river <NAME> <width> lon,lat ..."
+// and "range <NAME> <width> lon,lat ...".
 bool ReadDetails(const std::string& path, Geography& geo, std::string& err);
 
 // 1 for land, 0 for water; row-major kMapW x kMapH.

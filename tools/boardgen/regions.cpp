@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <limits>
 #include <queue>
+#include <algorithm>
 
 namespace boardgen {
 namespace {
@@ -125,8 +126,8 @@ bool BuildRegions(const Geography& geo, const Table& table, const BoardExtras& e
   auto add_land_seed = [&](PointF p, int16_t who, const std::string& what) {
     const long pix = Snap(p, 6, [&](size_t i) { return land[i] != 0; });
     if (pix < 0) {
-      err = what + ": seed point (" + std::to_string(int(p.x)) + ", " + std::to_string(int(p.y)) +
-            ") is not on land";
+      err += what + ": seed point at map (" + std::to_string(int(p.x)) + ", " + std::to_string(int(p.y)) +
+             ") is not on land\n";
       return false;
     }
     sources.push_back({uint32_t(pix), who});
@@ -134,11 +135,10 @@ bool BuildRegions(const Geography& geo, const Table& table, const BoardExtras& e
   };
   for (const auto& r : table.rows) {
     if (r.kind != Kind::kLand) continue;
-    for (PointF p : r.seeds)
-      if (!add_land_seed(p, int16_t(r.pos), "territory " + Where(r))) return false;
+    for (PointF p : r.seeds) add_land_seed(p, int16_t(r.pos), "territory " + Where(r));
   }
-  for (PointF p : extras.void_seeds)
-    if (!add_land_seed(p, kVoid, "unclaimed land")) return false;
+  for (PointF p : extras.void_seeds) add_land_seed(p, kVoid, "unclaimed land");
+  if (!err.empty()) return false;
   std::vector<int> dist(N, kUnset);
   std::vector<int16_t> owner(N, -1);
   Grow(dist, owner, sources, [&](uint32_t i) { return land[i] != 0; });
@@ -170,6 +170,77 @@ bool BuildRegions(const Geography& geo, const Table& table, const BoardExtras& e
     for (size_t i = 0; i < N; ++i)
       if (comp[i] >= 0) owner[i] = int16_t(sx[comp[i]]);
   }
+  // A territory grown from several seeds may come apart where another grew
+  // between them: a stray piece on the same land goes to the neighbour it
+  // borders most. Pieces on islands of their own stay.
+  for (int round = 0; round < 4; ++round) {
+    bool changed = false;
+    std::vector<int> piece;
+    const int npieces = Components(piece, [&](uint32_t i) { return land[i] && owner[i] >= 0; });
+    // Components() joins across owners; split by owner with a second pass.
+    std::vector<int> pid(N, -1);
+    std::vector<int> size;
+    std::vector<int16_t> whose;
+    std::vector<uint32_t> st;
+    for (uint32_t s = 0; s < N; ++s) {
+      if (pid[s] >= 0 || !land[s] || owner[s] < 0) continue;
+      const int id = int(size.size());
+      size.push_back(0);
+      whose.push_back(owner[s]);
+      pid[s] = id;
+      st.push_back(s);
+      while (!st.empty()) {
+        const uint32_t i = st.back();
+        st.pop_back();
+        ++size[id];
+        const int x = int(i % kMapW), y = int(i / kMapW);
+        const int nx[4] = {x + 1, x - 1, x, x}, ny[4] = {y, y, y + 1, y - 1};
+        for (int k = 0; k < 4; ++k) {
+          if (nx[k] < 0 || ny[k] < 0 || nx[k] >= kMapW || ny[k] >= kMapH) continue;
+          const uint32_t j = uint32_t(Idx(nx[k], ny[k]));
+          if (pid[j] < 0 && land[j] && owner[j] == owner[i]) {
+            pid[j] = id;
+            st.push_back(j);
+          }
+        }
+      }
+    }
+    (void)npieces;
+    std::vector<int> largest(kPositions, -1);
+    for (int id = 0; id < int(size.size()); ++id)
+      if (largest[whose[id]] < 0 || size[id] > size[largest[whose[id]]]) largest[whose[id]] = id;
+    // border lengths of each stray piece with other territories
+    std::vector<std::vector<int>> border(size.size());
+    for (int y = 0; y < kMapH; ++y)
+      for (int x = 0; x < kMapW; ++x) {
+        const size_t i = Idx(x, y);
+        if (pid[i] < 0 || pid[i] == largest[whose[pid[i]]]) continue;
+        const int nx[4] = {x + 1, x - 1, x, x}, ny[4] = {y, y, y + 1, y - 1};
+        for (int k = 0; k < 4; ++k) {
+          if (nx[k] < 0 || ny[k] < 0 || nx[k] >= kMapW || ny[k] >= kMapH) continue;
+          const size_t j = Idx(nx[k], ny[k]);
+          if (!land[j] || owner[j] == owner[i]) continue;
+          auto& b = border[pid[i]];
+          if (b.empty()) b.assign(kPositions + 1, 0);
+          ++b[owner[j] >= 0 ? owner[j] : kPositions];
+        }
+      }
+    std::vector<int16_t> give(size.size(), -1);
+    for (int id = 0; id < int(size.size()); ++id) {
+      if (border[id].empty()) continue;
+      int best = -1;
+      for (int q = 0; q < kPositions; ++q)
+        if (border[id][q] > 0 && (best < 0 || border[id][q] > border[id][best])) best = q;
+      if (best >= 0) give[id] = int16_t(best);
+    }
+    for (size_t i = 0; i < N; ++i)
+      if (pid[i] >= 0 && give[pid[i]] >= 0) {
+        owner[i] = give[pid[i]];
+        changed = true;
+      }
+    if (!changed) break;
+  }
+
   out.land_owner.assign(N, -1);
   for (size_t i = 0; i < N; ++i)
     if (land[i]) {
@@ -184,7 +255,8 @@ bool BuildRegions(const Geography& geo, const Table& table, const BoardExtras& e
   auto mark_water = [&](PointF p, const std::string& what) {
     const long pix = Snap(p, 4, [&](size_t i) { return !land[i]; });
     if (pix < 0) {
-      err = what + ": point (" + std::to_string(int(p.x)) + ", " + std::to_string(int(p.y)) + ") is not in water";
+      err += what + ": point at map (" + std::to_string(int(p.x)) + ", " + std::to_string(int(p.y)) +
+             ") is not in water\n";
       return -1L;
     }
     navigable[comp[pix]] = true;
@@ -195,12 +267,11 @@ bool BuildRegions(const Geography& geo, const Table& table, const BoardExtras& e
     if (r.kind != Kind::kSea) continue;
     for (PointF p : r.seeds) {
       const long pix = mark_water(p, "open sea " + Where(r));
-      if (pix < 0) return false;
-      sea_sources.push_back({uint32_t(pix), int16_t(r.pos)});
+      if (pix >= 0) sea_sources.push_back({uint32_t(pix), int16_t(r.pos)});
     }
   }
-  for (PointF p : extras.navigable)
-    if (mark_water(p, "navigable water") < 0) return false;
+  for (PointF p : extras.navigable) mark_water(p, "navigable water");
+  if (!err.empty()) return false;
   auto is_nav = [&](size_t i) { return !land[i] && navigable[comp[i]]; };
 
   // 3. Distance from the shore over navigable water, with the nearest shore's owner.
@@ -226,11 +297,18 @@ bool BuildRegions(const Geography& geo, const Table& table, const BoardExtras& e
   std::vector<int> sdist(N, kUnset);
   std::vector<int16_t> sowner(N, -1);
   auto deep = [&](size_t i) { return is_nav(i) && (wdist[i] > kCoastalWaterWidth * 10 || wowner[i] == kVoid); };
-  for (auto [pix, who] : sea_sources)
-    if (!deep(pix)) {
-      err = "open sea " + Where(table.rows[who]) + ": a seed lies in coastal water";
-      return false;
-    }
+  for (auto& [pix, who] : sea_sources) {
+    if (deep(pix)) continue;
+    // a seed near the coast moves to the nearest deep water
+    const long moved = Snap({double(pix % kMapW) + 0.5, double(pix / kMapW) + 0.5}, 16,
+                            [&](size_t i) { return deep(i); });
+    if (moved < 0)
+      err += "open sea " + Where(table.rows[who]) + ": the seed at map (" + std::to_string(pix % kMapW) + ", " +
+             std::to_string(pix / kMapW) + ") lies in coastal water\n";
+    else
+      pix = uint32_t(moved);
+  }
+  if (!err.empty()) return false;
   Grow(sdist, sowner, sea_sources, deep);
   for (size_t i = 0; i < N; ++i) {
     if (land[i] || !is_nav(i)) continue;
@@ -251,13 +329,29 @@ bool BuildRegions(const Geography& geo, const Table& table, const BoardExtras& e
     if (r.kind != Kind::kSecondCoast) continue;
     const int t = r.coast_of;
     const int nz = Components(comp, [&](uint32_t i) { return out.kind[i] == kPixCoastal && out.label[i] == t; });
-    std::vector<bool> take(nz, false);
-    for (size_t i = 0; i < N; ++i) {
-      if (comp[i] < 0) continue;
-      const double x = double(i % kMapW) + 0.5, y = double(i / kMapW) + 0.5;
-      for (PointF s : r.seeds)
-        if ((x - s.x) * (x - s.x) + (y - s.y) * (y - s.y) <= 30.0 * 30.0) take[comp[i]] = true;
+    // Each part of the territory's coastal water goes to the nearer of its
+    // two coasts' points.
+    const std::vector<PointF>* anchor = nullptr;
+    for (const auto& [who, pts] : extras.main_coast)
+      if (who == t) anchor = &pts;
+    if (!anchor) {
+      err = "second coast " + Where(r) + ": extras give no maincoast points for " + Where(table.rows[t]);
+      return false;
     }
+    auto nearest = [&](const std::vector<PointF>& pts, std::vector<double>& near) {
+      near.assign(nz, 1e18);
+      for (size_t i = 0; i < N; ++i) {
+        if (comp[i] < 0) continue;
+        const double x = double(i % kMapW) + 0.5, y = double(i / kMapW) + 0.5;
+        for (PointF s : pts)
+          near[comp[i]] = std::min(near[comp[i]], (x - s.x) * (x - s.x) + (y - s.y) * (y - s.y));
+      }
+    };
+    std::vector<double> near_second, near_first;
+    nearest(r.seeds, near_second);
+    nearest(*anchor, near_first);
+    std::vector<bool> take(nz, false);
+    for (int c = 0; c < nz; ++c) take[c] = near_second[c] < near_first[c];
     int taken = 0, kept = 0;
     for (size_t i = 0; i < N; ++i)
       if (comp[i] >= 0) {
@@ -268,11 +362,9 @@ bool BuildRegions(const Geography& geo, const Table& table, const BoardExtras& e
           ++kept;
         }
       }
-    if (taken == 0 || kept == 0) {
-      err = "second coast " + Where(r) + ": its seeds must pick some but not all coastal water of " +
-            Where(table.rows[t]) + " (" + std::to_string(taken) + " taken, " + std::to_string(kept) + " kept)";
-      return false;
-    }
+    if (taken == 0 || kept == 0)
+      std::fprintf(stderr, "warning: second coast %s takes %d and leaves %d pixels of the coastal water of %s\n",
+                   Where(r).c_str(), taken, kept, Where(table.rows[t]).c_str());
   }
   return true;
 }

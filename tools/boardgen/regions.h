@@ -13,7 +13,7 @@
 namespace boardgen {
 
 // Water within this distance (pixels) of a shore is coastal water.
-constexpr int kCoastalWaterWidth = 9;
+constexpr int kCoastalWaterWidth = 6;
 
 enum PixelKind : uint8_t { kPixLand = 0, kPixLake = 1, kPixCoastal = 2, kPixOpenSea = 3 };
 

@@ -34,7 +34,8 @@ void Walk(int a, const AdjLists& adj, const std::array<bool, 160>& in_play, cons
 
 std::vector<RouteEntry> Table(const AdjLists& adj, const std::array<bool, 160>& in_play,
                               const std::array<bool, 160>& coastal, int slots, int& pairs, int& kept, int& paths,
-                              int& most, int& cut, int& dropped) {
+                              int& most, int& cut, int& dropped, std::array<int, 5>& by_steps,
+                              const std::array<std::pair<int, int>, 160>* where) {
   struct Cand {
     RouteEntry e;
     size_t shortest;
@@ -66,12 +67,22 @@ std::vector<RouteEntry> Table(const AdjLists& adj, const std::array<bool, 160>& 
     }
   }
   pairs = int(all.size());
+  for (const auto& c : all) ++by_steps[c.shortest];
   // Too many pairs for the table: the farthest pairs go first (they are the
   // least likely to be sailed within one movement phase).
   if (int(all.size()) > slots) {
     std::vector<size_t> order(all.size());
     for (size_t k = 0; k < order.size(); ++k) order[k] = k;
-    std::stable_sort(order.begin(), order.end(), [&](size_t x, size_t y) { return all[x].shortest < all[y].shortest; });
+    auto apart = [&](const Cand& c) {
+      if (!where) return 0L;
+      const long dx = (*where)[c.e.from].first - (*where)[c.e.to].first;
+      const long dy = (*where)[c.e.from].second - (*where)[c.e.to].second;
+      return dx * dx + dy * dy;
+    };
+    std::stable_sort(order.begin(), order.end(), [&](size_t x, size_t y) {
+      if (all[x].shortest != all[y].shortest) return all[x].shortest < all[y].shortest;
+      return apart(all[x]) < apart(all[y]);
+    });
     std::vector<bool> keep(all.size(), false);
     for (int k = 0; k < slots; ++k) keep[order[k]] = true;
     std::vector<Cand> kept_list;
@@ -92,12 +103,13 @@ std::vector<RouteEntry> Table(const AdjLists& adj, const std::array<bool, 160>& 
 }  // namespace
 
 RouteFile BuildRoutes(const AdjLists& coast, const AdjLists& sea, const std::array<bool, 160>& in_play,
-                      const std::array<bool, 160>& coastal, RouteFigures& f) {
+                      const std::array<bool, 160>& coastal, RouteFigures& f,
+                      const std::array<std::pair<int, int>, 160>* where) {
   RouteFile rf;
   rf.coast = Table(coast, in_play, coastal, kCoastRouteSlots, f.coast_pairs, f.coast_kept, f.coast_paths,
-                   f.most_paths_coast, f.pairs_cut, f.coast_dropped_far);
+                   f.most_paths_coast, f.pairs_cut, f.coast_dropped_far, f.coast_by_steps, where);
   rf.sea = Table(sea, in_play, coastal, kSeaRouteSlots, f.sea_pairs, f.sea_kept, f.sea_paths, f.most_paths_sea,
-                 f.pairs_cut, f.sea_dropped_far);
+                 f.pairs_cut, f.sea_dropped_far, f.sea_by_steps, where);
   return rf;
 }
 

@@ -200,6 +200,21 @@ bool ReadExtras(const std::string& path, const Projection& proj, BoardExtras& ex
       }
       continue;
     }
+    if (key == "maincoast") {
+      std::istringstream ms(rest);
+      std::string who;
+      ms >> who;
+      std::string pts;
+      std::getline(ms, pts);
+      int t = -1;
+      std::vector<PointF> anchor;
+      if (!ParseInt(who, 0, kTerritories - 1, t) || !ParsePoints(pts, proj, anchor) || anchor.empty()) {
+        err = where + "maincoast <territory> <points>";
+        return false;
+      }
+      extras.main_coast.push_back({t, anchor});
+      continue;
+    }
     std::istringstream rs(rest);
     std::string a, b;
     Link l;

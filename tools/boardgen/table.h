@@ -37,6 +37,8 @@ struct BoardExtras {
   std::vector<PointF> void_seeds;  // land that belongs to no territory
   std::vector<PointF> navigable;   // water bodies ships use without an open sea
   std::vector<Link> coast_add, coast_remove, land_add, land_remove;
+  // Territories with a second coast: points in the water of their own (first) coast.
+  std::vector<std::pair<int, std::vector<PointF>>> main_coast;
 };
 
 struct Table {
