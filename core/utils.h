@@ -1,0 +1,24 @@
+// Small services: the random-number generator, the delay, free memory, the article of a nation
+// adjective and the two tracing hooks.
+#pragma once
+
+#include <cstdint>
+
+extern uint32_t RandomSeed;  // 1 at program start
+
+// 0..32767: the seed steps by x 22695477 + 1 and the result is its bits 16..30.
+int Random();
+// r x n / 2^15 for a result r of Random: 0..n-1.
+inline int ScaleRandom(int r, int n) { return static_cast<int>((static_cast<int64_t>(r) * n) >> 15); }
+
+// Waits ms milliseconds in steps of the hundredth-second clock; below 10 ms it does not wait.
+void Delay(uint32_t ms);
+int64_t FreeMemoryBytes();
+// 1 when the nation's adjective takes "An"; 0 for Thrace, Crete and Babylon.
+int TakesArticleAn(int nation);
+
+// Tracing hooks; they do nothing unless a trace sink is installed (test and debug builds).
+const char* TraceCheckpoint(const char* text);
+int32_t TraceAlloc(int32_t size, const char* buffer_name, const char* note);
+using TraceSink = void (*)(const char* kind, const char* text, int32_t size);
+void SetTraceSink(TraceSink sink);
