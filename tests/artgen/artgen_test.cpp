@@ -20,7 +20,7 @@ const Art& Built() {
   static const Art art = [] {
     Art a;
     std::string err;
-    EXPECT_TRUE(artgen::BuildArt(QV_ART_DIR, a, err)) << err;
+    EXPECT_TRUE(artgen::BuildArt(QV_ART_DIR, QV_BOARD_DIR, a, err)) << err;
     return a;
   }();
   return art;
@@ -72,19 +72,26 @@ TEST(Artgen, EveryPictureIsDrawnAtItsSize) {
       EXPECT_EQ(p.canvas.h, n.h) << p.name;
       ++count;
     }
-    // The highlight is transparent around the land and drawn inside it; the plain crop is opaque.
+    // The highlight is transparent on the sea and drawn on the land; the plain crop is opaque.
     const Picture& vq = Get(std::string("vq_") + n.name + ".gif");
     EXPECT_EQ(std::count(vq.canvas.px.begin(), vq.canvas.px.end(), 0), 0) << vq.name;
     if (n.highlighted) {
       const Picture& ch = Get(std::string("ch_") + n.name + ".gif");
       const auto zeros = std::count(ch.canvas.px.begin(), ch.canvas.px.end(), 0);
       EXPECT_GT(zeros, 0) << ch.name;
-      EXPECT_LT(zeros, long(ch.canvas.px.size()) * 2 / 3) << ch.name;
-      EXPECT_EQ(ch.canvas.At(0, 0), 0) << ch.name;
-      EXPECT_NE(ch.canvas.At(n.w / 2, n.h / 2), 0) << ch.name;
+      EXPECT_LT(zeros, long(ch.canvas.px.size())) << ch.name;
+      // The plain picture is the board itself where the highlight leaves it.
+      int same = 0;
+      for (size_t i = 0; i < ch.canvas.px.size(); ++i) same += ch.canvas.px[i] != 0 && ch.canvas.px[i] == vq.canvas.px[i];
+      EXPECT_LT(same, long(ch.canvas.px.size()) - zeros) << ch.name;
     }
   }
   EXPECT_EQ(count, 28);
+  // Plain pictures are the board of their player count, cut at the rectangle.
+  const Picture& board = Get("zoom78.gif");
+  EXPECT_TRUE(board.external);
+  EXPECT_EQ(Get("vq_af48.gif").canvas.px, board.canvas.Crop(121, 196, 208, 123).px);
+  EXPECT_EQ(Get("vq_babln.gif").canvas.px, board.canvas.Crop(575, 0, 49, 147).px);
   const Picture& brpc = Get("brpc.gif");
   EXPECT_LE(brpc.canvas.w, 624);
   EXPECT_LE(brpc.canvas.h, 319);
@@ -145,7 +152,7 @@ TEST(Artgen, PicturesCarryTheGamePaletteAndAreDeterministic) {
   artgen::Palette6(pal);
   Art again;
   std::string err;
-  ASSERT_TRUE(artgen::BuildArt(QV_ART_DIR, again, err)) << err;
+  ASSERT_TRUE(artgen::BuildArt(QV_ART_DIR, QV_BOARD_DIR, again, err)) << err;
   ASSERT_EQ(again.pictures.size(), Built().pictures.size());
   for (size_t k = 0; k < again.pictures.size(); ++k) {
     const Picture& p = Built().pictures[k];
@@ -257,7 +264,7 @@ TEST(Artgen, FaultyDescriptionsAreRefusedWithTheirLine) {
     std::ofstream(dir / "t.art") << c.text;
     Art art;
     std::string err;
-    EXPECT_FALSE(artgen::BuildArt(dir.string(), art, err)) << c.text;
+    EXPECT_FALSE(artgen::BuildArt(dir.string(), dir.string(), art, err)) << c.text;
     EXPECT_EQ(err, c.message);
   }
   std::filesystem::remove_all(dir);

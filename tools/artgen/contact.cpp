@@ -57,7 +57,8 @@ bool WriteContactSheet(const Art& art, const std::string& png_path, std::string&
   // Full-size pictures four to a row, then the small pictures packed in rows.
   const int cell_w = 660, cell_h = 500;
   std::vector<const Picture*> big, small;
-  for (const auto& p : art.pictures) (p.canvas.w >= 600 ? big : small).push_back(&p);
+  for (const auto& p : art.pictures)
+    if (!p.external) (p.canvas.w >= 600 ? big : small).push_back(&p);
   const int cols = std::clamp(int(big.size()), 1, 4);
   const int big_rows = (int(big.size()) + cols - 1) / cols;
   // Lay out the small ones to know the height.

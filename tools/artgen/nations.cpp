@@ -1,45 +1,26 @@
 #include "nations.h"
 
-#include <cmath>
-
 #include "sprites.h"
 
 namespace artgen {
 
-std::vector<uint8_t> LandMask(const std::string& name, int w, int h) {
-  int salt = 17;
-  for (char ch : name) salt = salt * 31 + ch;
-  std::vector<uint8_t> m(size_t(w) * h, 0);
-  const double cx = w / 2.0, cy = h / 2.0;
-  const double rx = w / 2.0 - 1.5, ry = h / 2.0 - 1.5;
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      const double u = (x + 0.5 - cx) / rx, v = (y + 0.5 - cy) / ry;
-      // A rounded box with a ragged coast.
-      const double d = std::pow(std::abs(u), 3.0) + std::pow(std::abs(v), 3.0);
-      const double coast = 0.72 + 0.28 * Smooth(x, y, 9, salt) + 0.1 * Smooth(x, y, 3, salt + 1);
-      m[size_t(y) * w + x] = d <= coast ? 1 : 0;
+Canvas HighlightNation(const Canvas& crop, const std::vector<uint8_t>& mask, int n) {
+  Canvas out(crop.w, crop.h, 0);
+  auto at = [&](int x, int y) { return x >= 0 && y >= 0 && x < crop.w && y < crop.h ? mask[size_t(y) * crop.w + x] : 0; };
+  const auto& pal = Palette();
+  for (int y = 0; y < crop.h; ++y)
+    for (int x = 0; x < crop.w; ++x) {
+      const int m = at(x, y);
+      if (m == 1 && (x + y) % 2 == 0) out.Put(x, y, NationDark(n));
+      if (m != 2) continue;
+      const bool edge = at(x - 1, y) != 2 || at(x + 1, y) != 2 || at(x, y - 1) != 2 || at(x, y + 1) != 2;
+      const Rgb c = pal[crop.At(x, y)];
+      const int lum = (299 * c.r + 587 * c.g + 114 * c.b) / 1000;
+      uint8_t col = lum > 150 ? NationLight(n) : lum > 95 ? NationColour(n) : NationDark(n);
+      if (edge) col = 15;
+      out.Put(x, y, col);
     }
-  return m;
-}
-
-void PaintLand(Canvas& c, const std::string& name, int n, int x, int y, int w, int h, bool highlight) {
-  const auto m = LandMask(name, w, h);
-  auto in = [&](int i, int j) { return i >= 0 && j >= 0 && i < w && j < h && m[size_t(j) * w + i]; };
-  const uint8_t ink = highlight ? 15 : 60;
-  for (int j = 0; j < h; ++j)
-    for (int i = 0; i < w; ++i) {
-      if (!in(i, j)) continue;
-      const bool edge = !in(i - 1, j) || !in(i + 1, j) || !in(i, j - 1) || !in(i, j + 1);
-      const double t = Smooth(x + i, y + j, 11, 5);
-      uint8_t col;
-      if (edge) col = ink;
-      else if (highlight) col = t < 0.5 ? NationColour(n) : NationLight(n);
-      else col = uint8_t(t < 0.5 ? 114 : 115);
-      // A faint hatching of fields inside the plain land.
-      if (!edge && !highlight && (i + 2 * j) % 9 == 0) col = 116;
-      c.Put(x + i, y + j, col);
-    }
+  return out;
 }
 
 }  // namespace artgen

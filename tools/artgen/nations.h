@@ -1,15 +1,15 @@
-// The nation pictures of the nation-choice board: land shapes, plain crops and highlights.
+// The nation pictures of the nation-choice board: a nation's land highlighted.
 #pragma once
-#include <string>
+#include <vector>
 
 #include "canvas.h"
 
 namespace artgen {
 
-// A nation's land inside its rectangle (board coordinates), its shape fixed by the name:
-// 1 inside, 0 outside, w x h.
-std::vector<uint8_t> LandMask(const std::string& name, int w, int h);
-// Paints the land of nation n at (x, y) of c, plain (earth and ink) or highlighted (its colours).
-void PaintLand(Canvas& c, const std::string& name, int n, int x, int y, int w, int h, bool highlight);
+// The highlighted picture of nation n over a crop of the board. Mask values: 0 sea (colour 0
+// in the picture), 1 other land (a veil of the nation's colour every other pixel, the board
+// showing through), 2 the nation's starting land (its colours, light and shade kept, outlined
+// in white).
+Canvas HighlightNation(const Canvas& crop, const std::vector<uint8_t>& mask, int n);
 
 }  // namespace artgen

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "board_view.h"
 #include "nations.h"
 #include "sprites.h"
 
@@ -84,7 +85,8 @@ struct Line {
 
 class Runner {
  public:
-  Runner(Art& art, std::string& err) : art_(art), err_(err) {}
+  Runner(Art& art, std::string src_dir, std::string board_dir, std::string& err)
+      : art_(art), err_(err), src_dir_(std::move(src_dir)), board_dir_(std::move(board_dir)) {}
 
   bool Run(const std::vector<Line>& lines, size_t from, size_t to) {
     for (size_t k = from; k < to; ++k) {
@@ -114,6 +116,9 @@ class Runner {
  private:
   Art& art_;
   std::string& err_;
+  std::string src_dir_, board_dir_;
+  BoardLand land_;
+  bool land_loaded_ = false;
   std::map<std::string, int> vars_;
   Picture* cur_ = nullptr;
   Picture* from_ = nullptr;
@@ -145,10 +150,24 @@ class Runner {
       if (ln.words.size() != 4 || !Nums(ln, 2, 2, v) || v[0] <= 0 || v[1] <= 0 || v[0] > 4096 || v[1] > 4096)
         return Fail(ln, c + " NAME WIDTH HEIGHT");
       if (art_.Find(ln.words[1])) return Fail(ln, "picture drawn twice: " + ln.words[1]);
-      art_.pictures.push_back({ln.words[1], Canvas(v[0], v[1]), {}, c == "sheet"});
+      if (art_.pictures.size() + 2 >= art_.pictures.capacity()) return Fail(ln, "too many pictures");
+      art_.pictures.push_back({ln.words[1], Canvas(v[0], v[1]), {}, c == "sheet", false});
       cur_ = &art_.pictures.back();
       from_ = nullptr;
       ox_ = oy_ = 0;
+      return true;
+    }
+    if (c == "board") {
+      // board NAME: a picture of the board generator, to copy and crop from.
+      if (ln.words.size() != 2) return Fail(ln, "board PICTURE");
+      if (!art_.Find(ln.words[1])) {
+        Canvas cv;
+        std::string why;
+        if (!ReadBoardGif(board_dir_ + "/" + ln.words[1], cv, why)) return Fail(ln, why);
+        if (art_.pictures.size() + 2 >= art_.pictures.capacity()) return Fail(ln, "too many pictures");
+        art_.pictures.push_back({ln.words[1], cv, {}, false, true});
+      }
+      from_ = art_.Find(ln.words[1]);
       return true;
     }
     if (c == "from") {
@@ -258,31 +277,49 @@ class Runner {
       cv.Paste(src->canvas.Crop(v[0], v[1], v[2], v[3]), v[4], v[5], false);
       return true;
     }
-    if (c == "land") {
-      if (ln.words.size() != 7 || !Nums(ln, 2, 5, v)) return Fail(ln, "land NAME NATION X Y W H");
-      PaintLand(cv, ln.words[1], v[0], ox_ + v[1], oy_ + v[2], v[3], v[4], false);
-      return true;
-    }
     return Fail(ln, "unknown command " + c);
   }
 
-  // pair NAME NATION X Y W H: "vq_NAME.gif", the board under the rectangle with the plain land,
-  // and "ch_NAME.gif", the highlighted land with colour 0 around it. plainonly makes the first.
+  // pair NAME NATION X Y W H [TERRITORY...]: "vq_NAME.gif", the board under the rectangle, and
+  // "ch_NAME.gif", its land veiled in the nation's colour and the nation's starting territories
+  // (with the named ones, which it starts in only on this board) in full colour; colour 0 on
+  // the sea. plainonly makes the first.
   bool NationPictures(const Line& ln) {
     int v[5];
-    if (!from_ || ln.words.size() != 7 || !Nums(ln, 2, 5, v) || v[3] <= 0 || v[4] <= 0)
-      return Fail(ln, ln.words[0] + " NAME NATION X Y W H after from PICTURE");
+    if (!from_ || ln.words.size() < 7 || !Nums(ln, 2, 5, v) || v[3] <= 0 || v[4] <= 0 || v[0] < 1 || v[0] > 9)
+      return Fail(ln, ln.words[0] + " NAME NATION X Y W H [TERRITORY...] after board PICTURE");
     const std::string& name = ln.words[1];
-    Canvas plain = from_->canvas.Crop(ox_ + v[1], oy_ + v[2], v[3], v[4]);
-    PaintLand(plain, name, v[0], 0, 0, v[3], v[4], false);
+    const int x0 = ox_ + v[1], y0 = oy_ + v[2];
+    if (x0 < 0 || y0 < 0 || x0 + v[3] > from_->canvas.w || y0 + v[4] > from_->canvas.h)
+      return Fail(ln, "rectangle outside the board picture");
     if (art_.Find("vq_" + name + ".gif")) return Fail(ln, "nation picture twice: " + name);
-    art_.pictures.push_back({"vq_" + name + ".gif", plain, {}, false});
-    if (ln.words[0] == "pair") {
-      Canvas hi(v[3], v[4], 0);
-      PaintLand(hi, name, v[0], 0, 0, v[3], v[4], true);
-      art_.pictures.push_back({"ch_" + name + ".gif", hi, {}, true});
+    if (!land_loaded_) {
+      std::string why;
+      if (!LoadBoardLand(src_dir_, land_, why)) return Fail(ln, why);
+      land_loaded_ = true;
     }
-    from_ = art_.Find(from_->name);  // the vector may have moved
+    std::array<bool, 160> chosen{};
+    for (int t = 0; t < 160; ++t) chosen[t] = land_.start_nation[t] == v[0];
+    for (size_t k = 7; k < ln.words.size(); ++k) {
+      std::string terr = ln.words[k];
+      for (char& ch : terr) ch = ch == '_' ? ' ' : ch;
+      const auto it = land_.territory.find(terr);
+      if (it == land_.territory.end()) return Fail(ln, "no territory " + terr);
+      chosen[it->second] = true;
+    }
+    const Canvas crop = from_->canvas.Crop(x0, y0, v[3], v[4]);
+    std::vector<uint8_t> mask(size_t(v[3]) * v[4], 0);
+    int inside = 0;
+    for (int y = 0; y < v[4]; ++y)
+      for (int x = 0; x < v[3]; ++x) {
+        const int bx = x0 * land_.w / from_->canvas.w + x, by = y0 * land_.h / from_->canvas.h + y;
+        const int t = bx < land_.w && by < land_.h ? land_.owner[size_t(by) * land_.w + bx] : -1;
+        if (t >= 0 && t < 160) mask[size_t(y) * v[3] + x] = chosen[t] ? 2 : 1, ++inside;
+      }
+    if (inside == 0) return Fail(ln, "no land in the rectangle");
+    if (art_.pictures.size() + 3 >= art_.pictures.capacity()) return Fail(ln, "too many pictures");
+    art_.pictures.push_back({"vq_" + name + ".gif", crop, {}, false, false});
+    if (ln.words[0] == "pair") art_.pictures.push_back({"ch_" + name + ".gif", HighlightNation(crop, mask, v[0]), {}, true, false});
     cur_ = nullptr;
     return true;
   }
@@ -318,11 +355,11 @@ bool EvalExpr(const std::string& text, const std::map<std::string, int>& vars, i
   return true;
 }
 
-bool BuildArt(const std::string& art_dir, Art& art, std::string& err) {
+bool BuildArt(const std::string& art_dir, const std::string& board_dir, Art& art, std::string& err) {
   std::vector<Line> list;
   if (!ReadLines(art_dir + "/pictures.txt", "pictures.txt", list, err)) return false;
   art.pictures.reserve(128);
-  Runner run(art, err);
+  Runner run(art, art_dir + "/..", board_dir, err);
   for (const Line& entry : list) {
     std::vector<Line> lines;
     if (!ReadLines(art_dir + "/" + entry.words[0], entry.words[0], lines, err)) return false;

@@ -18,7 +18,8 @@ struct Picture {
   std::string name;  // file name, e.g. "egypt5.gif"
   Canvas canvas;
   std::vector<Region> regions;
-  bool sheet = false;  // colour 0 is transparent in it
+  bool sheet = false;     // colour 0 is transparent in it
+  bool external = false;  // read from the board data to draw from; not written
 };
 
 struct Art {
@@ -27,8 +28,9 @@ struct Art {
 };
 
 // Reads the list file (data/art/pictures.txt) and every description it names, in order.
-// False with a message naming file and line on the first fault.
-bool BuildArt(const std::string& art_dir, Art& art, std::string& err);
+// board_dir holds the board generator's pictures; the board's own sources are read from the
+// folder above art_dir. False with a message naming file and line on the first fault.
+bool BuildArt(const std::string& art_dir, const std::string& board_dir, Art& art, std::string& err);
 
 // Integer expressions of the descriptions: + - * / % and parentheses, variables by name.
 bool EvalExpr(const std::string& text, const std::map<std::string, int>& vars, int& out);
