@@ -195,9 +195,15 @@ void Carve(Canvas& c, int x, int y, int w, int h, int d, bool sunken) {
 }
 
 void BronzeBand(Canvas& c, int x, int y, int w, int h, int d) {
+  // Lit from the top left: the upper and left sides bright, the lower and right sides dark.
   for (int k = 1; k <= d; ++k) {
-    const uint8_t col = k == 1 ? 238 : (k == d ? 239 : (k == 2 ? 66 : 235));
-    c.Frame(x - k, y - k, w + 2 * k, h + 2 * k, col);
+    const bool inner = k == 1, outer = k == d && d > 1;
+    const uint8_t lit = inner ? 237 : outer ? 235 : 66, shade = inner ? 239 : outer ? 238 : 236;
+    const int x0 = x - k, y0 = y - k, x1 = x + w - 1 + k, y1 = y + h - 1 + k;
+    c.Fill(x0, y0, x1 - x0 + 1, 1, lit);
+    c.Fill(x0, y0, 1, y1 - y0 + 1, lit);
+    c.Fill(x0, y1, x1 - x0 + 1, 1, shade);
+    c.Fill(x1, y0 + 1, 1, y1 - y0, shade);
   }
 }
 
@@ -222,6 +228,27 @@ void Rosette(Canvas& c, int cx, int cy, int r, uint8_t ink, uint8_t ground) {
     c.Disc(cx + std::cos(a) * r * 0.55, cy + std::sin(a) * r * 0.55, r * 0.3, r * 0.3, ink);
   }
   c.Disc(cx, cy, r * 0.25, r * 0.25, ground);
+}
+
+void Column(Canvas& c, int x, int y, int w, int h) {
+  const int cap = std::max(4, w / 3), shaft_x = x + w / 6, shaft_w = w - 2 * (w / 6);
+  // Shaft: flutes lit from the left.
+  for (int i = 0; i < shaft_w; ++i) {
+    const int f = (i * 6 / std::max(1, shaft_w / 3)) % 6;
+    const uint8_t col = uint8_t(i < 2 ? 136 : i >= shaft_w - 2 ? 142 : 137 + (f < 2 ? 0 : f < 4 ? 1 : 3));
+    c.Fill(shaft_x + i, y + cap, 1, h - 2 * cap, col);
+  }
+  // Capital and base: stepped slabs.
+  for (int k = 0; k < 2; ++k) {
+    const int cy = k == 0 ? y : y + h - cap;
+    c.Fill(x, cy + (k == 0 ? 0 : cap / 2), w, cap / 2, 137);
+    c.Fill(x + w / 12, cy + (k == 0 ? cap / 2 : 0), w - w / 6, cap - cap / 2, 138);
+    c.Fill(x, cy + (k == 0 ? 0 : cap / 2), w, 1, 136);
+    c.Fill(x, cy + (k == 0 ? cap / 2 - 1 : cap - 1), w, 1, 143);
+  }
+  // Volutes of the capital.
+  c.Disc(x + cap / 3.0, y + cap * 0.6, cap / 3.0, cap / 3.0, 141);
+  c.Disc(x + w - cap / 3.0, y + cap * 0.6, cap / 3.0, cap / 3.0, 141);
 }
 
 }  // namespace artgen

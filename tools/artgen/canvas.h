@@ -55,5 +55,7 @@ void BronzeBand(Canvas& c, int x, int y, int w, int h, int d);
 // A meander (key) frieze filling the rectangle.
 void Meander(Canvas& c, int x, int y, int w, int h, uint8_t ink, uint8_t ground);
 void Rosette(Canvas& c, int cx, int cy, int r, uint8_t ink, uint8_t ground);
+// A fluted column with capital and base filling the rectangle.
+void Column(Canvas& c, int x, int y, int w, int h);
 
 }  // namespace artgen

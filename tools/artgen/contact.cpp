@@ -47,7 +47,12 @@ void Place(Canvas& out, const Picture& p, int x, int y) {
     }
   for (const Region& r : p.regions) {
     const uint8_t ink = r.kind == "plain" ? 12 : 10;
-    out.Frame(x + r.x - 1, y + r.y - 1, r.w + 2, r.h + 2, ink);
+    // Dashed, so that the frames drawn around the region still show.
+    const int x0 = x + r.x - 1, y0 = y + r.y - 1, x1 = x + r.x + r.w, y1 = y + r.y + r.h;
+    for (int i = x0; i <= x1; ++i)
+      if ((i - x0) % 6 < 3) out.Put(i, y0, ink), out.Put(i, y1, ink);
+    for (int j = y0; j <= y1; ++j)
+      if ((j - y0) % 6 < 3) out.Put(x0, j, ink), out.Put(x1, j, ink);
   }
 }
 

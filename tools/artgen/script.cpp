@@ -170,10 +170,6 @@ class Runner {
       from_ = art_.Find(ln.words[1]);
       return true;
     }
-    if (c == "from") {
-      if (ln.words.size() != 2 || !(from_ = art_.Find(ln.words[1]))) return Fail(ln, "from PICTURE (drawn before)");
-      return true;
-    }
     if (c == "pair" || c == "plainonly") return NationPictures(ln);
     if (!cur_) return Fail(ln, "no picture started");
     Canvas& cv = cur_->canvas;
@@ -233,6 +229,11 @@ class Runner {
     if (c == "rosette") {
       if (!Nums(ln, 1, 5, v)) return Fail(ln, "rosette CX CY R INK GROUND");
       Rosette(cv, v[0], v[1], v[2], uint8_t(v[3]), uint8_t(v[4]));
+      return true;
+    }
+    if (c == "column") {
+      if (!Nums(ln, 1, 4, v)) return Fail(ln, "column X Y W H");
+      Column(cv, v[0], v[1], v[2], v[3]);
       return true;
     }
     if (c == "disc") {
