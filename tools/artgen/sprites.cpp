@@ -46,16 +46,17 @@ void Outline(Canvas& c, int x, int y, int w, int h, uint8_t ink) {
 void Ship(Canvas& c, int x, int y, int w, int h, int n, bool outline = true) {
   const double W = w, H = h;
   const uint8_t hull = NationDark(n), sail = NationColour(n);
-  // Hull: a galley with raised stern and a ram at the bow.
-  c.Polygon({{x + 0.5, y + H * 0.62}, {x + W - 0.5, y + H * 0.58}, {x + W * 0.82, y + H - 0.5},
-             {x + W * 0.14, y + H - 0.5}},
+  // Hull: a galley with a raised stern at the left and a ram at the bow.
+  c.Polygon({{x + 0.5, y + H * 0.5}, {x + W * 0.14, y + H * 0.66}, {x + W - 0.5, y + H * 0.6},
+             {x + W * 0.84, y + H - 0.5}, {x + W * 0.16, y + H - 0.5}},
             hull);
-  c.Fill(x + int(W * 0.16), y + int(H * 0.7), std::max(1, int(W * 0.64)), 1, NationLight(n));
-  // Mast and square sail.
-  c.Fill(x + int(W * 0.48), y + 1, 1, int(H * 0.62), 61);
-  c.Polygon({{x + W * 0.26, y + H * 0.12}, {x + W * 0.72, y + H * 0.12}, {x + W * 0.68, y + H * 0.52},
-             {x + W * 0.3, y + H * 0.52}},
+  c.Fill(x + int(W * 0.18), y + int(H * 0.74), std::max(1, int(W * 0.6)), 1, NationLight(n));
+  // Mast and a square sail with a stripe.
+  c.Fill(x + int(W * 0.48), y, 1, int(H * 0.66), 61);
+  c.Polygon({{x + W * 0.2, y + H * 0.06}, {x + W * 0.78, y + H * 0.06}, {x + W * 0.72, y + H * 0.58},
+             {x + W * 0.26, y + H * 0.58}},
             sail);
+  c.Fill(x + int(W * 0.24), y + int(H * 0.28), std::max(1, int(W * 0.5)), std::max(1, h / 9), NationLight(n));
   if (outline) Outline(c, x, y, w, h, 5);
 }
 
@@ -140,8 +141,8 @@ void Box(Canvas& c, int x, int y, int w, int h, bool ticked) {
   c.Fill(x + 1, y + 1, 1, h - 2, 27);
   if (ticked)
     for (int k = 0; k < 2; ++k) {
-      c.Line(x + 2 + k, y + h / 2, x + w / 2 - 1 + k, y + h - 3, 34);
-      c.Line(x + w / 2 - 1 + k, y + h - 3, x + w - 3 + k, y + 2, 34);
+      c.Line(x + 2 + k, y + h / 2, x + w / 2 - 1 + k, y + h - 3, 44);
+      c.Line(x + w / 2 - 1 + k, y + h - 3, x + w - 3 + k, y + 2, 44);
     }
 }
 
@@ -253,7 +254,22 @@ void Card(Canvas& c, int x, int y, int w, int h, int id) {
     } else {
       c.Fill(x + w / 2 - 1, y + 3, 2, 5, 15);
     }
-    CardIcon(c, id, x + w / 2.0, y + 22.0);
+    // The icon with a darker rim around it, so that pale goods stand out on the card.
+    Canvas icon(w, h, 0);
+    CardIcon(icon, id, w / 2.0, 22.0);
+    for (int j = 0; j < h; ++j)
+      for (int i = 0; i < w; ++i) {
+        const uint8_t v = icon.At(i, j);
+        if (v) {
+          c.Put(x + i, y + j, v);
+          continue;
+        }
+        for (const auto& [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}})
+          if (const uint8_t nb = icon.At(i + dx, j + dy); nb && j > 10) {
+            c.Put(x + i, y + j, Shade(nb, 0.55));
+            break;
+          }
+      }
     const std::string s = kCardShort[std::clamp(id, 0, 30)];
     c.Text(x + (w - Canvas::TextWidth(s)) / 2, y + h - 10, s, calamity ? 44 : 5);
   }
