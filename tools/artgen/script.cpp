@@ -231,6 +231,20 @@ class Runner {
       Rosette(cv, v[0], v[1], v[2], uint8_t(v[3]), uint8_t(v[4]));
       return true;
     }
+    if (c == "poly") {
+      // poly COLOUR X1 Y1 X2 Y2 X3 Y3 ...: a filled polygon.
+      int col = 0;
+      if (ln.words.size() < 8 || ln.words.size() % 2 != 0 || !Num(ln, 1, col) || col < 0 || col > 255)
+        return Fail(ln, "poly COLOUR X1 Y1 X2 Y2 X3 Y3 ...");
+      std::vector<std::pair<double, double>> pts;
+      for (size_t k = 2; k + 1 < ln.words.size(); k += 2) {
+        int px, py;
+        if (!Num(ln, k, px) || !Num(ln, k + 1, py)) return Fail(ln, "poly COLOUR X1 Y1 X2 Y2 X3 Y3 ...");
+        pts.push_back({ox_ + px + 0.5, oy_ + py + 0.5});
+      }
+      cv.Polygon(pts, uint8_t(col));
+      return true;
+    }
     if (c == "column") {
       if (!Nums(ln, 1, 4, v)) return Fail(ln, "column X Y W H");
       Column(cv, v[0], v[1], v[2], v[3]);
