@@ -51,6 +51,8 @@ TEST(Artgen, EveryPictureIsDrawnAtItsSize) {
     const Picture& p = Get(b);
     EXPECT_EQ(p.canvas.w, 640) << b;
     EXPECT_EQ(p.canvas.h, 480) << b;
+    // Backgrounds are opaque: colour 0 left anywhere means a part was not drawn.
+    EXPECT_EQ(std::count(p.canvas.px.begin(), p.canvas.px.end(), 0), 0) << b;
   }
   for (const char* s : {"maped.gif", "c_invld.gif", "tokens2.gif", "tokens.gif", "cardtiny.gif"})
     EXPECT_EQ(Get(s).canvas.w * Get(s).canvas.h, 640 * 480) << s;
