@@ -2,11 +2,13 @@
 //
 //   qv_boardcheck <generated data dir> [<territory table>]
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "check.h"
+#include "check_loaders.h"
 
 int main(int argc, char** argv) {
   if (argc < 2 || argc > 3) {
@@ -28,7 +30,8 @@ int main(int argc, char** argv) {
       if (pos >= 0 && pos < 160) names[pos] = name;
     }
   }
-  const auto problems = boardgen::CheckBoard(argv[1], names);
+  auto problems = boardgen::CheckBoard(argv[1], names);
+  for (const auto& p : boardgen::CheckWithGameLoaders(argv[1], names)) problems.push_back(p);
   for (const auto& p : problems) std::fprintf(stderr, "%s\n", p.c_str());
   if (!problems.empty()) {
     std::fprintf(stderr, "qv_boardcheck: %zu problem(s)\n", problems.size());

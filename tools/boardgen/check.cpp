@@ -6,6 +6,7 @@
 #include <set>
 
 #include "board_files.h"
+#include "platform/gif.h"
 
 namespace boardgen {
 namespace {
@@ -407,6 +408,26 @@ std::vector<std::string> CheckBoard(const std::string& dir, const std::vector<st
   c.Positions();
   c.Variants();
   c.Routes(dir);
+  // Pictures: sizes the game cuts and shows them at, each with the 256-colour palette.
+  const struct {
+    const char* name;
+    int w, h;
+  } pictures[] = {{"pal.pal", 0, 0},        {"map&pal.gif", 1716, 568}, {"minimap.gif", 315, 168},
+                  {"zoom3.gif", 624, 319},  {"zoom4.gif", 624, 319},    {"zoom5.gif", 624, 319},
+                  {"zoom6.gif", 624, 319},  {"zoom78.gif", 624, 319}};
+  for (const auto& pic : pictures) {
+    std::vector<uint8_t> bytes;
+    std::string err;
+    plat::GifInfo info;
+    if (!ReadFile(dir + "/" + pic.name, bytes, err) || !plat::ReadGifInfo(bytes.data(), bytes.size(), &info)) {
+      c.Fail("picture", -1, std::string(pic.name) + " is missing or no GIF");
+      continue;
+    }
+    if (!info.global_colour_table || info.colour_table_size != 256)
+      c.Fail("picture", -1, std::string(pic.name) + " does not carry the 256-colour palette");
+    if (pic.w && (info.width < pic.w || info.height < pic.h || (pic.w != 315 && (info.width != pic.w || info.height != pic.h))))
+      c.Fail("picture", -1, std::string(pic.name) + " has the wrong size");
+  }
   return c.problems;
 }
 

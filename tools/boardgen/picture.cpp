@@ -448,7 +448,14 @@ bool WritePreviews(const Geography& geo, const Table& table, const Regions& rg, 
   if (!WritePng(dir + "/shapes.png", kMapW, kMapH, px, pal, err)) return false;
   // The overview of a five-player board, out-of-play land darkened.
   const auto zoom = Shrink(DarkenedMap(map, table, rg, 5), kMapW, kMapH, 624, 319);
-  return WritePng(dir + "/zoom5.png", 624, 319, zoom, pal, err);
+  if (!WritePng(dir + "/zoom5.png", 624, 319, zoom, pal, err)) return false;
+  // The mini-maps of all player counts, one under the other.
+  std::vector<uint8_t> minis(size_t(154) * 51 * 6);
+  for (int players = 3; players <= 8; ++players) {
+    const auto small = Shrink(DarkenedMap(map, table, rg, players), kMapW, kMapH, 154, 51);
+    std::copy(small.begin(), small.end(), minis.begin() + ptrdiff_t(small.size()) * (players - 3));
+  }
+  return WritePng(dir + "/minimaps.png", 154, 51 * 6, minis, pal, err);
 }
 
 }  // namespace boardgen

@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "core/button_codes.h"
+#include "core/cmdline.h"
+#include "platform/clock.h"
+#include "platform/input.h"
+#include "platform/system.h"
+#include "tests/ui_fixture.h"
+#include "ui/messages.h"
+#include "ui/mouse.h"
+
+namespace {
+
+// Runs body in a child process on the headless backend with the given input script.
+template <class F>
+int InChild(const std::string& script, F body) {
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("qv_boxes_" + std::to_string(getpid()) + ".script");
+    std::ofstream(path) << script;
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        setenv("QUORVANE_VIDEO", "headless", 1);
+        setenv("QUORVANE_INPUT", path.c_str(), 1);
+        setenv("QUORVANE_WATCHDOG_MS", "20000", 1);
+        if (!plat::Startup() || plat::MouseInit() != 0) _exit(90);
+        plat::SetVideoMode();
+        uitest::ScreenLayer layer;
+        _exit(body());
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    std::filesystem::remove(path);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 99;
+}
+
+std::vector<uint8_t> PaintScreen() {
+    uint8_t* s = plat::BufferPixels(plat::kScreen);
+    for (int i = 0; i < 640 * 480; ++i) s[i] = static_cast<uint8_t>(i % 251);
+    plat::MarkScreenDirty();
+    return std::vector<uint8_t>(s, s + 640 * 480);
+}
+
+bool ScreenIs(const std::vector<uint8_t>& before) {
+    return std::memcmp(plat::BufferPixels(plat::kScreen), before.data(), before.size()) == 0;
+}
+
+TEST(StandardBoxes, YesAnswersAndTheScreenComesBack) {
+    // "Is this right?" is 70 pixels wide: a 180 x 75 box at (230, 202); NO at y 228, YES at y 248.
+    EXPECT_EQ(InChild("click 300 255\n", [] {
+                  const std::vector<uint8_t> before = PaintScreen();
+                  const int answer = AskYesNo("Is this right?");
+                  if (answer != ChoiceYes) return 1;
+                  return ScreenIs(before) ? 0 : 2;
+              }),
+              0);
+    EXPECT_EQ(InChild("click 10 10\nclick 300 235\n", [] {  // a click beside the box is ignored
+                  PaintScreen();
+                  return AskYesNo("Is this right?") == ChoiceNo ? 0 : 1;
+              }),
+              0);
+}
+
+TEST(StandardBoxes, ContinueGoesOnByItselfInTheDemo) {
+    EXPECT_EQ(InChild("", [] {
+                  DemoPlayers = 8;
+                  const std::vector<uint8_t> before = PaintScreen();
+                  const uint32_t t0 = plat::Millis();
+                  ShowMessageContinue("The demo goes on.");
+                  if (plat::Millis() - t0 < 1000) return 1;
+                  return ScreenIs(before) ? 0 : 2;
+              }),
+              0);
+}
+
+TEST(StandardBoxes, BoxWidthRules) {
+    uitest::ScreenLayer layer;  // 5-pixel characters
+    struct Case {
+        int chars, width;
+    } cases[] = {{3, 180}, {34, 180}, {35, 185}, {69, 355}, {71, 365}, {72, 370}, {73, 350}, {100, 350}};
+    for (const Case& c : cases) EXPECT_EQ(StandardBoxWidth(std::string(c.chars, 'x').c_str()), c.width) << c.chars;
+}
+
+}  // namespace

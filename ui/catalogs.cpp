@@ -1,0 +1,3 @@
+#include "ui/catalogs.h"
+
+plat::CatalogHandle CatalogueOf(int) { return 0; }

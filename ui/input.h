@@ -1,0 +1,36 @@
+// Waiting for a choice, the choice list, the nation tabs and the game-screen buttons.
+#pragma once
+
+#include <cstdint>
+
+#include "ui/buttons.h"
+
+extern int32_t ChoiceList[160];
+extern int32_t ChoiceCount;
+extern int16_t TurnPosition[14];
+
+// The eight button lists that carry nation tabs, and the index of the first tab in each.
+extern ButtonSet GameScreenButtons, AdvanceScreenButtons, AcquireGoodsButtons, ExcessGoodsButtons;
+extern ButtonSet DeclareOffersButtons, CounterOffersButtons, RespondOfferButtons, AcceptTradesButtons;
+extern int16_t GameScreenFirstTab, AdvanceScreenFirstTab, AcquireGoodsFirstTab, ExcessGoodsFirstTab;
+extern int16_t DeclareOffersFirstTab, CounterOffersFirstTab, RespondOfferFirstTab, AcceptTradesFirstTab;
+extern const ButtonSet GameScreenTemplate;
+// Templates of the other screens, filled in by those screens' modules before the tabs are set up.
+extern ButtonSet AdvanceScreenTemplate, AcquireGoodsTemplate, ExcessGoodsTemplate, DeclareOffersTemplate;
+extern ButtonSet CounterOffersTemplate, RespondOfferTemplate, AcceptTradesTemplate;
+
+// Waits for one click: a button's dispatch code, in mode 1 the ChoiceList index of the clicked
+// territory, else -100.
+int WaitForChoice(ButtonSet& set, int mode);
+// In the self-running demo: 1 when the screen should go on by itself; Esc ends the program.
+int CheckAutoContinue();
+int ClampChoice(int index);
+
+void SetupNationTabs(int n);
+void LabelNationTabs(ButtonSet& set, int first);
+void DrawNationTabs(ButtonSet& set, int first);
+void AddGameScreenButtons(const ButtonSet& set);
+void RemoveGameScreenButtons(const ButtonSet& set);
+
+void ShowPhaseName();
+void ShowTerritoryName(int p);
