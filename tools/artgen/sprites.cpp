@@ -9,7 +9,7 @@ namespace {
 using Pts = std::vector<std::pair<double, double>>;
 
 // Nations 1..9 as the cargo pips show them, then four more for the non-player nations.
-const uint8_t kNationColour[14] = {0, 234, 12, 14, 2, 10, 11, 9, 1, 179, 17, 60, 165, 38};
+const uint8_t kNationColour[14] = {0, 234, 12, 14, 2, 10, 11, 9, 1, 179, 17, 60, 165, 36};
 
 // 3 x 5 digits for the counts on the map.
 const uint8_t kMicro[10][5] = {{7, 5, 5, 5, 7}, {2, 6, 2, 2, 7}, {7, 1, 7, 4, 7}, {7, 1, 3, 1, 7}, {5, 5, 7, 1, 1},
@@ -135,14 +135,14 @@ void Arrow(Canvas& c, int x, int y, int w, int h, bool right, uint8_t fill) {
 }
 
 void Box(Canvas& c, int x, int y, int w, int h, bool ticked) {
-  c.Fill(x, y, w, h, 13);
+  c.Fill(x, y, w, h, 211);
   c.Frame(x, y, w, h, 5);
   c.Fill(x + 1, y + 1, w - 2, 1, 27);
   c.Fill(x + 1, y + 1, 1, h - 2, 27);
   if (ticked)
     for (int k = 0; k < 2; ++k) {
-      c.Line(x + 2 + k, y + h / 2, x + w / 2 - 1 + k, y + h - 3, 44);
-      c.Line(x + w / 2 - 1 + k, y + h - 3, x + w - 3 + k, y + 2, 44);
+      c.Line(x + 2 + k, y + h / 2, x + w / 2 - 1 + k, y + h - 3, 12);
+      c.Line(x + w / 2 - 1 + k, y + h - 3, x + w - 3 + k, y + 2, 12);
     }
 }
 
@@ -187,15 +187,15 @@ void CardIcon(Canvas& c, int id, double cx, double cy) {
     case 11: Ingot(c, cx, cy, 18); break;
     case 12: Ingot(c, cx, cy, 237); break;
     case 13: for (int k = 0; k < 3; ++k) c.Disc(cx - 5 + 5 * k, cy + (k % 2 ? -2 : 2), 2.5, 3.5, 70); break;
-    case 14: c.Disc(cx, cy + 2, 7, 5, 38); c.Fill(int(cx - 2), int(cy - 6), 5, 4, 38); c.Fill(int(cx - 3), int(cy - 3), 7, 1, 61); break;
+    case 14: c.Disc(cx, cy + 2, 7, 5, 238); c.Fill(int(cx - 2), int(cy - 6), 5, 4, 238); c.Fill(int(cx - 3), int(cy - 3), 7, 1, 61); break;
     case 15: c.Disc(cx, cy + 2, 6, 5, 60); c.Disc(cx, cy - 2, 5, 2, 185); break;
     case 16: c.Polygon({{cx - 5, cy - 3}, {cx - 2, cy - 6}, {cx + 1, cy - 3}, {cx - 2, cy + 3}}, 164);
              c.Polygon({{cx, cy + 1}, {cx + 3, cy - 2}, {cx + 7, cy + 1}, {cx + 3, cy + 7}}, 148);
-             c.Polygon({{cx - 8, cy + 2}, {cx - 5, cy}, {cx - 3, cy + 3}, {cx - 5, cy + 7}}, 36); break;
+             c.Polygon({{cx - 8, cy + 2}, {cx - 5, cy}, {cx - 3, cy + 3}, {cx - 5, cy + 7}}, 12); break;
     case 17: c.Polygon({{cx - 8, cy + 6}, {cx - 4, cy - 2}, {cx + 4, cy - 7}, {cx + 9, cy - 7}, {cx + 2, cy - 2}, {cx - 4, cy + 6}}, 208); break;
     case 18: Ingot(c, cx, cy, 67); break;
     case 19: c.Polygon({{cx - 10, cy + 7}, {cx + 10, cy + 7}, {cx + 2, cy - 4}, {cx - 2, cy - 4}}, 142);
-             c.Disc(cx, cy - 6, 4, 3, 34); c.Disc(cx, cy - 5, 2, 2, 68); break;
+             c.Disc(cx, cy - 6, 4, 3, 12); c.Disc(cx, cy - 5, 2, 2, 68); break;
     case 20: c.Polygon({{cx - 1, cy - 9}, {cx + 1, cy - 9}, {cx + 2, cy + 3}, {cx - 2, cy + 3}}, 24);
              c.Fill(int(cx - 5), int(cy + 3), 11, 2, 237); c.Fill(int(cx - 1), int(cy + 5), 3, 4, 61); break;
     case 21: c.Disc(cx, cy + 2, 9, 5, 62); c.Disc(cx, cy, 7, 3, 59); c.Line(int(cx - 3), int(cy - 9), int(cx + 3), int(cy - 3), 25); break;
@@ -204,7 +204,7 @@ void CardIcon(Canvas& c, int id, double cx, double cy) {
              c.Line(int(cx + 8), int(cy - 8), int(cx - 8), int(cy + 8), 25); c.Line(int(cx + 7), int(cy - 8), int(cx - 8), int(cy + 7), 25);
              c.Fill(int(cx - 6), int(cy + 4), 3, 3, 237); c.Fill(int(cx + 4), int(cy + 4), 3, 3, 237); break;
     case 24: c.Disc(cx - 5, cy, 4, 3, 25); c.Disc(cx - 5, cy, 2, 1.2, 211); c.Disc(cx + 5, cy, 4, 3, 25); c.Disc(cx + 5, cy, 2, 1.2, 211);
-             c.Line(int(cx - 1), int(cy - 6), int(cx + 1), int(cy + 6), 40); break;
+             c.Line(int(cx - 1), int(cy - 6), int(cx + 1), int(cy + 6), 12); break;
     case 25: for (int k = 0; k < 3; ++k) for (int i = -9; i <= 9; ++i)
                for (int t = 0; t < 2; ++t) c.Put(int(cx + i), int(cy - 5 + t + 5 * k + std::lround(1.5 * std::sin(i * 0.9))), 84);
              break;
@@ -214,7 +214,7 @@ void CardIcon(Canvas& c, int id, double cx, double cy) {
     case 28: c.Fill(int(cx - 3), int(cy - 8), 6, 7, 22); c.Fill(int(cx - 3), int(cy + 1), 6, 7, 22); c.Fill(int(cx - 5), int(cy + 7), 10, 2, 25);
              c.Line(int(cx - 4), int(cy - 1), int(cx + 4), int(cy + 1), 5); break;
     case 29: c.Disc(cx, cy - 4, 4, 4, 62); c.Polygon({{cx - 6, cy + 8}, {cx + 6, cy + 8}, {cx + 3, cy}, {cx - 3, cy}}, 62);
-             c.Line(int(cx - 6), int(cy - 6), int(cx + 6), int(cy + 6), 40); c.Line(int(cx - 5), int(cy - 6), int(cx + 7), int(cy + 6), 40); break;
+             c.Line(int(cx - 6), int(cy - 6), int(cx + 6), int(cy + 6), 12); c.Line(int(cx - 5), int(cy - 6), int(cx + 7), int(cy + 6), 12); break;
     case 30: Ship(c, int(cx - 10), int(cy - 7), 20, 14, 0, false); c.Polygon({{cx - 5, cy - 6}, {cx + 4, cy - 6}, {cx + 3, cy - 1}, {cx - 4, cy - 1}}, 29); break;
     default: break;
   }
@@ -230,10 +230,10 @@ void Card(Canvas& c, int x, int y, int w, int h, int id) {
   } else if (id == 32) {  // an empty slot: a dark recess with a dashed edge
     c.Fill(x, y, w, h, 143);
     for (int i = 0; i < w; ++i) {
-      if (i % 4 < 2) c.Put(x + i, y, 13), c.Put(x + i, y + h - 1, 13);
+      if (i % 4 < 2) c.Put(x + i, y, 211), c.Put(x + i, y + h - 1, 211);
     }
     for (int j = 0; j < h; ++j)
-      if (j % 4 < 2) c.Put(x, y + j, 13), c.Put(x + w - 1, y + j, 13);
+      if (j % 4 < 2) c.Put(x, y + j, 211), c.Put(x + w - 1, y + j, 211);
     return;
   } else if (id == 33) {  // a card not shown
     c.Fill(x, y, w, h, 212);
@@ -245,7 +245,7 @@ void Card(Canvas& c, int x, int y, int w, int h, int id) {
   } else {
     const bool calamity = id >= 19;
     c.Fill(x, y, w, h, calamity ? 210 : 209);
-    const uint8_t band = calamity ? 42 : NationColour((id + 1) / 2);
+    const uint8_t band = calamity ? 12 : NationColour((id + 1) / 2);
     c.Fill(x + 1, y + 1, w - 2, 9, band);
     if (!calamity) {
       const std::string v = std::to_string((id + 1) / 2);
@@ -271,7 +271,7 @@ void Card(Canvas& c, int x, int y, int w, int h, int id) {
           }
       }
     const std::string s = kCardShort[std::clamp(id, 0, 30)];
-    c.Text(x + (w - Canvas::TextWidth(s)) / 2, y + h - 10, s, calamity ? 44 : 5);
+    c.Text(x + (w - Canvas::TextWidth(s)) / 2, y + h - 10, s, calamity ? 12 : 5);
   }
   c.Frame(x, y, w, h, 5);
 }
@@ -322,7 +322,7 @@ bool DrawSprite(Canvas& c, const std::string& kind, int x, int y, int w, int h, 
     c.Frame(x, y, w, h, a == 0 ? 14 : 15);
     c.Frame(x + 1, y + 1, w - 2, h - 2, 5);
   } else if (kind == "blank") {
-    c.Fill(x, y, w, h, 13);
+    c.Fill(x, y, w, h, 211);
     c.Frame(x, y, w, h, 5);
   } else {
     return false;
