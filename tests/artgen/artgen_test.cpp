@@ -167,6 +167,11 @@ TEST(Artgen, PicturesCarryTheGamePaletteAndAreDeterministic) {
     EXPECT_EQ(0, std::memcmp(read, pal, 768)) << p.name;
     ASSERT_GE(a.size(), 6u);
     EXPECT_EQ(std::string(a.begin(), a.begin() + 6), "GIF87a");
+    // The build wrote exactly this file into the data set.
+    if (p.external) continue;
+    std::ifstream in(std::string(QV_BOARD_DIR) + "/" + p.name, std::ios::binary);
+    const std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(file, a) << p.name << " in the data set differs from its description";
   }
 }
 
