@@ -23,7 +23,7 @@
 #include "platform/system.h"
 #include "platform/video.h"
 #include "state_fixture.h"
-#include "tests/ui_fixture.h"
+#include "tests/ui_child.h"
 #include "ui/messages.h"
 #include "ui/pages.h"
 
@@ -53,41 +53,17 @@ std::vector<uint8_t> WideFontImage() {
 
 enum class Font { Plain, Wide };
 
-// Runs body in a child on the headless backend with the script; the scratch directory is the
-// child's working directory too.
-template <class F>
-int InChild(const std::string& script, F body, Font font = Font::Plain) {
-    const std::string path = std::filesystem::current_path() / "input.script";
-    std::ofstream(path) << script;
-    std::fflush(nullptr);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        setenv("QUORVANE_VIDEO", "headless", 1);
-        setenv("QUORVANE_INPUT", path.c_str(), 1);
-        setenv("QUORVANE_WATCHDOG_MS", "20000", 1);
-        if (!plat::Startup() || plat::MouseInit() != 0) _exit(90);
-        plat::SetVideoMode();
-        uitest::ScreenLayer layer;
-        if (font == Font::Wide) {
+int InChild(const std::string& script, auto body, Font font = Font::Plain) {
+    return uitest::RunUiChild(
+        script,
+        [font] {
+            LoadedBackground = BgChariot;  // the data set is not there: the restore screen stays on the cleared page
+            if (font != Font::Wide) return;
             const std::vector<uint8_t> image = WideFontImage();
             for (int f = 0; f < 3; ++f) FontHandles[f] = static_cast<int16_t>(plat::DefineFont(image.data(), image.size()));
             SelectFont(FontNormal);
-        }
-        std::memset(Page2, 0, 640 * 480);
-        uint8_t palette[768];  // every colour distinct, so that shots show every pixel
-        for (int i = 0; i < 256; ++i) {
-            palette[3 * i] = static_cast<uint8_t>(i & 63);
-            palette[3 * i + 1] = static_cast<uint8_t>((i >> 6) * 16 + (i & 7));
-            palette[3 * i + 2] = static_cast<uint8_t>((i * 5) & 63);
-        }
-        plat::SetDac(palette);
-        LoadedBackground = BgChariot;  // the data set is not there: the restore screen stays on the cleared page
-        _exit(body());
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    std::filesystem::remove(path);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 99;
+        },
+        body);
 }
 
 std::vector<uint8_t> PaintScreen() {
