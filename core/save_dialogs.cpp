@@ -34,7 +34,11 @@ constexpr char kSaveFailed[] = "Save failed. Probably due to insufficient disk s
 constexpr char kCorrupt[] = "Save game has been corrupted and is no longer valid. Press a key.";
 
 void SaveWholeScreen() { SaveScreenArea(0, 0, plat::kScreenWidth - 1, plat::kScreenHeight - 1); }
-void RestoreWholeScreen(int target = plat::kScreen) { RestoreScreenArea(target, 0, 0); }
+// The dialogs compose in Page1; afterwards it holds the restored screen again.
+void RestoreWholeScreen() {
+    RestoreScreenArea(plat::kScreen, 0, 0);
+    CopyScreenToPage1();
+}
 
 void PastePage1(int x, int y, int w, int h) {
     HideMouse();
@@ -159,7 +163,7 @@ int RestoreGame() {
     NationsInGame = Options.humans + Options.computers;
     if (Options.flags & kOptPbem) std::memcpy(PbemBaseName, LoadedPbemBaseName, sizeof PbemBaseName);
     GameHasAutosave = true;
-    RestoreWholeScreen(Page1Handle);  // the saved screen is not needed any more
+    RestoreScreenArea(Page1Handle, 0, 0);  // the saved screen is not needed any more
     ShowRestoringScreen(description);
     return slot;
 }

@@ -180,22 +180,73 @@ TEST_F(SaveDialogs, TheEditorStartsEmptyAndEscOrCancelLeaveTheSlotAlone) {
     EXPECT_FALSE(std::filesystem::exists("savgame0.dat"));
 }
 
-TEST_F(SaveDialogs, NothingToSaveBeforeTheGameHasItsOwnAutosave) {
-    const char text[] = "There is nothing to save yet: this game is saved for the first time after its first phase.";
-    // Where the CONTINUE button of the box comes.
+// The script ends with this mark; a child that reads it next has taken every line before it (a
+// box that was never shown leaves its click unread).
+const char kEndMark[] = "key 65\n";
+bool ReachedEndMark() { return plat::KeyRead() == 65; }
+
+// A click on the CONTINUE button of the standard box showing text.
+std::string ClickBoxContinue(const char* text) {
     uitest::ScreenLayer layer;
     const int w = StandardBoxWidth(text);
     int ignored;
     const int h = DrawWrappedText(0, 0, w - 20, 0, text, &ignored, 0) + 45;
-    const int y = (480 - h) / 2 + h - 29 + 5;
-    EXPECT_EQ(InChild("click 320 " + std::to_string(y) + "\n", [] {
+    return "click 320 " + std::to_string((480 - h) / 2 + h - 29 + 5) + "\n";
+}
+
+TEST_F(SaveDialogs, NothingToSaveBeforeTheGameHasItsOwnAutosave) {
+    const char text[] = "There is nothing to save yet: this game is saved for the first time after its first phase.";
+    EXPECT_EQ(InChild(ClickBoxContinue(text) + kEndMark, [] {
                   GameHasAutosave = false;
                   const std::vector<uint8_t> before = PaintScreen();
                   SaveGameToSlot();
+                  if (!ReachedEndMark()) return 2;
                   return ScreenIs(before) ? 0 : 1;
               }),
               0);
     for (int slot = 0; slot < 10; ++slot) EXPECT_FALSE(std::filesystem::exists(SlotFileName(slot))) << slot;
+}
+
+TEST_F(SaveDialogs, AFailedCopyIsReportedAndTheOldSlotStays) {
+    const std::string failed = ClickBoxContinue("Save failed. Probably due to insufficient disk space.");
+    std::filesystem::create_directory("savgame4.dat");  // nothing can be renamed over it
+    EXPECT_EQ(InChild(ClickSaveSlot(4) + "text Lost\nkey 13\n" + failed + kEndMark, [] {
+                  SaveGameToSlot();
+                  return ReachedEndMark() ? 0 : 1;
+              }),
+              0);
+    EXPECT_TRUE(std::filesystem::is_directory("savgame4.dat"));
+    EXPECT_TRUE(std::filesystem::is_empty("savgame4.dat"));
+
+    EXPECT_EQ(SaveWithKeys("text Kept\nkey 13\n"), "Kept");
+    const std::vector<uint8_t> kept = ReadBytes("savgame3.dat");
+    std::filesystem::remove("savgamea.dat");
+    EXPECT_EQ(InChild(ClickSaveSlot(3) + "text Gone\nkey 13\n" + failed + kEndMark, [] {
+                  SaveGameToSlot();
+                  return ReachedEndMark() ? 0 : 1;
+              }),
+              0);
+    EXPECT_EQ(ReadBytes("savgame3.dat"), kept);
+    for (const auto& e : std::filesystem::directory_iterator("."))
+        EXPECT_TRUE(e.path().extension() != ".tmp" && e.path().filename().string().find("savgame3.dat.") == std::string::npos)
+            << e.path();
+}
+
+TEST_F(SaveDialogs, ADescriptionWithoutItsEndIsCutNotRefused) {
+    std::vector<uint8_t> file = autosave_;
+    std::fill(file.begin() + 24, file.begin() + 75, 'x');  // outside the CRC
+    WriteBytes("savgame3.dat", file);
+    EXPECT_EQ(InChild(ClickRestoreSlot(3), [] {
+                  char label[51];
+                  return ChooseSaveSlot(2, label) == 3 && std::string(label) == std::string(50, 'x') ? 0 : 1;
+              }),
+              0);
+    EXPECT_EQ(InChild(ClickRestoreSlot(3), [] {
+                  Round = 1;
+                  return RestoreGame() == 3 && Round == 6 ? 0 : 1;
+              }),
+              0);
+    EXPECT_EQ(ReadBytes("savgamea.dat"), file);
 }
 
 TEST_F(SaveDialogs, TheAutomaticSlots) {
