@@ -40,6 +40,14 @@ void RestoreWholeScreen() {
     CopyScreenToPage1();
 }
 
+// A message over the slot dialog: the buttons under the dialog stay as they are meanwhile.
+void ShowMessageOverDialog(const char* text) {
+    ButtonSet* const under = CurrentButtonSet;
+    CurrentButtonSet = nullptr;
+    ShowMessageContinue(text);
+    CurrentButtonSet = under;
+}
+
 void PastePage1(int x, int y, int w, int h) {
     HideMouse();
     plat::CopyRect(Page1Handle, x, x + w - 1, y, y + h - 1, plat::kScreen, x, y);
@@ -130,7 +138,7 @@ void SaveGameToSlot() {
     SaveWholeScreen();
     char description[kSaveDescriptionBytes];
     const int slot = ChooseSaveSlot(1, description);
-    if (slot >= 0 && !CopyAutosaveToSlot(slot, description)) ShowMessageContinue(kSaveFailed);
+    if (slot >= 0 && !CopyAutosaveToSlot(slot, description)) ShowMessageOverDialog(kSaveFailed);
     RestoreWholeScreen();
 }
 
@@ -152,7 +160,7 @@ int RestoreGame() {
         ok = LoadCandidate(bytes, s.get(), description);
     // The phase autosave must start from the restored game; without that copy nothing is loaded.
     if (ok && slot != kPhaseAutosaveSlot && !plat::WriteWholeFile("savgamea.dat", bytes.data(), bytes.size())) {
-        ShowMessageContinue(kSaveFailed);
+        ShowMessageOverDialog(kSaveFailed);
         ok = false;
     }
     if (!ok) {

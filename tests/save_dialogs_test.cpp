@@ -232,6 +232,21 @@ TEST_F(SaveDialogs, AFailedCopyIsReportedAndTheOldSlotStays) {
             << e.path();
 }
 
+TEST_F(SaveDialogs, ARestoreThatCannotRenewTheAutosaveLoadsNothing) {
+    WriteBytes("savgame3.dat", autosave_);
+    std::filesystem::remove("savgamea.dat");
+    std::filesystem::create_directory("savgamea.dat");
+    const std::string failed = ClickBoxContinue("Save failed. Probably due to insufficient disk space.");
+    EXPECT_EQ(InChild(ClickRestoreSlot(3) + failed + kEndMark, [] {
+                  Round = 2;
+                  const std::vector<uint8_t> live = WriteSaveGame("");
+                  if (RestoreGame() != ChoiceCancel) return 1;
+                  if (WriteSaveGame("") != live) return 2;
+                  return ReachedEndMark() ? 0 : 3;
+              }),
+              0);
+}
+
 TEST_F(SaveDialogs, ADescriptionWithoutItsEndIsCutNotRefused) {
     std::vector<uint8_t> file = autosave_;
     std::fill(file.begin() + 24, file.begin() + 75, 'x');  // outside the CRC
