@@ -153,7 +153,9 @@ int RestoreGame() {
     std::vector<uint8_t> bytes;
     auto s = std::make_unique<GameFileState>();
     char description[kSaveDescriptionBytes];
-    bool ok = plat::ReadWholeFile(SlotFileName(slot), bytes) && bytes.size() <= kMaxGameFileBytes;
+    const std::string name = SlotFileName(slot);
+    const int64_t size = plat::FileSize(name);
+    bool ok = size >= 0 && size <= static_cast<int64_t>(kMaxGameFileBytes) && plat::ReadWholeFile(name, bytes);
     if (!ok)
         ShowNoticeAndWaitForKey(kCorrupt);
     else
