@@ -62,7 +62,7 @@ bool ParseWav(const uint8_t* data, size_t size, WavFormat* format, std::vector<i
         stereo->resize(f.frames * 2);
         for (size_t i = 0; i < f.frames; ++i) {
             const uint8_t* p = pcm + i * frame_bytes;
-            int16_t v[2];
+            int16_t v[2] = {0, 0};
             for (int c = 0; c < f.channels; ++c)
                 v[c] = f.bits == 8 ? static_cast<int16_t>((p[c] - 128) * 256)
                                    : static_cast<int16_t>(Le16(p + c * 2));
