@@ -298,7 +298,8 @@ TEST(SystemMenu, PbemGameMovesCancelAndOffersNoSaving) {
 
 TEST(SystemMenu, RestoreCancelledClosesTheMenu) {
     // RESTORE GAME cancelled: back on the game screen, which the next click (SYSTEM) reopens.
-    EXPECT_EQ(InGame(kSystem + "click 250 120\n" + kSystem + kCancel, [] {
+    // The restore dialog's CANCEL is at (320, 400).
+    EXPECT_EQ(InGame(kSystem + "click 250 120\nclick 320 400\n" + kSystem + kCancel, [] {
                   const std::vector<uint8_t> before = shelltest::Screen();
                   if (WaitForChoice(GameScreenButtons, 0) != ChoiceNone) return 1;
                   if (!shelltest::FirstDifference(before).empty()) return 2;
