@@ -115,7 +115,9 @@ bool ParseXmidi(const std::vector<uint8_t>& d, XmidiSummary* out, std::string* e
     if (pos + 16 > d.size() || std::memcmp(&d[pos], "CAT ", 4) || std::memcmp(&d[pos + 8], "XMID", 4) ||
         std::memcmp(&d[pos + 12], "FORM", 4) || pos + 24 > d.size() || std::memcmp(&d[pos + 20], "XMID", 4))
         return fail("no XMID form");
-    const size_t form_end = std::min(d.size(), pos + 20 + size_t(Be32(&d[pos + 16])));
+    if (pos + 8 + size_t(Be32(&d[pos + 4])) > d.size()) return fail("the XMID catalogue runs past the file");
+    const size_t form_end = pos + 20 + size_t(Be32(&d[pos + 16]));
+    if (form_end > d.size()) return fail("the XMID form runs past the file");
     pos += 24;
     const uint8_t* ev = nullptr;
     size_t ev_size = 0;

@@ -68,7 +68,7 @@ void RenderVoice(const Voice& v, double start, double pitch, int rate, uint32_t 
     const size_t first = size_t(std::max(0.0, start) * rate);
     if (first >= total) return;
     const double dur = v.dur < 0 ? double(total - first) / rate : v.dur;
-    const size_t count = std::min(total - first, size_t(dur * rate));
+    const size_t count = v.dur < 0 ? total - first : std::min(total - first, size_t(std::lround(dur * rate)));
     Rng rng(seed);
     double phase = 0, lp1 = 0, lp2 = 0, hp_prev_in = 0, hp_out = 0;
     double wob_from = rng.Unit(), wob_to = rng.Unit(), wob_t = 0;
@@ -197,6 +197,11 @@ std::vector<int16_t> Render(const Recipe& recipe) {
         mix[i] = mix[i] * w + mix[length + i] * (1 - w);
     }
     mix.resize(length);
+    // A one-shot ends with a short fade, so that a layer still sounding at the end does not click.
+    if (fade == 0) {
+        const size_t tail = std::min(length, size_t(recipe.rate / 40));
+        for (size_t i = 0; i < tail; ++i) mix[length - 1 - i] *= double(i) / double(tail);
+    }
     double top = 0;
     for (double s : mix) top = std::max(top, std::fabs(s));
     const double scale = top > 0 ? recipe.peak * 32767.0 / top : 0;
