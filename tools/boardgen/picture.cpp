@@ -23,7 +23,7 @@ struct Ramp {
 // The eighteen ramps, light to dark.
 const Ramp kRamps[18] = {
     {15, 31, {252, 252, 252}, {16, 16, 16}},     // greys
-    {32, 47, {252, 200, 188}, {96, 12, 12}},     // reds
+    {32, 47, {132, 84, 44}, {20, 10, 4}},        // dark browns: caption shadows, hill marks
     {48, 55, {168, 208, 236}, {72, 120, 168}},   // shallow water
     {56, 63, {236, 200, 148}, {108, 64, 28}},    // tan to brown
     {64, 79, {252, 244, 168}, {140, 100, 0}},    // yellows and golds
@@ -116,10 +116,11 @@ std::vector<uint8_t> Shrink(const std::vector<uint8_t>& src, int sw, int sh, int
 std::array<Rgb, 256> GamePalette() {
   std::array<Rgb, 256> p{};
   for (auto& c : p) c = {128, 128, 128};
-  // Fixed colours: 0 transparent black, then the interface and nation colours.
+  // Fixed colours: 0 transparent black, then the interface and nation colours. 13 is the bronze of
+  // boxes and buttons: black message text (5) and light gold captions (67) both read on it.
   const Rgb fixed[15] = {{0, 0, 0},       {24, 48, 168},   {32, 136, 48},   {24, 120, 128}, {72, 64, 56},
                          {12, 12, 12},    {140, 84, 32},   {196, 196, 188}, {96, 96, 96},   {120, 104, 220},
-                         {148, 220, 72},  {64, 212, 224},  {220, 40, 36},   {232, 224, 208}, {252, 220, 40}};
+                         {148, 220, 72},  {64, 212, 224},  {220, 40, 36},   {164, 124, 76},  {252, 220, 40}};
   for (int k = 0; k < 15; ++k) p[k] = fixed[k];
   for (const Ramp& r : kRamps) {
     const int n = r.last - r.first;
