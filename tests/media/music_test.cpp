@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "media_util.h"
+#include "platform/xmidi.h"
 #include "score.h"
 #include "xmidi.h"
 
@@ -99,6 +100,15 @@ TEST(MusicFiles, EveryPieceInEverySetMatchesItsScore) {
             EXPECT_LE(sum.length_ticks, 90 * music::kTicksPerSecond) << name;
             EXPECT_LE(sum.last_note_end, sum.length_ticks) << name;
             EXPECT_EQ(data, music::WriteXmidi(score, music::SetIndex(set))) << name << " is not made from its score";
+            // The game's own reader sees the same notes (each with its note-off) and the same length.
+            std::vector<plat::audio::XmidiSequence> seqs;
+            ASSERT_TRUE(plat::audio::ParseXmidi(data.data(), data.size(), &seqs, &error)) << name << ": " << error;
+            ASSERT_EQ(seqs.size(), 1u) << name;
+            int ons = 0, offs = 0;
+            for (const auto& e : seqs[0].events) ons += (e.status & 0xF0) == 0x90, offs += (e.status & 0xF0) == 0x80;
+            EXPECT_EQ(ons, notes) << name;
+            EXPECT_EQ(offs, notes) << name;
+            EXPECT_EQ(int(seqs[0].length), sum.length_ticks) << name;
             sets.push_back(data);
         }
         EXPECT_NE(sets[0], sets[1]) << piece << ": the sets should differ in their instruments";
