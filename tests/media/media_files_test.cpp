@@ -11,6 +11,7 @@
 #include "media_util.h"
 #include "platform/flc.h"
 #include "platform/gif.h"
+#include "platform/wav.h"
 #include "synth.h"
 
 namespace {
@@ -62,8 +63,16 @@ TEST(MediaFiles, SoundsAreValidShortAndClickFree) {
     for (const auto& m : Manifest()) {
         if (m.path.find(".wav") == std::string::npos) continue;
         int rate = 0;
-        const auto s = WavSamples(ReadBytes(DataFile(m.path)), &rate);
+        const auto bytes = ReadBytes(DataFile(m.path));
+        const auto s = WavSamples(bytes, &rate);
         ASSERT_FALSE(s.empty()) << m.path << " is missing or no 16-bit mono WAV";
+        // The game's own reader takes it as it is.
+        plat::audio::WavFormat format;
+        std::vector<int16_t> stereo;
+        std::string error;
+        ASSERT_TRUE(plat::audio::ParseWav(bytes.data(), bytes.size(), &format, &stereo, &error)) << m.path << ": " << error;
+        EXPECT_EQ(format.channels, 1);
+        EXPECT_EQ(format.frames, s.size());
         EXPECT_EQ(rate, 22050) << m.path;
         EXPECT_GE(s.size(), size_t(rate)) << m.path;
         EXPECT_LE(s.size(), size_t(rate) * 8) << m.path;
@@ -75,6 +84,11 @@ TEST(MediaFiles, SoundsAreValidShortAndClickFree) {
             int step = 0;
             for (size_t i = 1; i < s.size(); ++i) step = std::max(step, std::abs(s[i] - s[i - 1]));
             EXPECT_LE(std::abs(s.back() - s.front()), step) << m.path;
+            // So it stays once the mixer has resampled it to the device rate.
+            const auto fast = plat::audio::ResampleStereo(stereo, rate, 44100);
+            int fast_step = 0;
+            for (size_t i = 2; i < fast.size(); i += 2) fast_step = std::max(fast_step, std::abs(fast[i] - fast[i - 2]));
+            EXPECT_LE(std::abs(fast[fast.size() - 2] - fast[0]), fast_step) << m.path << " at 44100 Hz";
             // ... and at full loudness, not faded out at both ends.
             auto rms = [&](size_t from, size_t to) {
                 double sum = 0;
