@@ -82,6 +82,22 @@ TEST(SfxRender, TheSameRecipeGivesTheSameSamplesAndTheSeedChangesThem) {
     EXPECT_NE(a, sfx::Render(r));
 }
 
+TEST(SfxRender, AnEchoRepeatsTheSoundAtItsDelay) {
+    sfx::Recipe r;
+    ASSERT_TRUE(sfx::ParseRecipe("rate 10000\nlength 1\necho 0.1\necho_gain 0.5\n"
+                                 "voice square freq=1000 dur=0.01 attack=0 release=0\n",
+                                 &r, nullptr));
+    const auto s = sfx::Render(r);
+    const auto peak = [&](size_t from) {
+        int top = 0;
+        for (size_t i = from; i < from + 100; ++i) top = std::max(top, std::abs(int(s[i])));
+        return top;
+    };
+    EXPECT_NEAR(peak(1000), peak(0) / 2, 30);
+    EXPECT_NEAR(peak(2000), peak(0) / 4, 30);
+    EXPECT_EQ(peak(500), 0);
+}
+
 TEST(SfxWav, HeaderDescribesSixteenBitMono) {
     const std::vector<int16_t> s = {0, 1000, -1000, 32767, -32767};
     int rate = 0;

@@ -169,6 +169,8 @@ bool ParseRecipe(const std::string& text, Recipe* out, std::string* error) {
         else if (key == "loop" && x >= 0 && x <= 5) r.loop = x;
         else if (key == "peak" && x > 0 && x <= 1) r.peak = x;
         else if (key == "seed" && x >= 0 && x < 4294967296.0) r.seed = uint32_t(x);
+        else if (key == "echo" && x >= 0.005 && x <= 2) r.echo = x;
+        else if (key == "echo_gain" && x >= 0 && x < 1) r.echo_gain = x;
         else return fail("unknown key or value out of range '" + key + "'");
     }
     if (r.voices.empty()) return fail("no voice");
@@ -189,6 +191,10 @@ std::vector<int16_t> Render(const Recipe& recipe) {
             const double pitch = 1 + v.pitch_jitter * placement.Signed();
             RenderVoice(v, start, pitch, recipe.rate, recipe.seed * 7919u + uint32_t(k * 131 + rep), mix);
         }
+    }
+    if (recipe.echo > 0 && recipe.echo_gain > 0) {
+        const size_t delay = size_t(std::lround(recipe.echo * recipe.rate));
+        for (size_t i = delay; i < mix.size(); ++i) mix[i] += recipe.echo_gain * mix[i - delay];
     }
     // A loop: the part past the end is blended into the start, so the last sample leads into the
     // first exactly as it led into the sample after it.

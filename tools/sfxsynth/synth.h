@@ -34,6 +34,7 @@ struct Recipe {
     double loop = 0;     // crossfade seconds for a looping sound, 0 for a one-shot
     double peak = 0.85;  // peak level after normalising, 0..1
     uint32_t seed = 1;
+    double echo = 0, echo_gain = 0;  // a feedback echo: delay in seconds and gain per repeat
     std::vector<Voice> voices;
 };
 
