@@ -3,12 +3,14 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <set>
 #include <sstream>
 
 #include "media.h"
 #include "media_util.h"
+#include "platform/catalog_write.h"
 #include "platform/flc.h"
 #include "platform/gif.h"
 #include "platform/wav.h"
@@ -36,27 +38,50 @@ std::vector<ManifestLine> Manifest() {
     return out;
 }
 
+std::string BaseName(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
+
 std::string Upper(std::string s) {
     for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
     return s;
 }
 
-bool IsLoop(const std::string& path) { return path == "marketpl.wav" || path == "brpc.wav"; }
+bool IsLoop(const std::string& path) { return BaseName(path) == "marketpl.wav" || BaseName(path) == "brpc.wav"; }
 
 TEST(MediaManifest, ListsEveryMediaFileOnceUnderItsEntryName) {
     std::map<int, int> per_catalogue;
     std::set<std::string> names;
     for (const auto& m : Manifest()) {
         EXPECT_TRUE(names.insert(m.name).second) << m.name;
-        EXPECT_EQ(m.name, Upper(m.path));
+        EXPECT_EQ(m.name, Upper(BaseName(m.path)));
         EXPECT_LE(m.name.size(), 12u) << m.name;
         ++per_catalogue[m.catalogue];
+        // The build packs a catalogue from its folder of the data directory.
+        const std::string folder = m.path.find('/') == std::string::npos ? "" : m.path.substr(0, m.path.find('/'));
+        const char* expected = m.catalogue == 4 ? "anims" : m.catalogue == 0 ? "" : m.path.find(".wav") != std::string::npos ? "sounds" : "music";
+        EXPECT_EQ(folder, expected) << m.path;
         const bool flc = m.path.size() > 4 && m.path.substr(m.path.size() - 4) == ".flc";
         EXPECT_EQ(m.type, flc ? 6 : m.catalogue == 0 ? 2 : 0) << m.name;
     }
     EXPECT_EQ(per_catalogue[5], 17 + 12);  // sounds and music
     EXPECT_EQ(per_catalogue[4], 14);       // event animations
     EXPECT_EQ(per_catalogue[0], 5);        // the loose title files
+}
+
+TEST(MediaManifest, TheCataloguesHoldTheirEntries) {
+    std::map<int, std::map<std::string, int>> held;  // catalogue -> name -> type
+    for (int n : {4, 5}) {
+        std::vector<plat::CatalogEntry> entries;
+        ASSERT_EQ(plat::ListCatalog("qvrn.ct" + std::to_string(n), entries), plat::kCatOk) << n;
+        for (const auto& e : entries) held[n][std::string(e.name, strnlen(e.name, 12))] = e.type;
+    }
+    for (const auto& m : Manifest()) {
+        if (m.catalogue == 0) {
+            EXPECT_FALSE(held[4].count(m.name) || held[5].count(m.name)) << m.name << " should stay a loose file";
+            continue;
+        }
+        ASSERT_TRUE(held[m.catalogue].count(m.name)) << m.name << " is not in qvrn.ct" << m.catalogue;
+        EXPECT_EQ(held[m.catalogue][m.name], m.type) << m.name;
+    }
 }
 
 TEST(MediaFiles, SoundsAreValidShortAndClickFree) {
@@ -110,7 +135,7 @@ TEST(MediaFiles, SoundsAreMadeFromTheirRecipes) {
         sfx::Recipe r;
         std::string error;
         ASSERT_TRUE(sfx::ParseRecipe(ReadText(SourceFile(std::string("sound/") + stem + ".sfx")), &r, &error)) << error;
-        EXPECT_EQ(sfx::EncodeWav(sfx::Render(r), r.rate), ReadBytes(DataFile(std::string(stem) + ".wav"))) << stem;
+        EXPECT_EQ(sfx::EncodeWav(sfx::Render(r), r.rate), ReadBytes(DataFile(std::string("sounds/") + stem + ".wav"))) << stem;
     }
 }
 
@@ -163,7 +188,7 @@ TEST(MediaFiles, AnimationsAreMadeFromTheirList) {
     const anim::Palette pal = anim::GamePaletteBytes();
     const anim::Quantizer quant(pal);
     for (const auto& e : list) {
-        if (e.file != "famine.flc" && e.file != "P3") continue;
+        if (e.file != "anims/famine.flc" && e.file != "P3") continue;
         EXPECT_EQ(anim::RenderMedia(e, pal, quant), ReadBytes(DataFile(e.file))) << e.file;
     }
 }

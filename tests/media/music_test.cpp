@@ -90,7 +90,7 @@ TEST(MusicFiles, EveryPieceInEverySetMatchesItsScore) {
         for (const auto& t : score.tracks) notes += int(t.notes.size()), programs += t.channel != 9;
         std::vector<std::vector<uint8_t>> sets;
         for (char set : {'g', 'f', 's'}) {
-            const std::string name = set + std::string(piece) + ".xmi";
+            const std::string name = "music/" + (set + std::string(piece)) + ".xmi";
             const auto data = ReadBytes(DataFile(name));
             music::XmidiSummary sum;
             ASSERT_TRUE(music::ParseXmidi(data, &sum, &error)) << name << ": " << error;

@@ -1,6 +1,7 @@
 // qv_animgen OUTDIR LIST.txt: draws every animation and picture of the list into OUTDIR, in the
 // game palette.
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -24,11 +25,13 @@ int main(int argc, char** argv) {
     const anim::Quantizer quant(pal);
     for (const auto& e : list) {
         const auto bytes = anim::RenderMedia(e, pal, quant);
-        const std::string path = std::string(argv[1]) + "/" + e.file;
+        const std::filesystem::path path = std::filesystem::path(argv[1]) / e.file;
+        std::error_code ec;
+        std::filesystem::create_directories(path.parent_path(), ec);
         std::ofstream out(path, std::ios::binary);
         out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
         if (bytes.empty() || !out) {
-            std::fprintf(stderr, "qv_animgen: cannot make %s\n", path.c_str());
+            std::fprintf(stderr, "qv_animgen: cannot make %s\n", path.string().c_str());
             return 1;
         }
     }

@@ -3,7 +3,7 @@
 //
 //   FILE KIND WIDTH HEIGHT FRAMES MS SCENE SEED
 //
-// KIND is flc (an animation of FRAMES frames shown MS milliseconds each) or gif (one picture;
+// FILE is a path under the output directory. KIND is flc (an animation of FRAMES frames shown MS milliseconds each) or gif (one picture;
 // FRAMES and MS are then 1 and 0). '#' begins a comment.
 #pragma once
 
