@@ -4,6 +4,7 @@
 // map outside the buttons asks a yes/no question, Esc ends it.
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "core/button_codes.h"
 #include "core/datapaths.h"
@@ -27,31 +28,14 @@
 #include "ui/pages.h"
 #include "ui/sprites.h"
 #include "ui/text.h"
+#include "tests/real_board.h"
+#ifdef QUORVANE_HAVE_SDL
+#include "platform/clock.h"
+#include "platform/sdl_backend.h"
+#include "tests/screen/window_shot.h"
+#endif
 
 namespace {
-
-bool SetUpBoard(int players) {
-    PlayerCount = players;
-    NationsInGame = players;
-    Options.humans = static_cast<int8_t>(players);
-    Options.computers = 0;
-    Options.flags = kOptMoreThanThree;
-    BoardVariant = ComputeBoardVariant(players, true);
-    ReadTerrFlagFile();
-    LoadMapShapes();
-    MapScrollMinX = ScrollMinXByVariant[BoardVariant];
-    MapScrollMaxX = ScrollMaxXByVariant[BoardVariant];
-    plat::SetTarget(MapHandle);
-    plat::MoveTo(0, 0);
-    if (plat::ShowGifEntry(CatalogueOf(2), "map&pal.gif", 3) != 0) return false;
-    SelectTerritoriesInPlay();
-    LoadAdjacencyAndRoutes();
-    DarkenTerritoriesOutOfPlay();
-    plat::SetTarget(plat::kScreen);
-    ApplyNationVariant();
-    SetupNationTabs(NationsInGame);
-    return true;
-}
 
 // A few units of each nation near its home, found from the starting territories.
 void PlaceUnits() {
@@ -93,29 +77,29 @@ void ShowGameScreen() {
 }  // namespace
 
 int main() {
+#ifdef QUORVANE_HAVE_SDL
+    plat::RegisterSdlBackend();
+#endif
     if (!plat::Startup() || plat::MouseInit() != 0) return 2;
     plat::SetVideoMode();
-    SetDataPaths();
-    if (OpenCatalogs() != -1) {
-        std::fprintf(stderr, "game_screen_demo: the catalogues are missing\n");
+    if (!realboard::SetUpBoard(5)) {
+        std::fprintf(stderr, "game_screen_demo: the data set is missing\n");
         return 3;
     }
-    for (int f = 0; f < 3; ++f) LoadFont(f, CatalogueOf(1));
-    SelectFont(FontNormal);
-    bool map_failed = false;
-    if (!AllocatePage1() || !AllocateMapAndPage2(&map_failed)) return 4;
-    LoadOpeningSprites();
-    LoadSprites();
-    plat::SetTarget(Page1Handle);
-    plat::MoveTo(0, 0);
-    plat::ShowGifEntry(CatalogueOf(2), "minimap.gif", 3);
-    GrabSprite(MiniMapSprite, 0, 57, 154, 51);
-    plat::SetTarget(plat::kScreen);
-    if (!SetUpBoard(5)) return 5;
     PlaceUnits();
     Round = 1;
     Phase = 0;
     ShowGameScreen();
+#ifdef QUORVANE_HAVE_SDL
+    // With QUORVANE_WINDOW_SHOT the window's content is written out (no cursor yet) and it ends.
+    const std::string window_shot = plat::Env("QUORVANE_WINDOW_SHOT");
+    if (!window_shot.empty() && !plat::Headless()) {
+        plat::Delay(100);
+        const bool ok = screenshot::WriteWindowShot(window_shot);
+        plat::Shutdown();
+        return ok ? 0 : 1;
+    }
+#endif
     MarkMouseVisible();
     ShowMouse();
     for (;;) {

@@ -1,7 +1,5 @@
 // Composes a test screen in an off-screen page, pastes it to the visible page and waits for
 // input, so that a script can take a shot of it (headless) or a person can look at it (window).
-#include <png.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -12,7 +10,7 @@
 #include "platform/system.h"
 #include "platform/video.h"
 #ifdef QUORVANE_HAVE_SDL
-#include "platform/sdl/sdl_testing.h"
+#include "tests/screen/window_shot.h"
 #include "platform/sdl_backend.h"
 #endif
 
@@ -72,25 +70,6 @@ void Compose() {
     }
 }
 
-#ifdef QUORVANE_HAVE_SDL
-// Writes what the window shows as a PNG, so it can be compared with the headless reference.
-bool WriteWindowShot(const std::string& path) {
-    std::vector<uint32_t> frame;
-    if (!plat::sdl_testing::ReadWindowFrame(&frame)) return false;
-    std::vector<uint8_t> rgb(frame.size() * 3);
-    for (size_t i = 0; i < frame.size(); ++i) {
-        rgb[i * 3] = static_cast<uint8_t>(frame[i] >> 16);
-        rgb[i * 3 + 1] = static_cast<uint8_t>(frame[i] >> 8);
-        rgb[i * 3 + 2] = static_cast<uint8_t>(frame[i]);
-    }
-    png_image img{};
-    img.version = PNG_IMAGE_VERSION;
-    img.width = plat::kScreenWidth;
-    img.height = plat::kScreenHeight;
-    img.format = PNG_FORMAT_RGB;
-    return png_image_write_to_file(&img, path.c_str(), 0, rgb.data(), 0, nullptr) != 0;
-}
-#endif
 
 }  // namespace
 
@@ -120,7 +99,7 @@ int main() {
     const std::string window_shot = plat::Env("QUORVANE_WINDOW_SHOT");
     if (!window_shot.empty() && !plat::Headless()) {
         plat::Delay(100);
-        const bool ok = WriteWindowShot(window_shot);
+        const bool ok = screenshot::WriteWindowShot(window_shot);
         plat::Shutdown();
         return ok ? 0 : 1;
     }

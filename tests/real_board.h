@@ -1,0 +1,76 @@
+// Sets up the screen layer and a board of the real data set (catalogues, fonts, pages,
+// sprites, map picture, territory files) the way the board set-up does, for screen tests.
+#pragma once
+
+#include "core/datapaths.h"
+#include "core/mapdata.h"
+#include "core/nation.h"
+#include "core/primitives.h"
+#include "core/routes.h"
+#include "core/terrflag.h"
+#include "core/territory.h"
+#include "platform/files.h"
+#include "platform/gif.h"
+#include "platform/video.h"
+#include "ui/catalogs.h"
+#include "ui/input.h"
+#include "ui/mapview.h"
+#include "ui/pages.h"
+#include "ui/sprites.h"
+#include "ui/text.h"
+
+namespace realboard {
+
+// True when the data set the build produced is there.
+inline bool DataSetPresent() { return plat::FileExists("qvrn.ct2") && plat::FileExists("terrflag.dat"); }
+
+// Catalogues, fonts, pages and sprites; once per process.
+inline bool SetUpScreenLayer() {
+    static bool done = false;
+    if (done) return true;
+    plat::SetVideoMode();
+    SetDataPaths();
+    if (OpenCatalogs() != -1) return false;
+    for (int f = 0; f < 3; ++f) LoadFont(f, CatalogueOf(1));
+    SelectFont(FontNormal);
+    bool map_failed = false;
+    if (!Page1 && !AllocatePage1()) return false;
+    if (!Page2 && !AllocateMapAndPage2(&map_failed)) return false;
+    LoadOpeningSprites();
+    LoadSprites();
+    done = true;
+    return true;
+}
+
+// A board of players nations, more than three when players > 3, with its mini-map.
+inline bool SetUpBoard(int players) {
+    if (!SetUpScreenLayer()) return false;
+    PlayerCount = players;
+    NationsInGame = players;
+    Options.humans = static_cast<int8_t>(players);
+    Options.computers = 0;
+    Options.flags = players > 3 ? kOptMoreThanThree : 0;
+    BoardVariant = ComputeBoardVariant(players, players > 3);
+    ReadTerrFlagFile();
+    LoadMapShapes();
+    MapScrollMinX = ScrollMinXByVariant[BoardVariant];
+    MapScrollMaxX = ScrollMaxXByVariant[BoardVariant];
+    plat::SetTarget(Page1Handle);
+    plat::MoveTo(0, 0);
+    plat::ShowGifEntry(CatalogueOf(2), "minimap.gif", 3);
+    static const int kMiniX[9] = {0, 0, 0, 0, 161, 0, 161, 0, 0};
+    static const int kMiniY[9] = {0, 0, 0, 0, 0, 57, 57, 117, 117};
+    GrabSprite(MiniMapSprite, kMiniX[players], kMiniY[players], 154, 51);
+    plat::SetTarget(MapHandle);
+    plat::MoveTo(0, 0);
+    if (plat::ShowGifEntry(CatalogueOf(2), "map&pal.gif", 3) != 0) return false;
+    SelectTerritoriesInPlay();
+    LoadAdjacencyAndRoutes();
+    DarkenTerritoriesOutOfPlay();
+    plat::SetTarget(plat::kScreen);
+    ApplyNationVariant();
+    SetupNationTabs(NationsInGame);
+    return true;
+}
+
+}  // namespace realboard
