@@ -11,7 +11,7 @@ function(quorvane_font name source size)
   set(QUORVANE_FONT_FILES ${QUORVANE_FONT_FILES} ${out} PARENT_SCOPE)
 endfunction()
 quorvane_font(block05.fgf /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf 8)
-quorvane_font(cognac10.fgf /usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf 10)
+quorvane_font(cognac10.fgf /usr/share/fonts/truetype/dejavu/DejaVuSerifCondensed.ttf 10 --cell 10 --ascent 8)
 quorvane_font(cognac19.fgf /usr/share/fonts/opentype/linux-libertine/LinLibertine_RB.otf 20 --cell 19 --ascent 14)
 add_custom_target(quorvane_fonts ALL DEPENDS ${QUORVANE_FONT_FILES})
 # The help texts are measured with the real normal font.

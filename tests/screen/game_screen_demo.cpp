@@ -104,7 +104,8 @@ int main() {
     ShowMouse();
     for (;;) {
         const int r = WaitForChoice(GameScreenButtons, 0);
-        if (r == ChoiceNone && MouseY < 325) {
+        const bool on_map = MouseX >= 8 && MouseX <= 631 && MouseY >= 6 && MouseY <= 324;
+        if (r == ChoiceNone && on_map) {
             ShowMessageContinue("A message over the game screen.");
             if (AskYesNo("Shall the demonstration end now?") == ChoiceYes) break;
         }
