@@ -1,0 +1,11 @@
+#include "trade/trade_phases.h"
+
+void DrawTradingCards() {}
+void AskBuyTradeCard() {}
+void DeclareTradeOffers() {}
+void MakeCounterOffers() {}
+void AcceptTrades() {}
+void CollectOffers() {}
+void ShowTradingWrapup() {}
+void ReviewTradeDetails() {}
+void CheckExcessGoods() {}
