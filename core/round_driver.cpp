@@ -21,6 +21,7 @@
 #include "platform/files.h"
 #include "platform/system.h"
 #include "trade/trade_phases.h"
+#include "trade/trade_review.h"
 #include "trade/trade_state.h"
 #include "ui/buttons.h"
 #include "ui/input.h"
@@ -145,7 +146,7 @@ bool StateShowAst() {
     PlayPhaseMusic();
     AutoSaveEndOfRound();
     if (Pbem()) ShowAcquisitionWrapup();
-    if (ShowAstChart(3)) {
+    if (AstChartStepEndsGame()) {
         AutoSaveEndOfGame();
         plat::RemoveFile("savgameb.dat");
         CheckEliminations();

@@ -6,7 +6,7 @@ void SortNationsByCensus() {}
 
 void ShowFinalStandings() {}
 
-bool ShowAstChart(int mode) {
-    if (mode == 3) ++Round;  // the markers stay until the chart is built
+bool AstChartStepEndsGame() {
+    ++Round;  // the markers stay until the chart is built
     return false;
 }

@@ -17,6 +17,6 @@ void RemoveSurplusPopulation(int draw);
 void CheckCitySupport();
 void AcquireAdvances();
 void ShowAcquisitionWrapup();
-// The succession chart; mode 3 moves the markers and advances Round. True when the game ended.
-bool ShowAstChart(int mode);
+// The chart step of SHOW AST: moves the markers and advances Round. True when the game ended.
+bool AstChartStepEndsGame();
 void ShowFinalStandings();

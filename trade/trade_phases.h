@@ -12,6 +12,5 @@ void DeclareTradeOffers();
 void MakeCounterOffers();
 void AcceptTrades();
 void CollectOffers();
-void ShowTradingWrapup();
 void ReviewTradeDetails();
 void CheckExcessGoods();

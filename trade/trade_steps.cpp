@@ -6,6 +6,5 @@ void DeclareTradeOffers() {}
 void MakeCounterOffers() {}
 void AcceptTrades() {}
 void CollectOffers() {}
-void ShowTradingWrapup() {}
 void ReviewTradeDetails() {}
 void CheckExcessGoods() {}

@@ -1,3 +1,7 @@
 #include "ui/catalogs.h"
 
-plat::CatalogHandle CatalogueOf(int) { return 0; }
+#include "core/datapaths.h"
+
+plat::CatalogHandle CatalogueOf(int number) {
+    return number >= 1 && number <= kCatalogCount ? Catalog[number - 1] : 0;
+}
