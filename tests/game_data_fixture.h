@@ -93,6 +93,12 @@ inline void WriteBoard(const std::filesystem::path& dir, int variant, bool more_
                                          static_cast<int16_t>(mx - 3), static_cast<int16_t>(mx + 3),
                                          static_cast<int16_t>(mx - 3), static_cast<int16_t>(mx + 3)});
             shapes[shapes.size() - 9] = 3;
+        } else if (p > 0 && home_of[p - 1] != 0) {
+            // Plain land just below each home, for clicks on a territory that is no home.
+            int mx, my;
+            HomeMapPoint(home_of[p - 1], variant, more_than_three, &mx, &my);
+            shapes.insert(shapes.end(), {1, static_cast<int16_t>(my + 4), static_cast<int16_t>(my + 4),
+                                         static_cast<int16_t>(mx - 3), static_cast<int16_t>(mx + 3)});
         } else {
             shapes.insert(shapes.end(), {1, 567, 567, 1715, 1715});
         }
@@ -150,11 +156,27 @@ inline void WriteCatalogues(const std::filesystem::path& dir) {
     entry.name = "blank.gif";
     entry.type = plat::kCatGif;
     entry.data = plat::EncodeGif(pixel, 2, 2, palette);
+    // Fonts of blocks: every glyph 6 x 10 pixels, a frame for each character but the blank.
+    std::vector<uint8_t> font = {1, 10};
+    for (int k = 0; k < 96; ++k) font.push_back(k == 95 ? 0 : 6);
+    for (int k = 0; k < 96; ++k) font.push_back(k == 95 ? 0 : 10);
+    for (int k = 0; k < 96; ++k)
+        for (int row = 0; row < 10; ++row)
+            font.push_back(k == 0 || k == 95 ? 0 : (row == 0 || row == 9 ? 0xF8 : 0x88));
+    std::vector<plat::CatalogSource> fonts;
+    for (const char* name : {"block05.fgf", "cognac10.fgf", "cognac19.fgf"}) {
+        plat::CatalogSource f;
+        f.name = name;
+        f.data = font;
+        fonts.push_back(f);
+    }
     std::filesystem::create_directories(dir / "anims");
     for (int i = 1; i <= 5; ++i) {
         const std::filesystem::path p = (i == 4 ? dir / "anims" : dir) / ("qvrn.ct" + std::to_string(i));
+        std::vector<plat::CatalogSource> entries = {entry};
+        if (i == 1) entries.insert(entries.end(), fonts.begin(), fonts.end());
         std::vector<uint8_t> image;
-        plat::BuildCatalog({entry}, image);
+        plat::BuildCatalog(entries, image);
         Write(p, image);
     }
 }

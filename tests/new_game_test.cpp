@@ -8,6 +8,8 @@
 #include "core/savefile.h"
 #include "core/savestate.h"
 #include "core/terrflag.h"
+#include "core/title_loop.h"
+#include "core/utils.h"
 #include "game_data_fixture.h"
 #include "program_run.h"
 #include "scratch_dir.h"
@@ -79,6 +81,78 @@ TEST_F(NewGame, TheDemoRunsForEveryNumberOfNations) {
         EXPECT_EQ(computers, n);
         EXPECT_NE(a.state.nations[kAfrica].player_kind, kNotInPlay) << n;
     }
+}
+
+// Title menu, START A NEW GAME; 2 computers, 2 humans; the first variant on; START GAME; the
+// humans choose AFRICA and ILLYRIA, the computers get IBERIA and CRETE; the humans click their
+// homes, the computers pick theirs; three rounds.
+TEST_F(NewGame, AScriptedGameOfTwoHumansAndTwoComputers) {
+    const int variant = ComputeBoardVariant(4, true);
+    gamedata::WriteDataSet(Data(), variant, true);
+    int ax, ay, ix, iy;
+    gamedata::HomeClickPoint(kAfrica, variant, true, &ax, &ay);
+    gamedata::HomeClickPoint(kIllyria, variant, true, &ix, &iy);
+    program::Run run;
+    run.work = Work();
+    run.args = {"/NT", "/NS"};
+    run.env = {{"QUORVANE_DATA", Data().string()}, {"QUORVANE_STOP_AFTER_ROUNDS", "3"},
+               {"QUORVANE_SEED", "13:45:30:99"}, {"QUORVANE_SHOT_DIR", Work().string()}};
+    run.script = "shot title.png\n"
+                 "click 220 145\n"          // START A NEW GAME
+                 "click 110 131\n"          // computers + (sum 4)
+                 "click 110 131\n"          // computers + (sum 5)
+                 "click 74 106\n"           // humans - (2 humans, 2 computers)
+                 "shot options.png\n"
+                 "click 450 425\n"          // VARIANTS
+                 "click 100 106\n"          // "Allow more than 2 calamities per victim"
+                 "shot variants.png\n"
+                 "click 250 425\n"          // CONTINUE
+                 "click 250 425\n"          // START GAME
+                 "shot nations.png\n"
+                 "click 260 414\n"          // player one: SELECT (AFRICA)
+                 "click 380 395\n"          // player two: next (from IBERIA to ILLYRIA)
+                 "click 260 414\n"          // SELECT
+                 "shot start.png\n"
+                 "click " + std::to_string(ax) + " " + std::to_string(ay) + "\n"
+                 "click 5 5\n"              // beside every territory: nothing
+                 "click " + std::to_string(ix) + " " + std::to_string(iy + 4) + "\n"  // no home: a beep
+                 "click " + std::to_string(ix) + " " + std::to_string(iy) + "\n";
+    const program::Result r = program::Start(run);
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find('\a'), std::string::npos);  // the beep
+
+    const SavedGame a = ReadSaved(Work() / "savgamea.dat");
+    ASSERT_TRUE(a.ok);
+    EXPECT_TRUE(a.crc_ok);
+    EXPECT_EQ(a.description, "AutoSaved after SHOW AST - R4");
+    EXPECT_EQ(ReadSaved(Work() / "savgameb.dat").description, "AutoSaved at end of Round 3");
+    const GameOptions& o = a.state.options;
+    EXPECT_EQ(o.humans, 2);
+    EXPECT_EQ(o.computers, 2);
+    EXPECT_EQ(o.file_nation, 0);
+    EXPECT_EQ(o.trade_rules, 0x62);
+    EXPECT_EQ(o.flags, kOptNewGame | kOptMoreThanThree | kOptExtraCalamities | 0x0400);
+    const uint8_t kinds[10] = {0, kHuman, kComputer, kHuman, kNotInPlay, kComputer, 0, 0, 0, 0};
+    for (int j = 1; j <= 9; ++j) {
+        EXPECT_EQ(a.state.nations[j].player_kind, kinds[j]) << "nation " << j;
+        if (kinds[j] == kNotInPlay) continue;
+        EXPECT_EQ(a.state.nations[j].terr_occp[0], gamedata::kHome[j] + 1) << "nation " << j;
+        EXPECT_EQ(a.state.nations[j].stock, 54) << "nation " << j;
+    }
+    EXPECT_EQ(a.state.pbem_players[0].nation, kAfrica);
+    EXPECT_EQ(a.state.pbem_players[1].nation, kIllyria);
+    for (const char* shot : {"title.png", "options.png", "variants.png", "nations.png", "start.png"})
+        EXPECT_TRUE(std::filesystem::exists(Work() / shot)) << shot;
+}
+
+TEST(NewGameSeed, TakenFromTheTimeOfDay) {
+    setenv("QUORVANE_SEED", "13:45:30:99", 1);
+    SeedFromClock();
+    EXPECT_EQ(RandomSeed, (99u << 24) + (13u << 16) + (30u << 8) + 45u);
+    const uint32_t first = RandomSeed;
+    SeedFromClock();  // the same hundredth of the same minute gives the same seed
+    EXPECT_EQ(RandomSeed, first);
+    unsetenv("QUORVANE_SEED");
 }
 
 }  // namespace
