@@ -25,6 +25,12 @@ uint8_t g_mouse_present = 0;
 
 void Fatal(const char* text) { FatalError(text); }
 
+// Closing the window quits as QUIT TO DOS does.
+void QuitSilently() {
+    ExitMessage[0] = '\0';
+    ExitProgram();
+}
+
 void OpenCataloguesOrExit() {
     const int failed = OpenCatalogs();
     if (failed < 0) return;
@@ -82,6 +88,7 @@ int RunStartup(int argc, char** argv) {
         return 1;
     }
     AddExitHook(ShutdownProgram);
+    plat::SetCloseHandler(QuitSilently);
 
     // 5-7: the CRC table, the data paths and the audio dialog's test sound.
     BuildCrcTable();
