@@ -147,15 +147,43 @@ inline void WritePlans(const std::filesystem::path& dir) {
     }
 }
 
-// Five catalogues holding one small picture each.
+// The game palette of the data set: colour 0 black, the others spread over the colour cube.
+inline void Palette(uint8_t out[768]) {
+    for (int i = 0; i < 256; ++i) {
+        out[3 * i] = static_cast<uint8_t>(i == 0 ? 0 : 8 + (i * 37) % 56);
+        out[3 * i + 1] = static_cast<uint8_t>(i == 0 ? 0 : 8 + (i * 23) % 56);
+        out[3 * i + 2] = static_cast<uint8_t>(i == 0 ? 0 : 8 + (i * 11) % 56);
+    }
+}
+
+// A 640 x 480 background of horizontal bands in one colour family.
+inline plat::CatalogSource Background(const char* name, int colour) {
+    uint8_t palette[768];
+    Palette(palette);
+    std::vector<uint8_t> pixels(640 * 480);
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) pixels[y * 640 + x] = static_cast<uint8_t>(colour + ((y / 40) % 2));
+    plat::CatalogSource e;
+    e.name = name;
+    e.type = plat::kCatGif;
+    e.data = plat::EncodeGif(pixels.data(), 640, 480, palette);
+    return e;
+}
+
+// Five catalogues: the fonts in the first, the backgrounds of the set-up screens in the second,
+// one small picture in each of the others; "pal.pal" beside them.
 inline void WriteCatalogues(const std::filesystem::path& dir) {
-    uint8_t palette[768] = {};
-    for (int i = 0; i < 256; ++i) palette[3 * i] = palette[3 * i + 1] = palette[3 * i + 2] = static_cast<uint8_t>(i / 4);
+    uint8_t palette[768];
+    Palette(palette);
     const uint8_t pixel[4] = {1, 2, 3, 4};
+    Write(dir / "pal.pal", plat::EncodeGif(pixel, 2, 2, palette));
     plat::CatalogSource entry;
     entry.name = "blank.gif";
     entry.type = plat::kCatGif;
     entry.data = plat::EncodeGif(pixel, 2, 2, palette);
+    const std::vector<plat::CatalogSource> backgrounds = {Background("egypt5.gif", 40), Background("choose.gif", 100),
+                                                          Background("partha.gif", 120),
+                                                          Background("chariot.gif", 140)};
     // Fonts of blocks: every glyph 6 x 10 pixels, a frame for each character but the blank.
     std::vector<uint8_t> font = {1, 10};
     for (int k = 0; k < 96; ++k) font.push_back(k == 95 ? 0 : 6);
@@ -175,6 +203,7 @@ inline void WriteCatalogues(const std::filesystem::path& dir) {
         const std::filesystem::path p = (i == 4 ? dir / "anims" : dir) / ("qvrn.ct" + std::to_string(i));
         std::vector<plat::CatalogSource> entries = {entry};
         if (i == 1) entries.insert(entries.end(), fonts.begin(), fonts.end());
+        if (i == 2) entries.insert(entries.end(), backgrounds.begin(), backgrounds.end());
         std::vector<uint8_t> image;
         plat::BuildCatalog(entries, image);
         Write(p, image);
