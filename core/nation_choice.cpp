@@ -198,6 +198,7 @@ void MarkComputerNation(int n) {
     if (n < 1 || n > 9) return;
     Nations[n].player_kind = kComputer;
     --g_unassigned;
+    const KeepTarget keep;
     plat::SetTarget(Page1Handle);
     DrawSprite(NationEmblemSprite[n], kEmblem[n][0], kEmblem[n][1]);
     DrawNameBox(NationName[n]);

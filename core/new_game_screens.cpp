@@ -141,6 +141,7 @@ ButtonSet& VariantsButtons() {
 }
 
 int NewGameOptionsButton(int id) {
+    const KeepTarget keep;
     ButtonSet& s = NewGameOptionsButtons();
     switch (id) {
         case 95:
@@ -234,6 +235,7 @@ void DrawVariantRow(const VariantRow& r) {
 }  // namespace
 
 int VariantsButton(int id) {
+    const KeepTarget keep;
     if (id == 42) return ChoiceDone;
     for (const VariantRow& r : kVariantRows) {
         if (r.id != id) continue;

@@ -4,6 +4,9 @@
 #include "ui/mouse.h"
 #include "ui/pages.h"
 
+KeepTarget::KeepTarget() : target_(plat::Target()) {}
+KeepTarget::~KeepTarget() { plat::SetTarget(target_); }
+
 int ReadSetupClick(ButtonSet& set) {
     WaitMouseRelease();
     do PollMouse();

@@ -7,5 +7,17 @@
 // first enabled button of the set under the pointer (flashed), or 0 when the click hit none.
 int ReadSetupClick(ButtonSet& set);
 
+// Keeps the drawing target of its caller.
+class KeepTarget {
+public:
+    KeepTarget();
+    ~KeepTarget();
+    KeepTarget(const KeepTarget&) = delete;
+    KeepTarget& operator=(const KeepTarget&) = delete;
+
+private:
+    int target_;
+};
+
 // Background index into Page1 (through Page2).
 void BackgroundToPage1(int index);

@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "ai/ai_state.h"
 #include "core/button_codes.h"
 #include "core/cmdline.h"
 #include "core/nation_choice.h"
@@ -15,11 +16,22 @@
 #include "core/title_loop.h"
 #include "core/title_menu.h"
 #include "core/utils.h"
-#include "ai/ai_state.h"
+#include "headless_child.h"
 #include "state_fixture.h"
 #include "ui_fixture.h"
 
 namespace {
+
+// The screens draw into pages of their own; they run in a child so that no page or target of
+// theirs stays behind for other tests. The child's failures are printed there and fail here.
+template <class F>
+void WithScreens(F body) {
+    headless::InChild("", [&] {
+        uitest::ScreenLayer screen;
+        body();
+        return testing::Test::HasFailure() ? 1 : 0;
+    });
+}
 
 void NewOptions(int humans, int computers) {
     Options = GameOptions{};
@@ -30,72 +42,75 @@ void NewOptions(int humans, int computers) {
 }
 
 TEST(NewGameOptions, ButtonsKeepTheCountsInRange) {
-    uitest::ScreenLayer screen;
-    struct Case {
-        const char* what;
-        int humans, computers;
-        std::vector<int> clicks;
-        int want_humans, want_computers;
-    } cases[] = {
-        {"3 players: both minus do nothing", 3, 0, {95, 97}, 3, 0},
-        {"8 players: both plus do nothing", 5, 3, {96, 98}, 5, 3},
-        {"all computers", 3, 0, {98, 98, 98, 95, 95, 95}, 0, 3},
-        {"the sum stays at 3 or more", 3, 0, {98, 95, 95}, 2, 1},
-        {"humans up to 8", 7, 0, {96, 96}, 8, 0},
-    };
-    for (const Case& c : cases) {
-        NewOptions(c.humans, c.computers);
-        for (int id : c.clicks) EXPECT_EQ(NewGameOptionsButton(id), ChoiceNone) << c.what;
-        EXPECT_EQ(Options.humans, c.want_humans) << c.what;
-        EXPECT_EQ(Options.computers, c.want_computers) << c.what;
-    }
-    NewOptions(3, 0);
-    for (int i = 0; i < 5; ++i) NewGameOptionsButton(100);
-    for (int i = 0; i < 5; ++i) NewGameOptionsButton(102);
-    EXPECT_EQ(Options.trade_rules, 0x74);  // 4 sessions, 7 goods at most
-    for (int i = 0; i < 9; ++i) NewGameOptionsButton(99);
-    for (int i = 0; i < 9; ++i) NewGameOptionsButton(101);
-    EXPECT_EQ(Options.trade_rules, 0x31);
-    EXPECT_EQ(NewGameOptionsButton(78), ChoiceCancel);
-    EXPECT_EQ(NewGameOptionsButton(42), ChoiceDone);
-    EXPECT_EQ(NewGameOptionsButton(91), kChoiceVariants);
+    WithScreens([] {
+        struct Case {
+            const char* what;
+            int humans, computers;
+            std::vector<int> clicks;
+            int want_humans, want_computers;
+        } cases[] = {
+            {"3 players: both minus do nothing", 3, 0, {95, 97}, 3, 0},
+            {"8 players: both plus do nothing", 5, 3, {96, 98}, 5, 3},
+            {"all computers", 3, 0, {98, 98, 98, 95, 95, 95}, 0, 3},
+            {"the sum stays at 3 or more", 3, 0, {98, 95, 95}, 2, 1},
+            {"humans up to 8", 7, 0, {96, 96}, 8, 0},
+        };
+        for (const Case& c : cases) {
+            NewOptions(c.humans, c.computers);
+            for (int id : c.clicks) EXPECT_EQ(NewGameOptionsButton(id), ChoiceNone) << c.what;
+            EXPECT_EQ(Options.humans, c.want_humans) << c.what;
+            EXPECT_EQ(Options.computers, c.want_computers) << c.what;
+        }
+        NewOptions(3, 0);
+        for (int i = 0; i < 5; ++i) NewGameOptionsButton(100);
+        for (int i = 0; i < 5; ++i) NewGameOptionsButton(102);
+        EXPECT_EQ(Options.trade_rules, 0x74);  // 4 sessions, 7 goods at most
+        for (int i = 0; i < 9; ++i) NewGameOptionsButton(99);
+        for (int i = 0; i < 9; ++i) NewGameOptionsButton(101);
+        EXPECT_EQ(Options.trade_rules, 0x31);
+        EXPECT_EQ(NewGameOptionsButton(78), ChoiceCancel);
+        EXPECT_EQ(NewGameOptionsButton(42), ChoiceDone);
+        EXPECT_EQ(NewGameOptionsButton(91), kChoiceVariants);
+    });
 }
 
 TEST(NewGameOptions, StrengthButtonsFollowTheComputers) {
-    uitest::ScreenLayer screen;
-    NewOptions(3, 0);
-    NewGameOptionsButton(97);  // refreshes the strength buttons
-    ButtonSet& s = NewGameOptionsButtons();
-    EXPECT_EQ(GetButtonEnabled(s, 103), 0);
-    NewGameOptionsButton(98);
-    EXPECT_EQ(GetButtonEnabled(s, 104), 1);
-    NewGameOptionsButton(104);  // "+" makes the computers stronger
-    EXPECT_EQ(AiLevel(Options), 0);
-    NewGameOptionsButton(104);
-    EXPECT_EQ(AiLevel(Options), 0);
-    NewGameOptionsButton(103);
-    NewGameOptionsButton(103);
-    NewGameOptionsButton(103);
-    EXPECT_EQ(AiLevel(Options), 2);
+    WithScreens([] {
+        NewOptions(3, 0);
+        NewGameOptionsButton(97);  // refreshes the strength buttons
+        ButtonSet& s = NewGameOptionsButtons();
+        EXPECT_EQ(GetButtonEnabled(s, 103), 0);
+        NewGameOptionsButton(98);
+        EXPECT_EQ(GetButtonEnabled(s, 104), 1);
+        NewGameOptionsButton(104);  // "+" makes the computers stronger
+        EXPECT_EQ(AiLevel(Options), 0);
+        NewGameOptionsButton(104);
+        EXPECT_EQ(AiLevel(Options), 0);
+        NewGameOptionsButton(103);
+        NewGameOptionsButton(103);
+        NewGameOptionsButton(103);
+        EXPECT_EQ(AiLevel(Options), 2);
+    });
 }
 
 TEST(NewGameOptions, PlayByEmailSwitch) {
-    uitest::ScreenLayer screen;
-    NewOptions(1, 3);
-    Options.flags |= kOptBuyAnyStack;
-    NewGameOptionsButton(89);
-    EXPECT_NE(Options.flags & kOptPbem, 0);
-    EXPECT_EQ(Options.humans, 3);
-    EXPECT_EQ(Options.computers, 0);
-    EXPECT_EQ(Options.flags & kOptBuyAnyStack, 0);
-    EXPECT_EQ(GetButtonEnabled(NewGameOptionsButtons(), 98), 0);
-    EXPECT_EQ(GetButtonEnabled(VariantsButtons(), 92), 0);
-    NewGameOptionsButton(89);
-    EXPECT_EQ(Options.flags & kOptPbem, 0);
-    EXPECT_EQ(Options.humans, 3);
-    EXPECT_EQ(GetButtonEnabled(NewGameOptionsButtons(), 98), 1);
-    EXPECT_EQ(GetButtonEnabled(NewGameOptionsButtons(), 103), 0);  // no computers
-    EXPECT_EQ(GetButtonEnabled(VariantsButtons(), 92), 1);
+    WithScreens([] {
+        NewOptions(1, 3);
+        Options.flags |= kOptBuyAnyStack;
+        NewGameOptionsButton(89);
+        EXPECT_NE(Options.flags & kOptPbem, 0);
+        EXPECT_EQ(Options.humans, 3);
+        EXPECT_EQ(Options.computers, 0);
+        EXPECT_EQ(Options.flags & kOptBuyAnyStack, 0);
+        EXPECT_EQ(GetButtonEnabled(NewGameOptionsButtons(), 98), 0);
+        EXPECT_EQ(GetButtonEnabled(VariantsButtons(), 92), 0);
+        NewGameOptionsButton(89);
+        EXPECT_EQ(Options.flags & kOptPbem, 0);
+        EXPECT_EQ(Options.humans, 3);
+        EXPECT_EQ(GetButtonEnabled(NewGameOptionsButtons(), 98), 1);
+        EXPECT_EQ(GetButtonEnabled(NewGameOptionsButtons(), 103), 0);  // no computers
+        EXPECT_EQ(GetButtonEnabled(VariantsButtons(), 92), 1);
+    });
 }
 
 TEST(NewGameOptions, StartGameSetsThePlayerCountAndTheBoardFlags) {
@@ -153,18 +168,18 @@ std::set<std::set<int>> Assignments(int players, std::set<int> humans) {
 }
 
 TEST(ComputerNations, FixedRulesWithDraws) {
-    uitest::ScreenLayer screen;
-    // 3 players, AFRICA human: one of ITALY and ILLYRIA, one of THRACE and CRETE.
-    EXPECT_EQ(Assignments(3, {kAfrica}), (std::set<std::set<int>>{{2, 4}, {2, 5}, {3, 4}, {3, 5}}));
-    // 4 players, humans on ILLYRIA, THRACE, CRETE: AFRICA; IBERIA stays out.
-    EXPECT_EQ(Assignments(4, {3, 4, 5}), (std::set<std::set<int>>{{kAfrica}}));
-    // 8 players, humans on ASIA, ASSYRIA, BABYLON: CRETE stays out.
-    EXPECT_EQ(Assignments(8, {6, 7, 8}), (std::set<std::set<int>>{{1, 2, 3, 4, 9}}));
-    // 7 players, no human in the eastern group: never ASIA and ASSYRIA together.
-    for (const std::set<int>& c : Assignments(7, {1, 2}))
-        EXPECT_FALSE(c.count(kAsia) && c.count(kAssyria));
-    // 0 humans: every player count is filled with computers.
-    for (int players = 3; players <= 8; ++players) EXPECT_FALSE(Assignments(players, {}).empty());
+    WithScreens([] {
+        // 3 players, AFRICA human: one of ITALY and ILLYRIA, one of THRACE and CRETE.
+        EXPECT_EQ(Assignments(3, {kAfrica}), (std::set<std::set<int>>{{2, 4}, {2, 5}, {3, 4}, {3, 5}}));
+        // 4 players, humans on ILLYRIA, THRACE, CRETE: AFRICA; IBERIA stays out.
+        EXPECT_EQ(Assignments(4, {3, 4, 5}), (std::set<std::set<int>>{{kAfrica}}));
+        // 8 players, humans on ASIA, ASSYRIA, BABYLON: CRETE stays out.
+        EXPECT_EQ(Assignments(8, {6, 7, 8}), (std::set<std::set<int>>{{1, 2, 3, 4, 9}}));
+        // 7 players, no human in the eastern group: never ASIA and ASSYRIA together.
+        for (const std::set<int>& c : Assignments(7, {1, 2})) EXPECT_FALSE(c.count(kAsia) && c.count(kAssyria));
+        // 0 humans: every player count is filled with computers.
+        for (int players = 3; players <= 8; ++players) EXPECT_FALSE(Assignments(players, {}).empty());
+    });
 }
 
 TEST(StartingTerritory, ComputersPickTheBestScore) {
@@ -185,7 +200,7 @@ TEST(StartingTerritory, ComputersPickTheBestScore) {
         aggressive += Nations[4].ai_aggressive;
     }
     EXPECT_EQ(picked, (std::set<int>{11, 12, 13}));
-    EXPECT_GT(aggressive, 20);   // about one in five
+    EXPECT_GT(aggressive, 20);  // about one in five
     EXPECT_LT(aggressive, 110);
 }
 
