@@ -132,12 +132,13 @@ inline void WriteBoard(const std::filesystem::path& dir, int variant, bool more_
 }
 
 // Territory plans for every nation and plan name: value 100 at the nation's home, 0 elsewhere.
-inline void WritePlans(const std::filesystem::path& dir) {
+// With sea_start, AFRICA's plan points at the open sea 17 instead, which no token may enter.
+inline void WritePlans(const std::filesystem::path& dir, bool sea_start = false) {
     const char* codes[] = {"AFRC", "ITAL", "IBER", "ILLY", "THRC", "CRET", "ASIA", "ASSY", "BABL", "EGYP"};
     const int nation_of[] = {1, 2, 2, 3, 4, 5, 6, 7, 8, 9};
     for (int c = 0; c < 10; ++c) {
         std::vector<uint8_t> plan(523, 0);
-        plan[43 + kHome[nation_of[c]]] = 100;
+        plan[43 + (sea_start && nation_of[c] == 1 ? 17 : kHome[nation_of[c]])] = 100;
         for (int pc = 3; pc <= 8; ++pc)
             for (int v = 0; v <= 3; ++v) {
                 char name[20];
@@ -210,11 +211,12 @@ inline void WriteCatalogues(const std::filesystem::path& dir) {
     }
 }
 
-inline void WriteDataSet(const std::filesystem::path& dir, int variant, bool more_than_three) {
+inline void WriteDataSet(const std::filesystem::path& dir, int variant, bool more_than_three,
+                         bool sea_start = false) {
     std::filesystem::create_directories(dir);
     WriteCatalogues(dir);
     WriteBoard(dir, variant, more_than_three);
-    WritePlans(dir);
+    WritePlans(dir, sea_start);
 }
 
 }  // namespace gamedata

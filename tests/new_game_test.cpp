@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "core/exit.h"
+#include "core/integrity.h"
+#include "core/restart.h"
 #include "core/savefile.h"
 #include "core/savestate.h"
 #include "core/terrflag.h"
@@ -143,6 +146,49 @@ TEST_F(NewGame, AScriptedGameOfTwoHumansAndTwoComputers) {
     EXPECT_EQ(a.state.pbem_players[1].nation, kIllyria);
     for (const char* shot : {"title.png", "options.png", "variants.png", "nations.png", "start.png"})
         EXPECT_TRUE(std::filesystem::exists(Work() / shot)) << shot;
+}
+
+TEST_F(NewGame, CancelledOptionsReturnToTheTitleMenu) {
+    gamedata::WriteDataSet(Data(), ComputeBoardVariant(3, false), false);
+    program::Run run;
+    run.work = Work();
+    run.args = {"/NT", "/NS"};
+    run.env = {{"QUORVANE_DATA", Data().string()}};
+    run.script = "click 220 145\n"   // START A NEW GAME
+                 "click 60 425\n"    // CANCEL
+                 "click 220 145\n"   // START A NEW GAME
+                 "click 450 425\n"   // VARIANTS
+                 "click 250 425\n"   // CONTINUE: the options again
+                 "click 60 425\n"    // CANCEL
+                 "click 220 405\n";  // QUIT TO DOS
+    const program::Result r = program::Start(run);
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_FALSE(std::filesystem::exists(Work() / "savgamea.dat"));
+}
+
+// Both restart points: the report of a failed check stands in for the screens that jump. The
+// first failure jumps to the title restart (the demo starts again), the second to the game
+// restart (the board is set up again), the third ends the program with the count of reports.
+TEST_F(NewGame, RestartPointsCatchTheirJumps) {
+    gamedata::WriteDataSet(Data(), ComputeBoardVariant(4, true), true, /*sea_start=*/true);
+    program::Run run;
+    run.work = Work();
+    run.args = {"/NT", "/NS", "/SRD4"};
+    run.env = {{"QUORVANE_DATA", Data().string()}};
+    run.before = [] {
+        SetIntegrityReportScreens([](const IntegrityReport& r) {
+            static int reports = 0;
+            ++reports;
+            if (!r.tokens_failed || r.tokens_in_sea != 17) ExitProgramWithStatus(90);
+            if (reports == 1) JumpToTitleRestart();
+            if (reports == 2) JumpToGameRestart();
+            ExitProgramWithStatus(40 + reports);
+        });
+    };
+    const program::Result r = program::Start(run);
+    EXPECT_EQ(r.status, 43) << r.out;
+    // The check after the first phase fails before its autosave: no game file was written.
+    EXPECT_FALSE(std::filesystem::exists(Work() / "savgamea.dat"));
 }
 
 TEST(NewGameSeed, TakenFromTheTimeOfDay) {

@@ -29,6 +29,7 @@ struct Run {
     std::map<std::string, std::string> env;
     std::string script;                   // headless input script
     std::string input;                    // standard input
+    void (*before)() = nullptr;           // runs in the child before the program starts
 };
 
 inline std::string ReadText(const std::filesystem::path& p) {
@@ -59,6 +60,7 @@ inline Result Start(const Run& run) {
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
+        if (run.before) run.before();
         const int status = QuorvaneMain(static_cast<int>(args.size()), argv.data());
         std::fflush(stdout);
         _exit(status);
