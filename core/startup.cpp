@@ -8,6 +8,7 @@
 #include "core/crc.h"
 #include "core/datapaths.h"
 #include "core/exit.h"
+#include "core/save_names.h"
 #include "core/utils.h"
 #include "platform/files.h"
 #include "platform/input.h"
@@ -90,10 +91,13 @@ int RunStartup(int argc, char** argv) {
     AddExitHook(ShutdownProgram);
     plat::SetCloseHandler(QuitSilently);
 
-    // 5-7: the CRC table, the data paths and the audio dialog's test sound.
+    // 5-6: the CRC table, the data paths and the audio dialog's test sound.
     BuildCrcTable();
     SetDataPaths();
     std::snprintf(TestSoundName, sizeof TestSoundName, "volcano.wav");
+
+    // 7: game files under foreign names get their own names back.
+    if (!RepairSaveFileNames()) return 1;
 
     // 8: the pause.
     TraceCheckpoint("Game Just Started");
