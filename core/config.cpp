@@ -6,7 +6,6 @@
 #include "platform/files.h"
 
 uint8_t Config[6];
-uint16_t ConfigStamp;
 
 namespace {
 constexpr const char* kConfigFile = "qvrn.cfg";
@@ -43,7 +42,7 @@ void LoadConfig(bool low_memory) {
     const size_t got = std::fread(Config, 1, sizeof Config, f);
     std::fclose(f);
     if (got < sizeof Config) std::memset(Config + got, 0, sizeof Config - got);
-    ConfigStamp = static_cast<uint16_t>(((Config[1] >> 1) & 0x7F) | (((Config[4] >> 5) & 0x07) << 7));
+    ConfigStamp = static_cast<int16_t>(((Config[1] >> 1) & 0x7F) | (((Config[4] >> 5) & 0x07) << 7));
     Config[0] &= static_cast<uint8_t>(~kCfgReserved);
     if (low_memory) Config[0] &= static_cast<uint8_t>(~(kCfgSoundEffects | kCfgAnimations));
 }

@@ -25,7 +25,7 @@ constexpr uint8_t kCfgPauseCitySupport = 1 << 4;
 constexpr uint8_t kCfgAltAdvanceColours = 1 << 0;
 
 extern uint8_t Config[6];
-extern uint16_t ConfigStamp;
+extern int16_t ConfigStamp;  // derived from the stamp bits at load, written into every game file
 
 inline bool ConfigFlag(int byte, uint8_t mask) { return (Config[byte] & mask) != 0; }
 inline void FlipConfigFlag(int byte, uint8_t mask) { Config[byte] ^= mask; }

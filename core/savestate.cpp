@@ -4,6 +4,7 @@
 
 #include "core/utils.h"
 
+int16_t ConfigStamp = 0;
 char LoadedPbemBaseName[20];
 
 #define COPY_OUT(field, global) std::memcpy(&s->field, &(global), sizeof s->field)
@@ -56,7 +57,7 @@ void CaptureLiveState(GameFileState* s) {
     s->trade_log = TradeLog;
     std::memset(s->release_tag, 0, sizeof s->release_tag);
     std::memcpy(s->release_tag, "R1.00", 5);
-    s->config_stamp = static_cast<int16_t>(ConfigStamp);
+    s->config_stamp = ConfigStamp;
     COPY_OUT(stack_bought, StackBought);
     COPY_OUT(target_stack, TargetStack);
     COPY_OUT(wanted_cnt, WantedCnt);

@@ -6,14 +6,13 @@
 #include <vector>
 
 #include "ai/ai_state.h"
-#include "core/config.h"
 #include "core/nation.h"
 #include "core/territory.h"
 #include "pbem/pbem_state.h"
 #include "phases/phase_state.h"
 #include "trade/trade_state.h"
 
-// ConfigStamp (core/config.h) is written into every game file and ignored when read.
+extern int16_t ConfigStamp;  // written into every game file, ignored when read
 
 struct GameFileState {
     // Header.

@@ -94,6 +94,7 @@ namespace plat {
 void RegisterSdlBackend() {
     if (sdl::clock_start == 0) sdl::clock_start = SDL_GetPerformanceCounter();
     detail::SetSdlOps(&sdl::kOps);
+    RegisterSdlAudio();
 }
 
 }  // namespace plat

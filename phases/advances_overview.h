@@ -1,0 +1,4 @@
+// The overview of the advances (the TOOLS button).
+#pragma once
+
+void ShowAdvancesOverview();
