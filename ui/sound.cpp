@@ -4,10 +4,13 @@
 #include <cstring>
 
 #include "core/cmdline.h"
+#include "platform/audio.h"
 
 uint8_t AilStarted, DigitalSoundPresent, MidiPresent;
 char MusicNames[4][16];
 char TestSoundName[16];
+int EffectSamples[3] = {-1, -1, -1};
+int MusicSequence = -1;
 
 namespace {
 
@@ -19,12 +22,33 @@ constexpr const char* kMusicStems[4] = {"velta2.xmi", "map__1c.xmi", "trade2c.xm
 
 void StartSound() {
     AilStarted = DigitalSoundPresent = MidiPresent = 0;
-    for (int i = 0; i < 4; ++i) std::snprintf(MusicNames[i], sizeof MusicNames[i], "%c%s", kDefaultMusicSet, kMusicStems[i]);
-    if (!SoundEnabled) return;
-    // No audio driver is available yet: the flags stay clear.
+    char set = kDefaultMusicSet;
+    if (SoundEnabled) {
+        const plat::AudioDrivers drivers = plat::AudioStartup();
+        AilStarted = 1;
+        if (drivers.digital) {
+            DigitalSoundPresent = 1;
+            for (int& sample : EffectSamples) {
+                sample = plat::AllocateSample();
+                plat::InitSample(sample);
+            }
+        }
+        plat::AudioIni ini;
+        if (plat::ReadAudioIni("MDI.INI", &ini)) set = plat::MusicSetLetter(ini.driver);
+        if (drivers.midi) {
+            MidiPresent = 1;
+            MusicSequence = plat::AllocateSequence();
+        }
+    }
+    for (int i = 0; i < 4; ++i) std::snprintf(MusicNames[i], sizeof MusicNames[i], "%c%s", set, kMusicStems[i]);
 }
 
-void StopSound() { AilStarted = DigitalSoundPresent = MidiPresent = 0; }
+void StopSound() {
+    if (AilStarted) plat::AudioShutdown();
+    AilStarted = DigitalSoundPresent = MidiPresent = 0;
+    for (int& sample : EffectSamples) sample = -1;
+    MusicSequence = -1;
+}
 
 const char* PlayingMusicName() { return ""; }
 void PlayMusic(const char*, int) {}

@@ -1,5 +1,5 @@
-// The sound services the game calls. Until an audio driver is present they do nothing: the
-// driver flags stay clear and every call returns at once.
+// The sound services the game calls. The start-up installs the platform's drivers; the playing
+// of music and effects comes with the sound module, until then every call returns at once.
 #pragma once
 
 #include <cstdint>
@@ -7,9 +7,11 @@
 extern uint8_t AilStarted, DigitalSoundPresent, MidiPresent;
 extern char MusicNames[4][16];  // title, map, trade and calamity music
 extern char TestSoundName[16];  // the audio dialog's test sound
+extern int EffectSamples[3];    // sample handles of the three effect slots, -1 none
+extern int MusicSequence;       // the music sequence handle, -1 none
 
-// Starts the sound services when SoundEnabled; sets the flags and the music names for the
-// drivers found.
+// Starts the sound services when SoundEnabled: sets the flags for the drivers found, allocates
+// the effect samples and the music sequence, and names the music of the set "MDI.INI" chooses.
 void StartSound();
 void StopSound();
 
