@@ -12,6 +12,7 @@
 #include "core/territory.h"
 #include "core/utils.h"
 #include "pbem/pbem_state.h"
+#include "phases/ast_chart.h"
 #include "platform/gif.h"
 #include "platform/video.h"
 #include "ui/input.h"
@@ -130,6 +131,18 @@ ButtonSet MakeChooseButtons() {
 ButtonSet& ChooseNationButtons() {
     static ButtonSet s = MakeChooseButtons();
     return s;
+}
+
+// The arrows, the buttons and the board picture over the background in Page1.
+void DrawChoiceScreen(ButtonSet& buttons) {
+    plat::SetTarget(Page1Handle);
+    DrawSprite(ListArrowSprite[0], 251, 389);
+    DrawSprite(ListArrowSprite[1], 376, 389);
+    DrawButtonSet(buttons);
+    if (g_screen && !g_screen->board.empty()) {
+        plat::MoveTo(8, 6);
+        plat::ShowGifMemory(g_screen->board.data(), g_screen->board.size(), plat::kGifAtCursor);
+    }
 }
 
 bool Human(int n) { return Nations[n].player_kind == kHuman; }
@@ -268,14 +281,7 @@ void ChooseNations() {
     // The list without its leading 0.
     ChoiceCount = 0;
     for (int i = 1; i < NationChoices.count && i < 10; ++i) ChoiceList[ChoiceCount++] = NationChoices.nations[i];
-    plat::SetTarget(Page1Handle);
-    DrawSprite(ListArrowSprite[0], 251, 389);
-    DrawSprite(ListArrowSprite[1], 376, 389);
-    DrawButtonSet(buttons);
-    if (!screen.board.empty()) {
-        plat::MoveTo(8, 6);
-        plat::ShowGifMemory(screen.board.data(), screen.board.size(), plat::kGifAtCursor);
-    }
+    DrawChoiceScreen(buttons);
 
     int index = 0;
     for (int j = 1; j <= Options.humans && ChoiceCount > 0; ++j) {
@@ -306,7 +312,10 @@ void ChooseNations() {
                 index = ClampChoice(index);
                 break;
             } else if (id == 3) {
-                // The succession chart comes with the chart module; the screen stays as it is.
+                ShowAstChart(2);
+                BackgroundToPage1(BgChooseNation);
+                DrawChoiceScreen(buttons);
+                ShowMessageCentred(text);
             }
         }
     }

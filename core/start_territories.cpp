@@ -7,6 +7,7 @@
 #include "core/button_codes.h"
 #include "core/nation.h"
 #include "core/nation_panel.h"
+#include "core/system_menu.h"
 #include "core/terrflag.h"
 #include "core/territory.h"
 #include "core/utils.h"
@@ -81,6 +82,7 @@ void SelectStartingTerritories() {
         if (Nations[n].player_kind != kNotInPlay && TurnOrderCount < 8) TurnOrder[TurnOrderCount++] = static_cast<int16_t>(n);
     LabelNationTabs(GameScreenButtons, GameScreenFirstTab);
     Phase = 21;
+    SetSavingAllowed(false);
     for (int id : kGameButtonsDisabled) SetButtonEnabled(GameScreenButtons, id, 0);
     SetBackground(BgMapScreen);
     ScreenBackground = BgMapScreen;
@@ -122,5 +124,6 @@ void SelectStartingTerritories() {
             ShowBottomPanel();
         }
     }
+    SetSavingAllowed(true);
     for (int id : kGameButtonsDisabled) SetButtonEnabled(GameScreenButtons, id, 1);
 }

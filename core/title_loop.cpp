@@ -19,6 +19,7 @@
 #include "core/routes.h"
 #include "core/save_dialogs.h"
 #include "core/start_territories.h"
+#include "core/system_menu.h"
 #include "core/terrflag.h"
 #include "core/territory.h"
 #include "core/title_menu.h"
@@ -190,6 +191,7 @@ void SetUpBoard(bool jumped) {
     }
     ApplyNationVariant();
     SetupNationTabs(NationsInGame);
+    SetSavingAllowed(true);
     for (int id : {7, 6, 3, 4}) SetButtonEnabled(GameScreenButtons, id, 1);
     MarkMouseVisible();
 }
