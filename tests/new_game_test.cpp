@@ -16,6 +16,7 @@
 #include "game_data_fixture.h"
 #include "program_run.h"
 #include "scratch_dir.h"
+#include "state_fixture.h"
 
 namespace {
 
@@ -189,6 +190,38 @@ TEST_F(NewGame, RestartPointsCatchTheirJumps) {
     EXPECT_EQ(r.status, 43) << r.out;
     // The check after the first phase fails before its autosave: no game file was written.
     EXPECT_FALSE(std::filesystem::exists(Work() / "savgamea.dat"));
+}
+
+// RESUME on the title menu loads the answer file found, sets up its board and runs its phases up
+// to the file's first stop (MOVEMENT ends the turn of a play-by-email file).
+TEST_F(NewGame, ResumingAPlayByEmailFile) {
+    gamedata::WriteDataSet(Data(), ComputeBoardVariant(4, true), true);
+    std::filesystem::create_directories(Work());
+    const std::filesystem::path old = std::filesystem::current_path();
+    std::filesystem::current_path(Work());
+    SetUpSmallGame(4);
+    Options.humans = 4;
+    Options.computers = 0;
+    Options.file_nation = kThrace;
+    Options.flags = kOptPbem | kOptMoreThanThree | 0x0400;
+    for (int n = 1; n <= 4; ++n) Nations[n].player_kind = kHuman;
+    Round = 3;
+    Phase = 2;
+    ASSERT_TRUE(WriteGameFile("THRC0302.pl4", "turn"));
+    std::filesystem::current_path(old);
+
+    program::Run run;
+    run.work = Work();
+    run.args = {"/NT", "/NS"};
+    run.env = {{"QUORVANE_DATA", Data().string()}};
+    run.script = "click 220 225\n";  // RESUME THRACIAN PBEM GAME, the first play-by-email button
+    const program::Result r = program::Start(run);
+    EXPECT_EQ(r.status, 0) << r.out;
+    const SavedGame a = ReadSaved(Work() / "savgamea.dat");
+    ASSERT_TRUE(a.ok);
+    EXPECT_EQ(a.description, "AutoSaved after MOVEMENT - R3");
+    EXPECT_EQ(a.state.phase, 6);  // VIEW MOVEMENT follows in a play-by-email game
+    EXPECT_NE(a.state.options.flags & kOptPbem, 0);
 }
 
 TEST(NewGameSeed, TakenFromTheTimeOfDay) {
