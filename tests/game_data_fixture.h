@@ -171,7 +171,21 @@ inline plat::CatalogSource Background(const char* name, int colour) {
     return e;
 }
 
-// Five catalogues: the fonts in the first, the backgrounds of the set-up screens in the second,
+// A w x h picture of one colour with a frame of colour 0, which the nation choice leaves out.
+inline plat::CatalogSource FramedPicture(const char* name, int w, int h, int colour) {
+    uint8_t palette[768];
+    Palette(palette);
+    std::vector<uint8_t> pixels(static_cast<size_t>(w) * h, 0);
+    for (int y = 2; y < h - 2; ++y)
+        for (int x = 2; x < w - 2; ++x) pixels[static_cast<size_t>(y) * w + x] = static_cast<uint8_t>(colour);
+    plat::CatalogSource e;
+    e.name = name;
+    e.type = plat::kCatGif;
+    e.data = plat::EncodeGif(pixels.data(), w, h, palette);
+    return e;
+}
+
+// Five catalogues: the fonts and the nation pictures of a four-nation game in the first, the backgrounds of the set-up screens in the second,
 // one small picture in each of the others; "pal.pal" beside them.
 inline void WriteCatalogues(const std::filesystem::path& dir) {
     uint8_t palette[768];
@@ -203,7 +217,19 @@ inline void WriteCatalogues(const std::filesystem::path& dir) {
     for (int i = 1; i <= 5; ++i) {
         const std::filesystem::path p = (i == 4 ? dir / "anims" : dir) / ("qvrn.ct" + std::to_string(i));
         std::vector<plat::CatalogSource> entries = {entry};
-        if (i == 1) entries.insert(entries.end(), fonts.begin(), fonts.end());
+        if (i == 1) {
+            entries.insert(entries.end(), fonts.begin(), fonts.end());
+            const struct {
+                const char *highlighted, *plain;
+                int w, h;
+            } nations[] = {{"ch_af48.gif", "vq_af48.gif", 208, 123}, {"ch_ibera.gif", "vq_ibera.gif", 65, 135},
+                           {"ch_illy.gif", "vq_illy.gif", 167, 35},   {"ch_thrce.gif", "vq_thrce.gif", 97, 29},
+                           {"ch_crete.gif", "vq_cret3.gif", 48, 41}};
+            for (const auto& n : nations) {
+                entries.push_back(FramedPicture(n.highlighted, n.w, n.h, 15));
+                entries.push_back(FramedPicture(n.plain, n.w, n.h, 60));
+            }
+        }
         if (i == 2) entries.insert(entries.end(), backgrounds.begin(), backgrounds.end());
         std::vector<uint8_t> image;
         plat::BuildCatalog(entries, image);
