@@ -1,14 +1,21 @@
 #include "core/hv_qorn.h"
 
-#include <cstdio>
+#include "core/exit.h"
+#include "core/startup.h"
+#include "core/title_loop.h"
 
-#include "platform/system.h"
+namespace {
+
+int RunProgram(int argc, char** argv) {
+    const int status = RunStartup(argc, argv);
+    if (status >= 0) return status;
+    RunTitleLoop();
+}
+
+}  // namespace
 
 int QuorvaneMain(int argc, char** argv) {
-    if (!plat::Startup()) {
-        std::fprintf(stderr, "Could not start the display.\n");
-        return 1;
-    }
-    plat::Shutdown();
-    return 0;
+    const int status = RunUntilExit(RunProgram, argc, argv);
+    ShutdownProgram();
+    return status;
 }

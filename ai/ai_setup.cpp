@@ -1,0 +1,4 @@
+#include "ai/ai_setup.h"
+
+void BuildScoreDifferences() {}
+void AssignTradeTraits() {}

@@ -1,0 +1,7 @@
+#include "calamity/calamity_phases.h"
+
+int16_t SlaveRevoltLosses[2];
+
+void ResolveCalamities() {}
+void ResolveMonotheism() {}
+void CheckEliminations() {}

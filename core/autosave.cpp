@@ -1,0 +1,29 @@
+#include "core/autosave.h"
+
+#include <cstdio>
+
+#include "core/phase_names.h"
+#include "core/savefile.h"
+#include "core/territory.h"
+#include "pbem/pbem_state.h"
+#include "ui/text.h"
+
+void AutoSaveAfterPhase(int finished_phase) {
+    FileName[0] = '\0';
+    char description[51];
+    const char* name = finished_phase >= 0 && finished_phase < kPhaseCount ? PhaseNames[finished_phase] : "";
+    std::snprintf(description, sizeof description, "AutoSaved after %s - R%d", name, Round);
+    if (!WriteGameFile("savgamea.dat", description)) ReportError("Can't write savgamea.dat\n");
+}
+
+void AutoSaveEndOfRound() {
+    char description[51];
+    std::snprintf(description, sizeof description, "AutoSaved at end of Round %d", Round);
+    if (!WriteGameFile("savgameb.dat", description)) ReportError("Can't write savgameb.dat\n");
+}
+
+void AutoSaveEndOfGame() {
+    const LoadResult loaded = ReadGameFile("savgamea.dat");
+    if (!loaded.ok) return;
+    if (!WriteGameFile("savgamea.dat", "AutoSaved at End of Game")) ReportError("Can't write savgamea.dat\n");
+}

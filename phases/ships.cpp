@@ -1,0 +1,5 @@
+#include "phases/round_phases.h"
+
+void OrderNationsMilitaryLast() {}
+void ShipMaintenancePhase() {}
+void DoShipContruction() {}

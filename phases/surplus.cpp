@@ -1,0 +1,4 @@
+#include "phases/round_phases.h"
+
+void RemoveSurplusPopulation(int) {}
+void CheckCitySupport() {}

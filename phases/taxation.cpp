@@ -1,0 +1,3 @@
+#include "phases/round_phases.h"
+
+void TaxationPhase() {}

@@ -1,0 +1,237 @@
+// Whole games on a small data set: the self-running demo for every number of nations, and a
+// scripted game of two humans and two computers from the title menu through three rounds.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/exit.h"
+#include "core/integrity.h"
+#include "core/restart.h"
+#include "core/savefile.h"
+#include "core/savestate.h"
+#include "core/terrflag.h"
+#include "core/title_loop.h"
+#include "core/utils.h"
+#include "game_data_fixture.h"
+#include "program_run.h"
+#include "scratch_dir.h"
+#include "state_fixture.h"
+
+namespace {
+
+struct SavedGame {
+    bool ok = false;
+    bool crc_ok = false;
+    std::string description;
+    GameFileState state{};
+};
+
+SavedGame ReadSaved(const std::filesystem::path& p) {
+    SavedGame g;
+    const std::string text = program::ReadText(p);
+    const std::vector<uint8_t> bytes(text.begin(), text.end());
+    if (bytes.size() < kSaveHeaderBytes) return g;
+    g.crc_ok = SaveFileCrcOk(bytes.data(), bytes.size());
+    CaptureLiveState(&g.state);
+    LoadResult r;
+    g.ok = ParseGameFile(bytes.data(), bytes.size(), &g.state, &r);
+    g.description = r.description;
+    return g;
+}
+
+class NewGame : public ScratchDirTest {
+protected:
+    std::filesystem::path Data() const { return root_ / "data"; }
+    std::filesystem::path Work() const { return root_ / "work"; }
+};
+
+TEST_F(NewGame, TheDemoRunsForEveryNumberOfNations) {
+    for (int n = 3; n <= 8; ++n) {
+        std::filesystem::remove_all(Work());
+        std::filesystem::remove_all(Data());
+        gamedata::WriteDataSet(Data(), ComputeBoardVariant(n, n != 3), n != 3);
+        program::Run run;
+        run.work = Work();
+        run.args = {"/NT", "/NS", "/SRD" + std::to_string(n)};
+        run.env = {{"QUORVANE_DATA", Data().string()}, {"QUORVANE_STOP_AFTER_ROUNDS", "2"}};
+        const program::Result r = program::Start(run);
+        ASSERT_EQ(r.status, 0) << n << " nations: " << r.out;
+
+        const SavedGame a = ReadSaved(Work() / "savgamea.dat");
+        ASSERT_TRUE(a.ok) << n;
+        EXPECT_TRUE(a.crc_ok) << n;
+        EXPECT_EQ(a.description, "AutoSaved after SHOW AST - R3") << n;
+        EXPECT_EQ(ReadSaved(Work() / "savgameb.dat").description, "AutoSaved at end of Round 2") << n;
+
+        const GameOptions& o = a.state.options;
+        EXPECT_EQ(o.humans, 0) << n;
+        EXPECT_EQ(o.computers, n) << n;
+        EXPECT_EQ(o.trade_rules, 0x62) << n;
+        EXPECT_EQ(o.flags, n == 3 ? 0x0404 : 0x0406) << n;  // new game, ai Normal, more_than_three from 4
+        EXPECT_EQ(a.state.phase, 0) << n;
+        EXPECT_EQ(a.state.round, 3) << n;
+        int computers = 0;
+        for (int j = 1; j <= 9; ++j) {
+            const Nation& nat = a.state.nations[j];
+            if (nat.player_kind == kNotInPlay) continue;
+            ++computers;
+            EXPECT_EQ(nat.player_kind, kComputer) << n << " nation " << j;
+            // Every computer nation started on its home, where its plan puts the highest value.
+            EXPECT_EQ(nat.tokens_inplay, 1) << n << " nation " << j;
+            EXPECT_EQ(nat.terr_occp[0], gamedata::kHome[j] + 1) << n << " nation " << j;
+            EXPECT_EQ(a.state.terr[gamedata::kHome[j] + 1].NumTok[j - 1], 1) << n << " nation " << j;
+        }
+        EXPECT_EQ(computers, n);
+        EXPECT_NE(a.state.nations[kAfrica].player_kind, kNotInPlay) << n;
+    }
+}
+
+// Title menu, START A NEW GAME; 2 computers, 2 humans; the first variant on; START GAME; the
+// humans choose AFRICA and ILLYRIA, the computers get IBERIA and CRETE; the humans click their
+// homes, the computers pick theirs; three rounds.
+TEST_F(NewGame, AScriptedGameOfTwoHumansAndTwoComputers) {
+    const int variant = ComputeBoardVariant(4, true);
+    gamedata::WriteDataSet(Data(), variant, true);
+    int ax, ay, ix, iy;
+    gamedata::HomeClickPoint(kAfrica, variant, true, &ax, &ay);
+    gamedata::HomeClickPoint(kIllyria, variant, true, &ix, &iy);
+    program::Run run;
+    run.work = Work();
+    run.args = {"/NT", "/NS"};
+    run.env = {{"QUORVANE_DATA", Data().string()}, {"QUORVANE_STOP_AFTER_ROUNDS", "3"},
+               {"QUORVANE_SEED", "13:45:30:99"}, {"QUORVANE_SHOT_DIR", Work().string()}};
+    run.script = "shot title.png\n"
+                 "click 220 145\n"          // START A NEW GAME
+                 "click 110 131\n"          // computers + (sum 4)
+                 "click 110 131\n"          // computers + (sum 5)
+                 "click 74 106\n"           // humans - (2 humans, 2 computers)
+                 "shot options.png\n"
+                 "click 450 425\n"          // VARIANTS
+                 "click 100 106\n"          // "Allow more than 2 calamities per victim"
+                 "shot variants.png\n"
+                 "click 250 425\n"          // CONTINUE
+                 "click 250 425\n"          // START GAME
+                 "shot nations.png\n"
+                 "click 260 414\n"          // player one: SELECT (AFRICA)
+                 "click 380 395\n"          // player two: next (from IBERIA to ILLYRIA)
+                 "click 260 414\n"          // SELECT
+                 "shot start.png\n"
+                 "click " + std::to_string(ax) + " " + std::to_string(ay) + "\n"
+                 "click 5 5\n"              // beside every territory: nothing
+                 "click " + std::to_string(ix) + " " + std::to_string(iy + 4) + "\n"  // no home: a beep
+                 "click " + std::to_string(ix) + " " + std::to_string(iy) + "\n";
+    const program::Result r = program::Start(run);
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find('\a'), std::string::npos);  // the beep
+
+    const SavedGame a = ReadSaved(Work() / "savgamea.dat");
+    ASSERT_TRUE(a.ok);
+    EXPECT_TRUE(a.crc_ok);
+    EXPECT_EQ(a.description, "AutoSaved after SHOW AST - R4");
+    EXPECT_EQ(ReadSaved(Work() / "savgameb.dat").description, "AutoSaved at end of Round 3");
+    const GameOptions& o = a.state.options;
+    EXPECT_EQ(o.humans, 2);
+    EXPECT_EQ(o.computers, 2);
+    EXPECT_EQ(o.file_nation, 0);
+    EXPECT_EQ(o.trade_rules, 0x62);
+    EXPECT_EQ(o.flags, kOptNewGame | kOptMoreThanThree | kOptExtraCalamities | 0x0400);
+    const uint8_t kinds[10] = {0, kHuman, kComputer, kHuman, kNotInPlay, kComputer, 0, 0, 0, 0};
+    for (int j = 1; j <= 9; ++j) {
+        EXPECT_EQ(a.state.nations[j].player_kind, kinds[j]) << "nation " << j;
+        if (kinds[j] == kNotInPlay) continue;
+        EXPECT_EQ(a.state.nations[j].terr_occp[0], gamedata::kHome[j] + 1) << "nation " << j;
+        EXPECT_EQ(a.state.nations[j].stock, 54) << "nation " << j;
+    }
+    EXPECT_EQ(a.state.pbem_players[0].nation, kAfrica);
+    EXPECT_EQ(a.state.pbem_players[1].nation, kIllyria);
+    for (const char* shot : {"title.png", "options.png", "variants.png", "nations.png", "start.png"})
+        EXPECT_TRUE(std::filesystem::exists(Work() / shot)) << shot;
+}
+
+TEST_F(NewGame, CancelledOptionsReturnToTheTitleMenu) {
+    gamedata::WriteDataSet(Data(), ComputeBoardVariant(3, false), false);
+    program::Run run;
+    run.work = Work();
+    run.args = {"/NT", "/NS"};
+    run.env = {{"QUORVANE_DATA", Data().string()}};
+    run.script = "click 220 145\n"   // START A NEW GAME
+                 "click 60 425\n"    // CANCEL
+                 "click 220 145\n"   // START A NEW GAME
+                 "click 450 425\n"   // VARIANTS
+                 "click 250 425\n"   // CONTINUE: the options again
+                 "click 60 425\n"    // CANCEL
+                 "click 220 405\n";  // QUIT TO DOS
+    const program::Result r = program::Start(run);
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_FALSE(std::filesystem::exists(Work() / "savgamea.dat"));
+}
+
+// Both restart points: the report of a failed check stands in for the screens that jump. The
+// first failure jumps to the title restart (the demo starts again), the second to the game
+// restart (the board is set up again), the third ends the program with the count of reports.
+TEST_F(NewGame, RestartPointsCatchTheirJumps) {
+    gamedata::WriteDataSet(Data(), ComputeBoardVariant(4, true), true, /*sea_start=*/true);
+    program::Run run;
+    run.work = Work();
+    run.args = {"/NT", "/NS", "/SRD4"};
+    run.env = {{"QUORVANE_DATA", Data().string()}};
+    run.before = [] {
+        SetIntegrityReportScreens([](const IntegrityReport& r) {
+            static int reports = 0;
+            ++reports;
+            if (!r.tokens_failed || r.tokens_in_sea != 17) ExitProgramWithStatus(90);
+            if (reports == 1) JumpToTitleRestart();
+            if (reports == 2) JumpToGameRestart();
+            ExitProgramWithStatus(40 + reports);
+        });
+    };
+    const program::Result r = program::Start(run);
+    EXPECT_EQ(r.status, 43) << r.out;
+    // The check after the first phase fails before its autosave: no game file was written.
+    EXPECT_FALSE(std::filesystem::exists(Work() / "savgamea.dat"));
+}
+
+// RESUME on the title menu loads the answer file found, sets up its board and runs its phases up
+// to the file's first stop (MOVEMENT ends the turn of a play-by-email file).
+TEST_F(NewGame, ResumingAPlayByEmailFile) {
+    gamedata::WriteDataSet(Data(), ComputeBoardVariant(4, true), true);
+    std::filesystem::create_directories(Work());
+    const std::filesystem::path old = std::filesystem::current_path();
+    std::filesystem::current_path(Work());
+    SetUpSmallGame(4);
+    Options.humans = 4;
+    Options.computers = 0;
+    Options.file_nation = kThrace;
+    Options.flags = kOptPbem | kOptMoreThanThree | 0x0400;
+    for (int n = 1; n <= 4; ++n) Nations[n].player_kind = kHuman;
+    Round = 3;
+    Phase = 2;
+    ASSERT_TRUE(WriteGameFile("THRC0302.pl4", "turn"));
+    std::filesystem::current_path(old);
+
+    program::Run run;
+    run.work = Work();
+    run.args = {"/NT", "/NS"};
+    run.env = {{"QUORVANE_DATA", Data().string()}};
+    run.script = "click 220 225\n";  // RESUME THRACIAN PBEM GAME, the first play-by-email button
+    const program::Result r = program::Start(run);
+    EXPECT_EQ(r.status, 0) << r.out;
+    const SavedGame a = ReadSaved(Work() / "savgamea.dat");
+    ASSERT_TRUE(a.ok);
+    EXPECT_EQ(a.description, "AutoSaved after MOVEMENT - R3");
+    EXPECT_EQ(a.state.phase, 6);  // VIEW MOVEMENT follows in a play-by-email game
+    EXPECT_NE(a.state.options.flags & kOptPbem, 0);
+}
+
+TEST(NewGameSeed, TakenFromTheTimeOfDay) {
+    setenv("QUORVANE_SEED", "13:45:30:99", 1);
+    SeedFromClock();
+    EXPECT_EQ(RandomSeed, (99u << 24) + (13u << 16) + (30u << 8) + 45u);
+    const uint32_t first = RandomSeed;
+    SeedFromClock();  // the same hundredth of the same minute gives the same seed
+    EXPECT_EQ(RandomSeed, first);
+    unsetenv("QUORVANE_SEED");
+}
+
+}  // namespace

@@ -1,0 +1,193 @@
+// The round driver: the next state of every state, the choice after ACCEPT TRADES, whether
+// trading is possible, the autosaves written on the way and the stop after N rounds.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/autosave.h"
+#include "core/integrity.h"
+#include "core/round_driver.h"
+#include "core/savefile.h"
+#include "core/terrflag.h"
+#include "platform/files.h"
+#include "state_fixture.h"
+#include "trade/trade_phases.h"
+
+namespace {
+
+class RoundDriver : public testing::Test {
+protected:
+    void SetUp() override {
+        SetUpSmallGame(5);
+        NationsInGame = 5;
+        InitTradingCards();
+        std::memset(TerrInPlay, 1, sizeof TerrInPlay);
+        SetStopAfterRounds(0);
+    }
+    static void GiveCards(int n, int count) {
+        std::memset(Nations[n].goods, 0, sizeof Nations[n].goods);
+        Nations[n].goods[1] = static_cast<uint8_t>(count);
+    }
+    ScratchDir dir_;
+};
+
+std::string Description(const std::string& file) {
+    const std::vector<uint8_t> b = ReadBytes(file);
+    if (b.size() < 75) return "";
+    return std::string(reinterpret_cast<const char*>(b.data() + 24));
+}
+
+TEST_F(RoundDriver, EveryStateLeadsToTheNextAndAutosavesWhereTheRoundSays) {
+    // state, next, the description "savgamea.dat" carries afterwards ("" no new autosave)
+    struct Case {
+        int state, next;
+        const char* saved;
+    } cases[] = {
+        {0, 1, "AutoSaved after TAXATION - R1"},          {1, 2, "AutoSaved after POPULATION EXPANSION - R1"},
+        {2, 3, "AutoSaved after CENSUS - R1"},            {3, 4, "AutoSaved after SHIP MAINTENANCE - R1"},
+        {4, 5, "AutoSaved after SHIP CONSTRUCTION - R1"}, {5, 7, "AutoSaved after MOVEMENT - R1"},
+        {6, 7, ""},                                       {7, 8, "AutoSaved after CONFLICT - R1"},
+        {8, 9, "AutoSaved after CITY CONSTRUCTION - R1"}, {9, 10, "AutoSaved after REMOVE SURPLUS - R1"},
+        {10, 11, "AutoSaved after CITY SUPPORT - R1"},    {11, 12, "AutoSaved after ACQUIRE GOODS - R1"},
+        {12, 15, ""},                                     {13, 14, "AutoSaved after COUNTER OFFERS - R1"},
+        {14, 15, "AutoSaved after ACCEPT TRADES - R1"},   {15, 16, "AutoSaved after CALAMITIES - R1"},
+        {16, 17, "AutoSaved after MONOTHEISM CONVERT - R1"}, {17, 18, "AutoSaved after CITY SUPPORT - R1"},
+        {18, 19, "AutoSaved after ACQUIRE VELTARIS - R1"}, {19, 20, "AutoSaved after DISCARD EXCESS - R1"},
+        {20, 0, "AutoSaved after SHOW AST - R2"},
+    };
+    for (const Case& c : cases) {
+        plat::RemoveFile("savgamea.dat");
+        Round = 1;
+        Phase = static_cast<uint8_t>(c.state);
+        EXPECT_FALSE(RunRoundState());
+        EXPECT_EQ(Phase, c.next) << "state " << c.state;
+        EXPECT_EQ(Description("savgamea.dat"), c.saved) << "state " << c.state;
+        if (c.saved[0] != '\0') {
+            const std::vector<uint8_t> b = ReadBytes("savgamea.dat");
+            EXPECT_TRUE(SaveFileCrcOk(b.data(), b.size())) << "state " << c.state;
+        }
+    }
+}
+
+TEST_F(RoundDriver, ShowAstWritesTheEndOfRoundSaveBeforeTheChartStep) {
+    Round = 4;
+    Phase = 20;
+    RunRoundState();
+    EXPECT_EQ(Description("savgameb.dat"), "AutoSaved at end of Round 4");
+    EXPECT_EQ(Round, 5);
+    EXPECT_EQ(Description("savgamea.dat"), "AutoSaved after SHOW AST - R5");
+}
+
+TEST_F(RoundDriver, AnotherTradeSessionNeedsEnoughNationsWithEnoughGoods) {
+    struct Case {
+        const char* what;
+        int log_count, wanting, cards, min_goods, sessions, session, human;
+        bool two_variant;
+        int next;
+    } cases[] = {
+        {"no trade this session", 0, 5, 9, 6, 4, 1, 0, false, 15},
+        {"three of five want and hold enough", 1, 3, 9, 6, 4, 1, 0, false, 12},
+        {"two of five are too few", 1, 2, 9, 6, 4, 1, 0, false, 15},
+        {"two suffice with the variant", 1, 2, 9, 6, 4, 1, 0, true, 12},
+        {"last session reached", 1, 5, 9, 6, 2, 2, 0, false, 15},
+        {"computers need six cards", 1, 5, 5, 4, 4, 1, 0, false, 15},
+        {"humans need min_goods", 1, 5, 4, 4, 4, 1, 1, false, 12},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        TradeLog.count = static_cast<uint8_t>(c.log_count);
+        Options.trade_rules = static_cast<uint8_t>((c.min_goods << 4) | c.sessions);
+        if (c.two_variant) Options.flags |= kOptTwoForTradeRound;
+        TradeSession = static_cast<int16_t>(c.session);
+        std::memset(WantsTrade, 0, sizeof WantsTrade);
+        for (int n = 1; n <= 5; ++n) {
+            WantsTrade[n] = n <= c.wanting ? 1 : 0;
+            GiveCards(n, c.cards);
+            if (c.human) Nations[n].player_kind = kHuman;
+        }
+        EXPECT_EQ(ChooseStateAfterAcceptTrades(), c.next) << c.what;
+        EXPECT_EQ(TradeSession, c.next == 12 ? c.session + 1 : c.session) << c.what;
+    }
+}
+
+TEST_F(RoundDriver, TradingIsPossibleWithTwoNationsHoldingTheMinimum) {
+    Options.trade_rules = 0x42;  // 4 goods
+    for (int n = 1; n <= 5; ++n) GiveCards(n, 0);
+    GiveCards(1, 4);
+    EXPECT_EQ(TradingIsPossible(), 0);
+    GiveCards(2, 3);
+    Nations[2].calamities_held = 1;  // calamities count as cards held
+    EXPECT_EQ(TradingIsPossible(), 1);
+    Nations[2].player_kind = kNotInPlay;
+    EXPECT_EQ(TradingIsPossible(), 0);
+}
+
+TEST_F(RoundDriver, DeclareOffersGoesOnToCalamitiesOrTrades) {
+    for (int n = 1; n <= 5; ++n) GiveCards(n, 0);
+    Phase = 12;
+    RunRoundState();
+    EXPECT_EQ(Phase, 15);
+    EXPECT_EQ(TradingEverPossible, 0);
+    EXPECT_FALSE(plat::FileExists("savgamea.dat"));  // no autosave when trading is not possible
+
+    // Cards for two nations taken from stack 0 so the card check still adds up.
+    TradingStock[0].count = static_cast<int16_t>(TradingStock[0].count - 12);
+    GiveCards(1, 6);
+    GiveCards(2, 6);
+    WantsTrade[3] = 1;
+    Phase = 12;
+    RunRoundState();
+    EXPECT_EQ(Phase, 13);
+    EXPECT_EQ(TradingEverPossible, 1);
+    EXPECT_EQ(WantsTrade[3], 0);
+    EXPECT_EQ(Description("savgamea.dat"), "AutoSaved after DECLARE OFFERS - R1");
+}
+
+TEST_F(RoundDriver, MovementKeepsThePostMoveCopiesAndClearsTheRecordedMovesFlagAtConflict) {
+    Options.flags |= kOptMovesRecorded;
+    Phase = 5;
+    RunRoundState();
+    EXPECT_EQ(PlaybackReady, 1);
+    EXPECT_EQ(PlaybackRound, Round);
+    EXPECT_EQ(std::memcmp(PostMoveNations, Nations, sizeof Nations), 0);
+    EXPECT_NE(Options.flags & kOptMovesRecorded, 0);
+    RunRoundState();
+    EXPECT_EQ(Options.flags & kOptMovesRecorded, 0);
+}
+
+TEST_F(RoundDriver, LoopingEffectVolume) {
+    EXPECT_EQ(LoopingEffectVolume(9), 56);
+    EXPECT_EQ(LoopingEffectVolume(1), 1);
+    EXPECT_EQ(LoopingEffectVolume(0), 1);
+    EXPECT_EQ(LoopingEffectVolume(4), 28);
+}
+
+TEST_F(RoundDriver, StopsWithStatusZeroAfterTheNthShowAst) {
+    SetStopAfterRounds(2);
+    Phase = 20;
+    RunRoundState();
+    EXPECT_EQ(Phase, 0);
+    Phase = 20;
+    try {
+        RunRoundState();
+        ADD_FAILURE() << "no stop";
+    } catch (const ProgramExit& e) {
+        EXPECT_EQ(e.status, 0);
+    }
+    SetStopAfterRounds(0);
+}
+
+TEST_F(RoundDriver, EndOfGameSaveRewritesThePhaseAutosave) {
+    Round = 3;
+    AutoSaveAfterPhase(19);
+    Round = 9;  // the live state moves on; the end-of-game save takes the autosave's state back
+    AutoSaveEndOfGame();
+    EXPECT_EQ(Round, 3);
+    EXPECT_EQ(Description("savgamea.dat"), "AutoSaved at End of Game");
+    const std::vector<uint8_t> b = ReadBytes("savgamea.dat");
+    EXPECT_TRUE(SaveFileCrcOk(b.data(), b.size()));
+}
+
+}  // namespace

@@ -1,0 +1,16 @@
+// The trade phases and the hand services the round driver uses.
+#pragma once
+
+// Deals the deck of a new game into the nine draw piles.
+void InitTradingCards();
+// Commodity cards plus calamities held.
+int CardsHeld(int nation);
+
+void DrawTradingCards();
+void AskBuyTradeCard();
+void DeclareTradeOffers();
+void MakeCounterOffers();
+void AcceptTrades();
+void CollectOffers();
+void ReviewTradeDetails();
+void CheckExcessGoods();
