@@ -22,8 +22,3 @@ void AutoSaveEndOfRound() {
     if (!WriteGameFile("savgameb.dat", description)) ReportError("Can't write savgameb.dat\n");
 }
 
-void AutoSaveEndOfGame() {
-    const LoadResult loaded = ReadGameFile("savgamea.dat");
-    if (!loaded.ok) return;
-    if (!WriteGameFile("savgamea.dat", "AutoSaved at End of Game")) ReportError("Can't write savgamea.dat\n");
-}

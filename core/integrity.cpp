@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/exit.h"
+#include "core/integrity_report.h"
 #include "core/nation.h"
 #include "core/terrflag.h"
 #include "core/territory.h"
@@ -13,7 +14,6 @@
 const int16_t StackTrueCount[9] = {14, 17, 19, 17, 15, 12, 12, 10, 10};
 int16_t ExpectedTokens;
 int16_t InHandCnt[9];
-uint8_t ShowIntegrityReports = 1;
 
 namespace {
 
@@ -232,16 +232,58 @@ IntegrityReport RunIntegrityChecks() {
 void SetIntegrityReportScreens(IntegrityReportScreens screens) { g_screens = screens; }
 const IntegrityReport& LastIntegrityReport() { return g_last; }
 
+namespace {
+
+// The findings in the form the report screens take.
+IntegrityFindings ToFindings(const IntegrityReport& r) {
+    IntegrityFindings f;
+    f.cards_failed = r.cards_failed;
+    f.tokens_failed = r.tokens_failed;
+    f.cities_failed = r.cities_failed;
+    f.ships_failed = r.ships_failed;
+    f.failing_stack = static_cast<int16_t>(r.failing_stack);
+    for (int s = 0; s < 9; ++s) f.in_hand_cnt[s] = InHandCnt[s];
+    for (int n = 0; n < 12 && n < kNationRecords; ++n) {
+        f.tokens_on_map[n] = static_cast<int16_t>(r.tokens_on_map[n]);
+        f.token_sum[n] = static_cast<int16_t>(r.token_sum[n]);
+        f.tokens_without_presence[n] = static_cast<int16_t>(r.tokens_without_presence[n]);
+        f.presence_without_tokens[n] = static_cast<int16_t>(r.presence_without_tokens[n]);
+        f.tokens_not_listed[n] = static_cast<int16_t>(r.tokens_not_listed[n]);
+        f.listed_without_tokens[n] = static_cast<int16_t>(r.listed_without_tokens[n]);
+        f.cities_on_map[n] = static_cast<int16_t>(r.cities_on_map[n]);
+        f.listed_city_missing[n] = static_cast<int16_t>(r.listed_city_missing[n]);
+        f.city_not_listed[n] = static_cast<int16_t>(r.city_not_listed[n]);
+        f.ships_on_map[n] = static_cast<int16_t>(r.ships_on_map[n]);
+        f.ship_slot_without_ship[n] = static_cast<int16_t>(r.ship_slot_empty[n]);
+        f.ships_not_in_slots[n] = static_cast<int16_t>(r.ships_not_in_slot[n]);
+    }
+    f.expected_tokens = ExpectedTokens;
+    f.wrong_nation_count = static_cast<int16_t>(r.wrong_nation_count);
+    f.too_many_barbarians = static_cast<int16_t>(r.too_many_barbarians);
+    f.tokens_in_sea = static_cast<int16_t>(r.tokens_in_sea);
+    f.pirate_tokens = static_cast<int16_t>(r.pirate_tokens);
+    f.tokens_out_of_play = static_cast<int16_t>(r.tokens_out_of_play);
+    f.negative_tokens = static_cast<int16_t>(r.negative_tokens);
+    f.negative_ships = static_cast<int16_t>(r.negative_ships);
+    f.barbarian_city = static_cast<int16_t>(r.barbarian_city);
+    return f;
+}
+
+}  // namespace
+
 void CheckGameIntegrity() {
     g_last = RunIntegrityChecks();
     if (!g_last.AnyFailed()) return;
-    plat::CopyFile("savgamea.dat", "unit_err.dat");
-    for (const char* name : {"card_err.gif", "card1err.gif", "tokn_err.gif", "ship_err.gif", "city_err.gif"})
-        plat::RemoveFile(name);
-    if (g_screens != nullptr && ShowIntegrityReports) {
-        g_screens(g_last);  // ends the program after the last report
+    if (g_screens != nullptr) {
+        plat::CopyFile("savgamea.dat", "unit_err.dat");
+        for (const char* name : {"card_err.gif", "card1err.gif", "tokn_err.gif", "ship_err.gif", "city_err.gif"})
+            plat::RemoveFile(name);
+        g_screens(g_last);
         return;
     }
+    // Keeps the autosave as "unit_err.dat" and shows the reports, after which the program ends.
+    ReportIntegrityFailures(ToFindings(g_last));
+    // With the reports off the copy is kept and the program ends with a line naming the checks.
     std::string failed;
     if (g_last.cards_failed) failed += " cards";
     if (g_last.tokens_failed) failed += " tokens";

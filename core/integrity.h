@@ -8,7 +8,6 @@ constexpr int kNoEntry = -1;  // "none" in the report fields
 extern const int16_t StackTrueCount[9];
 extern int16_t ExpectedTokens;
 extern int16_t InHandCnt[9];
-extern uint8_t ShowIntegrityReports;
 
 // What the checks found, for the report screens. Territory fields hold positions, site fields
 // positions, every field kNoEntry when nothing was found. Per-nation arrays by NationId 0..11.
@@ -43,8 +42,8 @@ bool CheckShips(IntegrityReport* r);
 // report pictures and hands the findings to the report screens, after which the program ends.
 void CheckGameIntegrity();
 
-// The report screens, installed by the module that draws them. Without them a failure ends the
-// program with a line naming the failed checks.
+// A stand-in for the report screens (for tests); without one the screens of
+// core/integrity_report.h are shown.
 using IntegrityReportScreens = void (*)(const IntegrityReport& report);
 void SetIntegrityReportScreens(IntegrityReportScreens screens);
 // The last findings of CheckGameIntegrity.

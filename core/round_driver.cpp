@@ -10,6 +10,7 @@
 #include "ai/ai_state.h"
 #include "calamity/calamity_phases.h"
 #include "core/autosave.h"
+#include "core/save_files.h"
 #include "core/config.h"
 #include "core/exit.h"
 #include "core/integrity.h"

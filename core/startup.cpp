@@ -8,7 +8,7 @@
 #include "core/crc.h"
 #include "core/datapaths.h"
 #include "core/exit.h"
-#include "core/save_names.h"
+#include "core/save_files.h"
 #include "core/utils.h"
 #include "platform/files.h"
 #include "platform/input.h"
@@ -97,7 +97,7 @@ int RunStartup(int argc, char** argv) {
     std::snprintf(TestSoundName, sizeof TestSoundName, "volcano.wav");
 
     // 7: game files under foreign names get their own names back.
-    if (!RepairSaveFileNames()) return 1;
+    RepairSaveFileNames();  // ends the program itself when a file cannot get its name back
 
     // 8: the pause.
     TraceCheckpoint("Game Just Started");

@@ -11,6 +11,7 @@
 #include "core/primitives.h"
 #include "core/terrflag.h"
 #include "platform/files.h"
+#include "core/integrity_report.h"
 #include "state_fixture.h"
 #include "trade/trade_phases.h"
 
@@ -136,7 +137,8 @@ TEST_F(Integrity, AFailureKeepsTheAutosaveRemovesOldPicturesAndHandsOverToTheRep
     EXPECT_FALSE(plat::FileExists("tokn_err.gif"));
     EXPECT_FALSE(plat::FileExists("card_err.gif"));
 
-    // Without report screens the program ends with a line naming the checks.
+    // With the reports off the program ends with a line naming the checks.
+    ShowIntegrityReports = 0;
     try {
         CheckGameIntegrity();
         ADD_FAILURE() << "no exit";
@@ -144,6 +146,7 @@ TEST_F(Integrity, AFailureKeepsTheAutosaveRemovesOldPicturesAndHandsOverToTheRep
         EXPECT_NE(e.status, 0);
         EXPECT_NE(std::string(ExitMessage).find("tokens"), std::string::npos);
     }
+    ShowIntegrityReports = 1;
 }
 
 }  // namespace

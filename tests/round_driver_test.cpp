@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/autosave.h"
+#include "core/save_files.h"
 #include "core/integrity.h"
 #include "core/round_driver.h"
 #include "core/savefile.h"
@@ -182,9 +183,9 @@ TEST_F(RoundDriver, StopsWithStatusZeroAfterTheNthShowAst) {
 TEST_F(RoundDriver, EndOfGameSaveRewritesThePhaseAutosave) {
     Round = 3;
     AutoSaveAfterPhase(19);
-    Round = 9;  // the live state moves on; the end-of-game save takes the autosave's state back
-    AutoSaveEndOfGame();
-    EXPECT_EQ(Round, 3);
+    Round = 9;  // the live state moves on and stays for the final standings
+    EXPECT_TRUE(AutoSaveEndOfGame());
+    EXPECT_EQ(Round, 9);
     EXPECT_EQ(Description("savgamea.dat"), "AutoSaved at End of Game");
     const std::vector<uint8_t> b = ReadBytes("savgamea.dat");
     EXPECT_TRUE(SaveFileCrcOk(b.data(), b.size()));
