@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "core/phase_names.h"
+#include "core/save_dialogs.h"
 #include "core/savefile.h"
 #include "core/territory.h"
 #include "pbem/pbem_state.h"
@@ -13,7 +14,10 @@ void AutoSaveAfterPhase(int finished_phase) {
     char description[51];
     const char* name = finished_phase >= 0 && finished_phase < kPhaseCount ? PhaseNames[finished_phase] : "";
     std::snprintf(description, sizeof description, "AutoSaved after %s - R%d", name, Round);
-    if (!WriteGameFile("savgamea.dat", description)) ReportError("Can't write savgamea.dat\n");
+    if (WriteGameFile("savgamea.dat", description))
+        GameHasAutosave = true;  // from now on SAVE GAME stores this game's own autosave
+    else
+        ReportError("Can't write savgamea.dat\n");
 }
 
 void AutoSaveEndOfRound() {

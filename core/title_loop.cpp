@@ -197,6 +197,7 @@ void SetUpBoard(bool jumped) {
 }
 
 void StartNewGame() {
+    GameHasAutosave = false;  // an autosave on disk belongs to another game until this one writes its own
     SeedFromClock();
     Round = 1;
     TradeLog.count = 0;
