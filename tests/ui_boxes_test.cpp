@@ -1,11 +1,6 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <vector>
 
 #include "core/button_codes.h"
@@ -13,33 +8,22 @@
 #include "platform/clock.h"
 #include "platform/input.h"
 #include "platform/system.h"
+#include "tests/headless_child.h"
 #include "tests/ui_fixture.h"
 #include "ui/messages.h"
 #include "ui/mouse.h"
 
 namespace {
 
-// Runs body in a child process on the headless backend with the given input script.
+// body's result from a child on the headless backend with the test font and the script given.
 template <class F>
 int InChild(const std::string& script, F body) {
-    const std::filesystem::path path =
-        std::filesystem::temp_directory_path() / ("qv_boxes_" + std::to_string(getpid()) + ".script");
-    std::ofstream(path) << script;
-    std::fflush(nullptr);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        setenv("QUORVANE_VIDEO", "headless", 1);
-        setenv("QUORVANE_INPUT", path.c_str(), 1);
-        setenv("QUORVANE_WATCHDOG_MS", "20000", 1);
-        if (!plat::Startup() || plat::MouseInit() != 0) _exit(90);
+    setenv("QUORVANE_WATCHDOG_MS", "20000", 1);
+    return headless::RunInChild(script, [&] {
         plat::SetVideoMode();
         uitest::ScreenLayer layer;
-        _exit(body());
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    std::filesystem::remove(path);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 99;
+        return body();
+    });
 }
 
 std::vector<uint8_t> PaintScreen() {

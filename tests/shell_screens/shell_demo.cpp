@@ -27,30 +27,9 @@
 #include "ui/pages.h"
 #include "ui/sprites.h"
 #include "ui/text.h"
+#include "tests/real_board.h"
 
 namespace {
-
-bool SetUpBoard(int players) {
-    PlayerCount = players;
-    NationsInGame = players;
-    Options.humans = static_cast<int8_t>(players);
-    Options.flags = kOptMoreThanThree;
-    BoardVariant = ComputeBoardVariant(players, true);
-    ReadTerrFlagFile();
-    LoadMapShapes();
-    MapScrollMinX = ScrollMinXByVariant[BoardVariant];
-    MapScrollMaxX = ScrollMaxXByVariant[BoardVariant];
-    plat::SetTarget(MapHandle);
-    plat::MoveTo(0, 0);
-    if (plat::ShowGifEntry(CatalogueOf(2), "map&pal.gif", 3) != 0) return false;
-    SelectTerritoriesInPlay();
-    LoadAdjacencyAndRoutes();
-    DarkenTerritoriesOutOfPlay();
-    plat::SetTarget(plat::kScreen);
-    ApplyNationVariant();
-    SetupNationTabs(NationsInGame);
-    return true;
-}
 
 // A few units of each nation at home, a treasury, cities and chart squares, and the scores of
 // five rounds.
@@ -101,24 +80,10 @@ void ShowGameScreen() {
 
 int main() {
     if (!plat::Startup() || plat::MouseInit() != 0) return 2;
-    plat::SetVideoMode();
-    SetDataPaths();
-    if (OpenCatalogs() != -1) {
-        std::fprintf(stderr, "shell_demo: the catalogues are missing\n");
+    if (!realboard::SetUpBoard(5)) {
+        std::fprintf(stderr, "shell_demo: the data set is missing\n");
         return 3;
     }
-    for (int f = 0; f < 3; ++f) LoadFont(f, CatalogueOf(1));
-    SelectFont(FontNormal);
-    bool map_failed = false;
-    if (!AllocatePage1() || !AllocateMapAndPage2(&map_failed)) return 4;
-    LoadOpeningSprites();
-    LoadSprites();
-    plat::SetTarget(Page1Handle);
-    plat::MoveTo(0, 0);
-    plat::ShowGifEntry(CatalogueOf(2), "minimap.gif", 3);
-    GrabSprite(MiniMapSprite, 0, 57, 154, 51);
-    plat::SetTarget(plat::kScreen);
-    if (!SetUpBoard(5)) return 5;
     MakeGame();
     ShowGameScreen();
     MarkMouseVisible();
