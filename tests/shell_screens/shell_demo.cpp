@@ -34,26 +34,11 @@ namespace {
 // A few units of each nation at home, a treasury, cities and chart squares, and the scores of
 // five rounds.
 void MakeGame() {
-    InitNationRecords();
-    const NationSet& set = NationSets[NationSetRow(PlayerCount, true)];
-    int k = 0;
-    for (int i = 1; i < set.count && k < NationsInGame; ++i) {
-        const int n = set.nations[i];
-        Nations[n].player_kind = kHuman;
-        TurnOrder[k++] = static_cast<int16_t>(n);
-        int placed = 0;
-        for (int p = 0; p < 157 && placed < 3; ++p) {
-            if (StartNation(TerrFlag[p]) != n || !TerrInPlay[p]) continue;
-            AddTokens(p, n, placed + 2);
-            if (placed == 0 && IsCitySite(TerrFlag[p])) AddCity(p, n);
-            ++placed;
-        }
+    realboard::PlaceHomeUnits(2, [](int n, int k) {
         Nations[n].treasury = static_cast<uint8_t>(3 * k + 4);
         Nations[n].ast_square = static_cast<uint8_t>(1 + k % 3);
         for (int r = 0; r < 6; ++r) ScoreHistory[n][r] = static_cast<int16_t>(r * (40 + 17 * k) % 260 + 10 * r);
-    }
-    TurnOrderCount = static_cast<int16_t>(k);
-    CurrentNation = TurnOrder[0];
+    });
     Round = 6;
     Phase = PhaseConflict;
     Config[0] = kCfgSoundEffects | kCfgAnimations | kCfgRestartConfirm | kCfgShowAiMoves;
