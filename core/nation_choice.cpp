@@ -54,19 +54,9 @@ NationPicture PictureOf(int n, int players) {
     }
 }
 
-const char* BoardPicture(int players) {
-    switch (players) {
-        case 3: return "zoom3.gif";
-        case 4: return "zoom4.gif";
-        case 5: return "zoom5.gif";
-        case 6: return "zoom6.gif";
-        default: return "zoom78.gif";
-    }
-}
-
-// The pictures of one screen, read from catalogue 1 once.
+// The pictures of one screen, read from catalogue 1 once. The board they belong to is the
+// board area of the screen's background: the nation pictures are cut from it at their places.
 struct ChoiceScreen {
-    std::vector<uint8_t> board;
     std::vector<uint8_t> highlighted[10], plain[10];
     NationPicture place[10];
     std::vector<uint8_t> scratch;
@@ -133,16 +123,12 @@ ButtonSet& ChooseNationButtons() {
     return s;
 }
 
-// The arrows, the buttons and the board picture over the background in Page1.
+// The arrows and the buttons over the background in Page1.
 void DrawChoiceScreen(ButtonSet& buttons) {
     plat::SetTarget(Page1Handle);
     DrawSprite(ListArrowSprite[0], 251, 389);
     DrawSprite(ListArrowSprite[1], 376, 389);
     DrawButtonSet(buttons);
-    if (g_screen && !g_screen->board.empty()) {
-        plat::MoveTo(8, 6);
-        plat::ShowGifMemory(g_screen->board.data(), g_screen->board.size(), plat::kGifAtCursor);
-    }
 }
 
 bool Human(int n) { return Nations[n].player_kind == kHuman; }
@@ -270,7 +256,6 @@ void ChooseNations() {
 
     const int row = NationSetRow(PlayerCount, MoreThanThree(Options));
     NationChoices = NationSets[row >= 0 && row < 10 ? row : 8];
-    ReadEntry(BoardPicture(PlayerCount), screen.board);
     for (int i = 1; i < NationChoices.count && i < 10; ++i) {
         const int n = NationChoices.nations[i];
         if (n < 1 || n > 9) continue;

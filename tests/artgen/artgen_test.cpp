@@ -56,15 +56,19 @@ TEST(Artgen, EveryPictureIsDrawnAtItsSize) {
   }
   for (const char* s : {"maped.gif", "c_invld.gif", "tokens2.gif", "tokens.gif", "cardtiny.gif"})
     EXPECT_EQ(Get(s).canvas.w * Get(s).canvas.h, 640 * 480) << s;
-  // The nation pictures: exactly their rectangles.
+  // The nation pictures: exactly their rectangles on the nation-choice board.
   const struct {
     const char* name;
-    int w, h;
+    int x, y, w, h;
     bool highlighted;
-  } nations[] = {{"af48", 208, 123, true}, {"af3", 186, 125, true},  {"ibera", 65, 135, true}, {"italy", 115, 92, true},
-                 {"illy", 167, 35, true},  {"ill3", 167, 35, false}, {"thrce", 97, 29, true},  {"crete", 48, 41, true},
-                 {"cret3", 48, 41, false}, {"asia", 66, 43, true},   {"ass78", 137, 36, true}, {"ass56", 55, 36, true},
-                 {"babln", 49, 147, true}, {"egy78", 249, 58, true}, {"egy6", 200, 58, true}};
+  } nations[] = {{"af48", 121, 196, 208, 123, true}, {"af3", 143, 194, 186, 125, true},
+                 {"ibera", 0, 91, 65, 135, true},    {"italy", 147, 23, 115, 92, true},
+                 {"illy", 154, 0, 167, 35, true},    {"ill3", 154, 0, 167, 35, false},
+                 {"thrce", 312, 0, 97, 29, true},    {"crete", 337, 181, 48, 41, true},
+                 {"cret3", 337, 181, 48, 41, false}, {"asia", 407, 0, 66, 43, true},
+                 {"ass78", 459, 0, 137, 36, true},   {"ass56", 459, 0, 55, 36, true},
+                 {"babln", 575, 0, 49, 147, true},   {"egy78", 315, 261, 249, 58, true},
+                 {"egy6", 315, 261, 200, 58, true}};
   int count = 0;
   for (const auto& n : nations) {
     for (const std::string prefix : {"vq_", "ch_"}) {
@@ -82,6 +86,8 @@ TEST(Artgen, EveryPictureIsDrawnAtItsSize) {
       const auto zeros = std::count(ch.canvas.px.begin(), ch.canvas.px.end(), 0);
       EXPECT_GT(zeros, 0) << ch.name;
       EXPECT_LT(zeros, long(ch.canvas.px.size())) << ch.name;
+      // The nation's homeland fills a good share of its rectangle.
+      EXPECT_GE(long(ch.canvas.px.size()) - zeros, long(ch.canvas.px.size()) / 4) << ch.name;
       // The plain picture is the board itself where the highlight leaves it.
       int same = 0;
       for (size_t i = 0; i < ch.canvas.px.size(); ++i) same += ch.canvas.px[i] != 0 && ch.canvas.px[i] == vq.canvas.px[i];
@@ -89,11 +95,13 @@ TEST(Artgen, EveryPictureIsDrawnAtItsSize) {
     }
   }
   EXPECT_EQ(count, 28);
-  // Plain pictures are the board of their player count, cut at the rectangle.
-  const Picture& board = Get("zoom78.gif");
-  EXPECT_TRUE(board.external);
-  EXPECT_EQ(Get("vq_af48.gif").canvas.px, board.canvas.Crop(121, 196, 208, 123).px);
-  EXPECT_EQ(Get("vq_babln.gif").canvas.px, board.canvas.Crop(575, 0, 49, 147).px);
+  // Plain pictures are the nation-choice board, the board area of its background, cut at the
+  // rectangle.
+  const Picture& choose = Get("choose.gif");
+  for (const auto& n : nations) {
+    EXPECT_EQ(Get(std::string("vq_") + n.name + ".gif").canvas.px, choose.canvas.Crop(n.x + 8, n.y + 6, n.w, n.h).px)
+        << n.name;
+  }
   const Picture& brpc = Get("brpc.gif");
   EXPECT_LE(brpc.canvas.w, 624);
   EXPECT_LE(brpc.canvas.h, 319);

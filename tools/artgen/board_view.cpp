@@ -47,6 +47,10 @@ bool LoadBoardLand(const std::string& data_src_dir, BoardLand& out, std::string&
     out.start_nation[r.pos] = r.start_nation;
     out.territory[r.name] = r.pos;
   }
+  out.map_w = kMapW, out.map_h = kMapH;
+  out.map_owner.assign(size_t(kMapW) * kMapH, -1);
+  for (size_t i = 0; i < out.map_owner.size(); ++i)
+    if (rg.land[i]) out.map_owner[i] = rg.land_owner[i];
   // The board pictures are the map scaled to 624 x 319: a pixel shows the middle of its block.
   out.owner.assign(size_t(out.w) * out.h, -1);
   for (int y = 0; y < out.h; ++y)

@@ -1,7 +1,7 @@
 // qv_artgen: draws the game's pictures from the descriptions under data/art.
 //   qv_artgen build OUT_DIR [ART_DIR]     writes every picture as a GIF87a file into OUT_DIR
 //   qv_artgen contact OUT.png [ART_DIR [PICTURE...]]
-// The board generator's pictures (the nation-choice boards) are read from QUORVANE_DATA_DIR,
+// The board generator's pictures (the ground of the nation-choice board) are read from QUORVANE_DATA_DIR,
 // or from OUT_DIR when building.
 //                                         writes a contact sheet of every picture (or of the
 //                                         named ones) with their plain areas and sprites outlined

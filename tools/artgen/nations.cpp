@@ -11,7 +11,6 @@ Canvas HighlightNation(const Canvas& crop, const std::vector<uint8_t>& mask, int
   for (int y = 0; y < crop.h; ++y)
     for (int x = 0; x < crop.w; ++x) {
       const int m = at(x, y);
-      if (m == 1 && (x + y) % 2 == 0) out.Put(x, y, NationDark(n));
       if (m != 2) continue;
       const bool edge = at(x - 1, y) != 2 || at(x + 1, y) != 2 || at(x, y - 1) != 2 || at(x, y + 1) != 2;
       const Rgb c = pal[crop.At(x, y)];

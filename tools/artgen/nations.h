@@ -6,10 +6,9 @@
 
 namespace artgen {
 
-// The highlighted picture of nation n over a crop of the board. Mask values: 0 sea (colour 0
-// in the picture), 1 other land (a veil of the nation's colour every other pixel, the board
-// showing through), 2 the nation's starting land (its colours, light and shade kept, outlined
-// in white).
+// The highlighted picture of nation n over a crop of the board. Mask value 2 marks the nation's
+// starting land (its colours, light and shade kept, outlined in white); everything else is
+// colour 0, the board showing through.
 Canvas HighlightNation(const Canvas& crop, const std::vector<uint8_t>& mask, int n);
 
 }  // namespace artgen

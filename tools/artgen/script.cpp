@@ -1,10 +1,12 @@
 #include "script.h"
 
+#include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <sstream>
 
 #include "board_view.h"
+#include "homeland.h"
 #include "nations.h"
 #include "sprites.h"
 
@@ -119,6 +121,7 @@ class Runner {
   std::string src_dir_, board_dir_;
   BoardLand land_;
   bool land_loaded_ = false;
+  std::map<std::string, HomelandMap> homelands_;  // picture -> its moved homelands
   std::map<std::string, int> vars_;
   Picture* cur_ = nullptr;
   Picture* from_ = nullptr;
@@ -173,6 +176,7 @@ class Runner {
     if (c == "pair" || c == "plainonly") return NationPictures(ln);
     if (!cur_) return Fail(ln, "no picture started");
     Canvas& cv = cur_->canvas;
+    if (c == "homeland") return Homeland(ln);
     static const std::map<std::string, Texture> kTextures = {
         {"stone", Texture::Stone}, {"papyrus", Texture::Papyrus},       {"bronze", Texture::Bronze},
         {"slate", Texture::Slate}, {"terracotta", Texture::Terracotta}, {"sea", Texture::Sea}};
@@ -295,47 +299,83 @@ class Runner {
     return Fail(ln, "unknown command " + c);
   }
 
-  // pair NAME NATION X Y W H [TERRITORY...]: "vq_NAME.gif", the board under the rectangle, and
-  // "ch_NAME.gif", its land veiled in the nation's colour and the nation's starting territories
-  // (with the named ones, which it starts in only on this board) in full colour; colour 0 on
-  // the sea. plainonly makes the first.
-  bool NationPictures(const Line& ln) {
-    int v[5];
-    if (!from_ || ln.words.size() < 7 || !Nums(ln, 2, 5, v) || v[3] <= 0 || v[4] <= 0 || v[0] < 1 || v[0] > 9)
-      return Fail(ln, ln.words[0] + " NAME NATION X Y W H [TERRITORY...] after board PICTURE");
-    const std::string& name = ln.words[1];
-    const int x0 = ox_ + v[1], y0 = oy_ + v[2];
-    if (x0 < 0 || y0 < 0 || x0 + v[3] > from_->canvas.w || y0 + v[4] > from_->canvas.h)
-      return Fail(ln, "rectangle outside the board picture");
-    if (art_.Find("vq_" + name + ".gif")) return Fail(ln, "nation picture twice: " + name);
-    if (!land_loaded_) {
-      std::string why;
-      if (!LoadBoardLand(src_dir_, land_, why)) return Fail(ln, why);
-      land_loaded_ = true;
-    }
-    std::array<bool, 160> chosen{};
-    for (int t = 0; t < 160; ++t) chosen[t] = land_.start_nation[t] == v[0];
-    for (size_t k = 7; k < ln.words.size(); ++k) {
+  bool LoadLand(const Line& ln) {
+    if (land_loaded_) return true;
+    std::string why;
+    if (!LoadBoardLand(src_dir_, land_, why)) return Fail(ln, why);
+    land_loaded_ = true;
+    return true;
+  }
+
+  // Territory names (an underscore for a space) from word i on.
+  bool Territories(const Line& ln, size_t i, std::vector<int>& out) {
+    for (size_t k = i; k < ln.words.size(); ++k) {
       std::string terr = ln.words[k];
       for (char& ch : terr) ch = ch == '_' ? ' ' : ch;
       const auto it = land_.territory.find(terr);
       if (it == land_.territory.end()) return Fail(ln, "no territory " + terr);
-      chosen[it->second] = true;
+      out.push_back(it->second);
     }
-    const Canvas crop = from_->canvas.Crop(x0, y0, v[3], v[4]);
-    std::vector<uint8_t> mask(size_t(v[3]) * v[4], 0);
-    int inside = 0;
-    for (int y = 0; y < v[4]; ++y)
-      for (int x = 0; x < v[3]; ++x) {
-        const int bx = x0 * land_.w / from_->canvas.w + x, by = y0 * land_.h / from_->canvas.h + y;
-        const int t = bx < land_.w && by < land_.h ? land_.owner[size_t(by) * land_.w + bx] : -1;
-        if (t >= 0 && t < 160) mask[size_t(y) * v[3] + x] = chosen[t] ? 2 : 1, ++inside;
-      }
-    if (inside == 0) return Fail(ln, "no land in the rectangle");
+    return true;
+  }
+
+  // homeland X Y W H TERRITORY...: the territories as the board picture shows them, moved into
+  // the box (board coordinates; the board lies at the origin of the current picture).
+  bool Homeland(const Line& ln) {
+    int v[4];
+    std::vector<int> terrs;
+    if (!from_ || ln.words.size() < 6 || !Nums(ln, 1, 4, v) || v[2] <= 0 || v[3] <= 0)
+      return Fail(ln, "homeland X Y W H TERRITORY... after board PICTURE");
+    if (from_->canvas.w != land_.w || from_->canvas.h != land_.h) return Fail(ln, "the board picture is no board");
+    if (!LoadLand(ln) || !Territories(ln, 5, terrs)) return false;
+    HomelandMap& map = homelands_[cur_->name];
+    if (map.owner.empty()) map.ox = ox_, map.oy = oy_;
+    if (map.ox != ox_ || map.oy != oy_) return Fail(ln, "homelands of one picture at different origins");
+    if (!PlaceHomeland(from_->canvas, land_, terrs, v[0], v[1], v[2], v[3], cur_->canvas, map))
+      return Fail(ln, "no land in the territories");
+    return true;
+  }
+
+  // pair NAME NATION X Y W H TERRITORY...: "vq_NAME.gif", the picture's board under the
+  // rectangle (board coordinates), and "ch_NAME.gif", the nation's homeland there (the named
+  // territories as moved by homeland lines) in its colours, colour 0 elsewhere. The homeland must
+  // lie inside the rectangle. plainonly makes the first only, its territories not needed.
+  bool NationPictures(const Line& ln) {
+    int v[5];
+    const bool pair = ln.words[0] == "pair";
+    if (!from_ || ln.words.size() < (pair ? 8u : 7u) || !Nums(ln, 2, 5, v) || v[3] <= 0 || v[4] <= 0 || v[0] < 1 ||
+        v[0] > 9)
+      return Fail(ln, ln.words[0] + " NAME NATION X Y W H TERRITORY... after board PICTURE");
+    const auto hm = homelands_.find(from_->name);
+    if (hm == homelands_.end()) return Fail(ln, "no homelands drawn on " + from_->name);
+    const HomelandMap& map = hm->second;
+    const std::string& name = ln.words[1];
+    const int x0 = map.ox + v[1], y0 = map.oy + v[2];
+    if (v[1] < 0 || v[2] < 0 || v[1] + v[3] > land_.w || v[2] + v[4] > land_.h || x0 + v[3] > from_->canvas.w ||
+        y0 + v[4] > from_->canvas.h)
+      return Fail(ln, "rectangle outside the board");
+    if (art_.Find("vq_" + name + ".gif")) return Fail(ln, "nation picture twice: " + name);
     if (art_.pictures.size() + 3 >= art_.pictures.capacity()) return Fail(ln, "too many pictures");
+    const Canvas crop = from_->canvas.Crop(x0, y0, v[3], v[4]);
     art_.pictures.push_back({"vq_" + name + ".gif", crop, {}, false, false});
-    if (ln.words[0] == "pair") art_.pictures.push_back({"ch_" + name + ".gif", HighlightNation(crop, mask, v[0]), {}, true, false});
     cur_ = nullptr;
+    if (!pair) return true;
+    std::vector<int> terrs;
+    if (!Territories(ln, 7, terrs)) return false;
+    auto chosen = [&](int t) { return std::find(terrs.begin(), terrs.end(), t) != terrs.end(); };
+    std::vector<uint8_t> mask(size_t(v[3]) * v[4], 0);
+    for (int y = 0; y < map.h; ++y)
+      for (int x = 0; x < map.w; ++x) {
+        if (!chosen(map.At(x, y))) continue;
+        if (x < x0 || y < y0 || x >= x0 + v[3] || y >= y0 + v[4])
+          return Fail(ln, "the homeland of " + name + " reaches outside its rectangle at " + std::to_string(x - map.ox) +
+                              "," + std::to_string(y - map.oy));
+        mask[size_t(y - y0) * v[3] + (x - x0)] = 2;
+      }
+    for (int t : terrs)
+      if (std::find(map.owner.begin(), map.owner.end(), t) == map.owner.end())
+        return Fail(ln, "territory not moved onto the board: " + std::to_string(t));
+    art_.pictures.push_back({"ch_" + name + ".gif", HighlightNation(crop, mask, v[0]), {}, true, false});
     return true;
   }
 };
