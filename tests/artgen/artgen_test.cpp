@@ -260,6 +260,49 @@ TEST(Artgen, BackgroundsLeaveTheirTextRegionsPlain) {
     }
 }
 
+// A nation picture is refused unless the nation's homeland, as moved onto the board, lies inside
+// its rectangle.
+TEST(Artgen, NationPicturesHoldTheirWholeHomeland) {
+  namespace fs = std::filesystem;
+  const auto root = fs::temp_directory_path() / "qv_artgen_homeland_test";
+  fs::remove_all(root);
+  fs::create_directories(root / "art");
+  const fs::path data = fs::path(QV_ART_DIR).parent_path();
+  fs::create_directory_symlink(data / "geo", root / "geo");
+  fs::create_directory_symlink(data / "board", root / "board");
+  const std::string head = "picture c.gif 640 480\nboard zoom78.gif\ncopy zoom78.gif 0 0 624 319 8 6\norigin 8 6\n";
+  const struct {
+    const char* text;
+    const char* message;  // "" when the description is good
+  } cases[] = {
+      {"homeland 339 183 44 37 PHAESTOS KNOSSUS\nboard c.gif\npair k 5 337 181 48 41 PHAESTOS KNOSSUS\n", ""},
+      {"homeland 300 183 44 37 PHAESTOS KNOSSUS\nboard c.gif\npair k 5 337 181 48 41 PHAESTOS KNOSSUS\n",
+       "t.art:7: the homeland of k reaches outside its rectangle at "},
+      {"homeland 339 183 44 37 PHAESTOS\nboard c.gif\npair k 5 337 181 48 41 PHAESTOS KNOSSUS\n",
+       "t.art:7: territory not moved onto the board: KNOSSUS"},
+      {"pair k 5 337 181 48 41 PHAESTOS\n", "t.art:5: no homelands drawn on zoom78.gif"},
+  };
+  for (const auto& c : cases) {
+    std::ofstream(root / "art" / "pictures.txt") << "t.art\n";
+    std::ofstream(root / "art" / "t.art") << head << c.text;
+    Art art;
+    std::string err;
+    const bool ok = artgen::BuildArt((root / "art").string(), QV_BOARD_DIR, art, err);
+    EXPECT_EQ(ok, std::string(c.message).empty()) << c.text << err;
+    EXPECT_EQ(err.substr(0, std::strlen(c.message)), c.message) << c.text;
+    if (!ok) continue;
+    // The highlight covers the homeland and nothing around it; the plain picture is the board.
+    const Picture* ch = art.Find("ch_k.gif");
+    const Picture* vq = art.Find("vq_k.gif");
+    ASSERT_TRUE(ch && vq);
+    EXPECT_EQ(vq->canvas.px, art.Find("c.gif")->canvas.Crop(345, 187, 48, 41).px);
+    const long zeros = std::count(ch->canvas.px.begin(), ch->canvas.px.end(), 0);
+    EXPECT_GT(zeros, 0);
+    EXPECT_GE(long(ch->canvas.px.size()) - zeros, long(ch->canvas.px.size()) / 4);
+  }
+  fs::remove_all(root);
+}
+
 TEST(Artgen, FaultyDescriptionsAreRefusedWithTheirLine) {
   const auto dir = std::filesystem::temp_directory_path() / "qv_artgen_test";
   std::filesystem::create_directories(dir);

@@ -372,9 +372,9 @@ class Runner {
                               "," + std::to_string(y - map.oy));
         mask[size_t(y - y0) * v[3] + (x - x0)] = 2;
       }
-    for (int t : terrs)
-      if (std::find(map.owner.begin(), map.owner.end(), t) == map.owner.end())
-        return Fail(ln, "territory not moved onto the board: " + std::to_string(t));
+    for (size_t k = 0; k < terrs.size(); ++k)
+      if (std::find(map.owner.begin(), map.owner.end(), terrs[k]) == map.owner.end())
+        return Fail(ln, "territory not moved onto the board: " + ln.words[7 + k]);
     art_.pictures.push_back({"ch_" + name + ".gif", HighlightNation(crop, mask, v[0]), {}, true, false});
     return true;
   }
