@@ -1,6 +1,8 @@
 #include "homeland.h"
 
 #include <algorithm>
+#include <array>
+#include <map>
 
 namespace artgen {
 
@@ -8,6 +10,7 @@ namespace {
 
 constexpr uint8_t kShore = 228;    // the board's coastline
 constexpr uint8_t kShallow = 90;   // the board's coastal water
+constexpr uint8_t kBorder = 140, kBorderDark = 137;  // its territory borders
 constexpr double kMaxStretch = 4.0;
 
 }  // namespace
@@ -32,18 +35,24 @@ bool PlaceHomeland(const Canvas& board, const BoardLand& land, const std::vector
   if (sy > sx * kMaxStretch) sy = sx * kMaxStretch;
   const int w = std::max(1, int(sx * (x1 - x0 + 1) + 0.5)), h = std::max(1, int(sy * (y1 - y0 + 1) + 0.5));
   const int left = map.ox + bx + (bw - w) / 2, top = map.oy + by + (bh - h) / 2;
+  // Each territory in the colour the board picture shows most of it in (its names, cities and
+  // borders left out, since they would come out stretched).
+  std::map<int, uint8_t> tint;
+  for (int t : terrs) {
+    std::array<int, 256> count{};
+    for (size_t i = 0; i < land.owner.size() && i < board.px.size(); ++i)
+      if (land.owner[i] == t) ++count[board.px[i]];
+    tint[t] = uint8_t(std::max_element(count.begin(), count.end()) - count.begin());
+  }
   // The shapes, each pixel from the middle of its source block.
   std::vector<int> shape(size_t(w) * h, -1);
-  std::vector<uint8_t> colour(size_t(w) * h, 0);
   for (int v = 0; v < h; ++v)
     for (int u = 0; u < w; ++u) {
-      const int x = x0 + int((u + 0.5) / sx), y = y0 + int((v + 0.5) / sy);
-      const int t = source(x, y);
-      if (t < 0 || !wanted(t)) continue;
-      shape[size_t(v) * w + u] = t;
-      colour[size_t(v) * w + u] = board.At(x * board.w / land.map_w, y * board.h / land.map_h);
+      const int t = source(x0 + int((u + 0.5) / sx), y0 + int((v + 0.5) / sy));
+      if (t >= 0 && wanted(t)) shape[size_t(v) * w + u] = t;
     }
-  auto in_shape = [&](int u, int v) { return u >= 0 && v >= 0 && u < w && v < h && shape[size_t(v) * w + u] >= 0; };
+  auto at = [&](int u, int v) { return u >= 0 && v >= 0 && u < w && v < h ? shape[size_t(v) * w + u] : -1; };
+  auto in_shape = [&](int u, int v) { return at(u, v) >= 0; };
   // Shallows two pixels wide around the shapes, leaving the homelands placed before.
   for (int v = -2; v < h + 2; ++v)
     for (int u = -2; u < w + 2; ++u) {
@@ -59,7 +68,9 @@ bool PlaceHomeland(const Canvas& board, const BoardLand& land, const std::vector
       const bool edge = !in_shape(u - 1, v) || !in_shape(u + 1, v) || !in_shape(u, v - 1) || !in_shape(u, v + 1);
       const int px = left + u, py = top + v;
       if (!dst.In(px, py)) continue;
-      dst.Put(px, py, edge ? kShore : colour[size_t(v) * w + u]);
+      const int t = at(u, v);
+      const bool border = (in_shape(u + 1, v) && at(u + 1, v) != t) || (in_shape(u, v + 1) && at(u, v + 1) != t);
+      dst.Put(px, py, edge ? kShore : border ? ((px + py) % 3 == 0 ? kBorderDark : kBorder) : tint[t]);
       map.owner[size_t(py) * map.w + px] = shape[size_t(v) * w + u];
     }
   return true;

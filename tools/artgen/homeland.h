@@ -20,7 +20,8 @@ struct HomelandMap {
 // Draws the territories terrs of the board picture (land gives its pixels) into the box
 // (bx, by, bw, bh) of the board area of dst, the box in board coordinates: the shapes keep their
 // layout, scaled to the box with their proportions distorted at most by a factor 4, centred;
-// a shore line and shallows around them. False when the territories have no land.
+// each territory flat in its colour on the board, with the board's borders, a shore line and
+// shallows around them. False when the territories have no land.
 bool PlaceHomeland(const Canvas& board, const BoardLand& land, const std::vector<int>& terrs, int bx, int by,
                    int bw, int bh, Canvas& dst, HomelandMap& map);
 
