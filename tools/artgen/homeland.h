@@ -17,7 +17,7 @@ struct HomelandMap {
   int At(int x, int y) const { return x >= 0 && y >= 0 && x < w && y < h ? owner[size_t(y) * w + x] : -1; }
 };
 
-// Draws the territories terrs of the board picture (land gives its pixels) into the box
+// Draws the territories terrs of the board picture (their shapes from land) into the box
 // (bx, by, bw, bh) of the board area of dst, the box in board coordinates: the shapes keep their
 // layout, scaled to the box with their proportions distorted at most by a factor 4, centred;
 // each territory flat in its colour on the board, with the board's borders, a shore line and

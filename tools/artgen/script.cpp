@@ -342,8 +342,8 @@ class Runner {
   // lie inside the rectangle. plainonly makes the first only, its territories not needed.
   bool NationPictures(const Line& ln) {
     int v[5];
-    const bool pair = ln.words[0] == "pair";
-    if (!from_ || ln.words.size() < (pair ? 8u : 7u) || !Nums(ln, 2, 5, v) || v[3] <= 0 || v[4] <= 0 || v[0] < 1 ||
+    const bool highlighted = ln.words[0] == "pair";
+    if (!from_ || ln.words.size() < (highlighted ? 8u : 7u) || !Nums(ln, 2, 5, v) || v[3] <= 0 || v[4] <= 0 || v[0] < 1 ||
         v[0] > 9)
       return Fail(ln, ln.words[0] + " NAME NATION X Y W H TERRITORY... after board PICTURE");
     const auto hm = homelands_.find(from_->name);
@@ -359,7 +359,7 @@ class Runner {
     const Canvas crop = from_->canvas.Crop(x0, y0, v[3], v[4]);
     art_.pictures.push_back({"vq_" + name + ".gif", crop, {}, false, false});
     cur_ = nullptr;
-    if (!pair) return true;
+    if (!highlighted) return true;
     std::vector<int> terrs;
     if (!Territories(ln, 7, terrs)) return false;
     auto chosen = [&](int t) { return std::find(terrs.begin(), terrs.end(), t) != terrs.end(); };
