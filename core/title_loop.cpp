@@ -37,6 +37,7 @@
 #include "ui/messages.h"
 #include "ui/mouse.h"
 #include "ui/pages.h"
+#include "ui/screen_state.h"
 #include "ui/sprites.h"
 #include "ui/text.h"
 
@@ -117,6 +118,7 @@ void TitleLoopPass() {
             }
             RunGameRounds();
         } catch (const GameRestartJump&) {
+            ResetScreenLayerState();
             jumped = true;
         }
     }
@@ -230,6 +232,7 @@ void RunTitleLoop() {
             PendingTitleChoice = 0;  // the title restart point
             for (;;) TitleLoopPass();
         } catch (const TitleRestartJump&) {
+            ResetScreenLayerState();
         }
     }
 }

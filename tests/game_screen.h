@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "core/mapdata.h"
 #include "core/nation.h"
 #include "core/phase_names.h"
 #include "core/territory.h"
 #include "platform/video.h"
 #include "ui/buttons.h"
+#include "ui/highlights.h"
 #include "ui/input.h"
 #include "ui/mapview.h"
 #include "ui/pages.h"
@@ -24,6 +26,17 @@ inline void ComposeGameScreen(int nations, int variant) {
     for (int k = 0; k < kNationRecords; ++k) Nations[k] = {};
     for (int k = 1; k <= 9; ++k) Nations[k].player_kind = k <= nations ? kHuman : kNotInPlay;
     CurrentNation = 1;
+    // A board left by an earlier test in this process: no units, no highlights, every position in
+    // play and no shapes (the map window then shows only the picture).
+    ClearTerr();
+    ClearCityBuilt();
+    ClearTerrHighlights();
+    ClearTokenHighlights();
+    ClearShipHighlights();
+    FreeMapData();
+    UnitDisplay = 3;
+    OverviewMode = 0;
+    MoveMode = 0;
     Round = 3;
     Phase = PhaseMovement;
     MapScrollMinX = ScrollMinXByVariant[variant];

@@ -7,8 +7,11 @@
 #include <vector>
 
 #include "core/exit.h"
+#include "core/autosave.h"
+#include "core/integrity.h"
 #include "core/integrity_report.h"
 #include "core/savefile.h"
+#include "trade/trade_phases.h"
 #include "platform/gif.h"
 #include "state_fixture.h"
 #include "tests/ui_child.h"
@@ -126,6 +129,30 @@ TEST_F(IntegrityReports, WithTheReportsOffOnlyTheCopyIsMade) {
               50);
     EXPECT_EQ(ReadBytes("unit_err.dat"), ReadBytes("savgamea.dat"));
     EXPECT_FALSE(std::filesystem::exists("city_err.gif"));
+}
+
+}  // namespace
+
+namespace {
+
+// The whole road: a phase leaves a token where the nation's list does not have it; the check
+// after the phase keeps the game from before the phase and shows the token report.
+TEST_F(IntegrityReports, AnInjectedTokenFaultAfterAPhaseIsReported) {
+    const int status = uitest::RunUiChild(kClickQuit, [] {
+        SetExitThrows(true);
+        InitTradingCards();  // a consistent deck: the token check is the only one to fail
+        AutoSaveAfterPhase(4);
+        ++TerrAt(3).NumTok[0];  // what a faulty phase might leave behind
+        try {
+            CheckGameIntegrity();
+        } catch (const ProgramExit& e) {
+            return 10 + e.status;
+        }
+        return 50;
+    });
+    EXPECT_EQ(status, 10);
+    EXPECT_EQ(ReadBytes("unit_err.dat"), ReadBytes("savgamea.dat"));
+    EXPECT_TRUE(IsFullScreenGif("tokn_err.gif"));
 }
 
 }  // namespace

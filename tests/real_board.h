@@ -73,4 +73,32 @@ inline bool SetUpBoard(int players) {
     return true;
 }
 
+// The nations of the board in play as humans in TurnOrder, each with tokens on its first three
+// starting territories (first + 0, + 1, + 2) and a city on the first when it is a city site.
+// each_nation(n, k) runs after nation n (the k-th) is placed.
+template <class F>
+void PlaceHomeUnits(int first, F each_nation) {
+    InitNationRecords();
+    const NationSet& set = NationSets[NationSetRow(PlayerCount, PlayerCount > 3)];
+    int k = 0;
+    for (int i = 1; i < set.count && k < NationsInGame; ++i) {
+        const int n = set.nations[i];
+        Nations[n].player_kind = kHuman;
+        TurnOrder[k++] = static_cast<int16_t>(n);
+        int placed = 0;
+        for (int p = 0; p < 157 && placed < 3; ++p) {
+            if (StartNation(TerrFlag[p]) != n || !TerrInPlay[p]) continue;
+            AddTokens(p, n, first + placed);
+            if (placed == 0 && IsCitySite(TerrFlag[p])) AddCity(p, n);
+            ++placed;
+        }
+        each_nation(n, k);
+    }
+    TurnOrderCount = static_cast<int16_t>(k);
+    CurrentNation = TurnOrder[0];
+}
+inline void PlaceHomeUnits(int first) {
+    PlaceHomeUnits(first, [](int, int) {});
+}
+
 }  // namespace realboard

@@ -1,11 +1,6 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <vector>
 
 #include "core/button_codes.h"
@@ -13,33 +8,22 @@
 #include "platform/clock.h"
 #include "platform/input.h"
 #include "platform/system.h"
+#include "tests/headless_child.h"
 #include "tests/ui_fixture.h"
 #include "ui/messages.h"
 #include "ui/mouse.h"
 
 namespace {
 
-// Runs body in a child process on the headless backend with the given input script.
+// body's result from a child on the headless backend with the test font and the script given.
 template <class F>
 int InChild(const std::string& script, F body) {
-    const std::filesystem::path path =
-        std::filesystem::temp_directory_path() / ("qv_boxes_" + std::to_string(getpid()) + ".script");
-    std::ofstream(path) << script;
-    std::fflush(nullptr);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        setenv("QUORVANE_VIDEO", "headless", 1);
-        setenv("QUORVANE_INPUT", path.c_str(), 1);
-        setenv("QUORVANE_WATCHDOG_MS", "20000", 1);
-        if (!plat::Startup() || plat::MouseInit() != 0) _exit(90);
+    setenv("QUORVANE_WATCHDOG_MS", "20000", 1);
+    return headless::RunInChild(script, [&] {
         plat::SetVideoMode();
         uitest::ScreenLayer layer;
-        _exit(body());
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    std::filesystem::remove(path);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 99;
+        return body();
+    });
 }
 
 std::vector<uint8_t> PaintScreen() {
@@ -87,6 +71,26 @@ TEST(StandardBoxes, BoxWidthRules) {
         int chars, width;
     } cases[] = {{3, 180}, {34, 180}, {35, 185}, {69, 355}, {71, 365}, {72, 370}, {73, 350}, {100, 350}};
     for (const Case& c : cases) EXPECT_EQ(StandardBoxWidth(std::string(c.chars, 'x').c_str()), c.width) << c.chars;
+}
+
+}  // namespace
+
+#include "tests/game_screen_fixture.h"
+
+namespace {
+
+TEST(EventMessage, ContinueTakesOutItsOwnButtonNotTheScreens) {
+    // The screen has a button 42 of its own at (500, 400); the message's CONTINUE sits at (265, 428).
+    EXPECT_EQ(shelltest::InGame("click 300 435\n", [] {
+                  Button own = MakeButton(500, 400, 60, 19, "MINE", 42, StyleFramed, FontNormal);
+                  AppendButton(GameScreenButtons, own);
+                  const int count = GameScreenButtons.count;
+                  ShowEventMessage(WaitContinue, 1, FocusNone, "A message.", MediaNone);
+                  if (GameScreenButtons.count != count) return 1;
+                  const Button& last = GameScreenButtons.buttons[count - 1];
+                  return last.id == 42 && last.x == 500 && std::string(last.label) == "MINE" ? 0 : 2;
+              }),
+              0);
 }
 
 }  // namespace

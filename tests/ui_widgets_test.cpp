@@ -11,6 +11,8 @@
 #include "ui/buttons.h"
 #include "ui/highlights.h"
 #include "ui/mouse.h"
+#include "ui/screen_save.h"
+#include "ui/screen_state.h"
 
 namespace {
 
@@ -136,6 +138,21 @@ TEST_F(ButtonTest, DrawnStatesAndHotAreas) {
         }
     EXPECT_TRUE(found23);
     EXPECT_FALSE(found40);
+}
+
+TEST_F(ButtonTest, ARestartLeavesNoBoxBehind) {
+    MessageRect = {169, 332, 300, 123};
+    SaveAndDisableButtons(set);
+    SaveScreenArea(0, 0, 9, 9);
+    DrawButtonSet(set);
+    ResetScreenLayerState();
+    EXPECT_EQ(MessageRect.y, kDefaultMessageRect.y);
+    EXPECT_EQ(MessageRect.h, kDefaultMessageRect.h);
+    EXPECT_EQ(CurrentButtonSet, nullptr);
+    EXPECT_EQ(SavedScreenAreas(), 0);
+    RestoreButtonsEnabled(set);  // the save was dropped: nothing changes
+    EXPECT_EQ(GetButtonEnabled(set, 42), 0);
+    EXPECT_EQ(GetCurrentFont(), FontNormal);
 }
 
 TEST(ButtonSetLimit, MoreThanFiftyIsFatal) {

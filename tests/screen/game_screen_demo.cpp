@@ -37,27 +37,6 @@
 
 namespace {
 
-// A few units of each nation near its home, found from the starting territories.
-void PlaceUnits() {
-    InitNationRecords();
-    const NationSet& set = NationSets[NationSetRow(PlayerCount, true)];
-    int k = 0;
-    for (int i = 1; i < set.count && k < NationsInGame; ++i) {
-        const int n = set.nations[i];
-        Nations[n].player_kind = kHuman;
-        TurnOrder[k++] = static_cast<int16_t>(n);
-        int placed = 0;
-        for (int p = 0; p < 157 && placed < 3; ++p) {
-            if (StartNation(TerrFlag[p]) != n || !TerrInPlay[p]) continue;
-            AddTokens(p, n, placed + 1);
-            if (placed == 0 && IsCitySite(TerrFlag[p])) AddCity(p, n);
-            ++placed;
-        }
-    }
-    TurnOrderCount = static_cast<int16_t>(k);
-    CurrentNation = TurnOrder[0];
-}
-
 void ShowGameScreen() {
     ScreenBackground = BgMapScreen;
     SetBackground(BgMapScreen);
@@ -86,7 +65,7 @@ int main() {
         std::fprintf(stderr, "game_screen_demo: the data set is missing\n");
         return 3;
     }
-    PlaceUnits();
+    realboard::PlaceHomeUnits(1);
     Round = 1;
     Phase = 0;
     ShowGameScreen();

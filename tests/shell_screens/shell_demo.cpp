@@ -27,54 +27,18 @@
 #include "ui/pages.h"
 #include "ui/sprites.h"
 #include "ui/text.h"
+#include "tests/real_board.h"
 
 namespace {
-
-bool SetUpBoard(int players) {
-    PlayerCount = players;
-    NationsInGame = players;
-    Options.humans = static_cast<int8_t>(players);
-    Options.flags = kOptMoreThanThree;
-    BoardVariant = ComputeBoardVariant(players, true);
-    ReadTerrFlagFile();
-    LoadMapShapes();
-    MapScrollMinX = ScrollMinXByVariant[BoardVariant];
-    MapScrollMaxX = ScrollMaxXByVariant[BoardVariant];
-    plat::SetTarget(MapHandle);
-    plat::MoveTo(0, 0);
-    if (plat::ShowGifEntry(CatalogueOf(2), "map&pal.gif", 3) != 0) return false;
-    SelectTerritoriesInPlay();
-    LoadAdjacencyAndRoutes();
-    DarkenTerritoriesOutOfPlay();
-    plat::SetTarget(plat::kScreen);
-    ApplyNationVariant();
-    SetupNationTabs(NationsInGame);
-    return true;
-}
 
 // A few units of each nation at home, a treasury, cities and chart squares, and the scores of
 // five rounds.
 void MakeGame() {
-    InitNationRecords();
-    const NationSet& set = NationSets[NationSetRow(PlayerCount, true)];
-    int k = 0;
-    for (int i = 1; i < set.count && k < NationsInGame; ++i) {
-        const int n = set.nations[i];
-        Nations[n].player_kind = kHuman;
-        TurnOrder[k++] = static_cast<int16_t>(n);
-        int placed = 0;
-        for (int p = 0; p < 157 && placed < 3; ++p) {
-            if (StartNation(TerrFlag[p]) != n || !TerrInPlay[p]) continue;
-            AddTokens(p, n, placed + 2);
-            if (placed == 0 && IsCitySite(TerrFlag[p])) AddCity(p, n);
-            ++placed;
-        }
+    realboard::PlaceHomeUnits(2, [](int n, int k) {
         Nations[n].treasury = static_cast<uint8_t>(3 * k + 4);
         Nations[n].ast_square = static_cast<uint8_t>(1 + k % 3);
         for (int r = 0; r < 6; ++r) ScoreHistory[n][r] = static_cast<int16_t>(r * (40 + 17 * k) % 260 + 10 * r);
-    }
-    TurnOrderCount = static_cast<int16_t>(k);
-    CurrentNation = TurnOrder[0];
+    });
     Round = 6;
     Phase = PhaseConflict;
     Config[0] = kCfgSoundEffects | kCfgAnimations | kCfgRestartConfirm | kCfgShowAiMoves;
@@ -101,24 +65,10 @@ void ShowGameScreen() {
 
 int main() {
     if (!plat::Startup() || plat::MouseInit() != 0) return 2;
-    plat::SetVideoMode();
-    SetDataPaths();
-    if (OpenCatalogs() != -1) {
-        std::fprintf(stderr, "shell_demo: the catalogues are missing\n");
+    if (!realboard::SetUpBoard(5)) {
+        std::fprintf(stderr, "shell_demo: the data set is missing\n");
         return 3;
     }
-    for (int f = 0; f < 3; ++f) LoadFont(f, CatalogueOf(1));
-    SelectFont(FontNormal);
-    bool map_failed = false;
-    if (!AllocatePage1() || !AllocateMapAndPage2(&map_failed)) return 4;
-    LoadOpeningSprites();
-    LoadSprites();
-    plat::SetTarget(Page1Handle);
-    plat::MoveTo(0, 0);
-    plat::ShowGifEntry(CatalogueOf(2), "minimap.gif", 3);
-    GrabSprite(MiniMapSprite, 0, 57, 154, 51);
-    plat::SetTarget(plat::kScreen);
-    if (!SetUpBoard(5)) return 5;
     MakeGame();
     ShowGameScreen();
     MarkMouseVisible();

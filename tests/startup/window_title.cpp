@@ -1,8 +1,6 @@
 // The program in a real window: once the title menu is up, a click on QUIT TO DOS ends it, and
 // what the window showed at that moment is written as a PNG for comparison with the headless
 // reference. The click comes from a second thread, as the window system would deliver it.
-#include <png.h>
-
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -13,7 +11,7 @@
 #include "core/hv_qorn.h"
 #include "platform/clock.h"
 #include "platform/input.h"
-#include "platform/sdl/sdl_testing.h"
+#include "tests/screen/window_shot.h"
 #include "platform/sdl_backend.h"
 #include "platform/system.h"
 #include "platform/video.h"
@@ -22,24 +20,11 @@ namespace {
 
 void WriteWindowShot() {
     const std::string path = plat::Env("QUORVANE_WINDOW_SHOT");
-    std::vector<uint32_t> frame;
     // A frame without the pointer, which the headless page never shows.
     plat::MouseCursor(false);
     plat::MarkScreenDirty();
     plat::Delay(100);
-    if (path.empty() || !plat::sdl_testing::ReadWindowFrame(&frame)) return;
-    std::vector<uint8_t> rgb(frame.size() * 3);
-    for (size_t i = 0; i < frame.size(); ++i) {
-        rgb[i * 3] = static_cast<uint8_t>(frame[i] >> 16);
-        rgb[i * 3 + 1] = static_cast<uint8_t>(frame[i] >> 8);
-        rgb[i * 3 + 2] = static_cast<uint8_t>(frame[i]);
-    }
-    png_image img{};
-    img.version = PNG_IMAGE_VERSION;
-    img.width = plat::kScreenWidth;
-    img.height = plat::kScreenHeight;
-    img.format = PNG_FORMAT_RGB;
-    png_image_write_to_file(&img, path.c_str(), 0, rgb.data(), 0, nullptr);
+    if (!path.empty()) screenshot::WriteWindowShot(path);
 }
 
 }  // namespace
