@@ -20,7 +20,10 @@
 #include "tests/headless_child.h"
 #include "tests/real_board.h"
 #include "tests/scratch_dir.h"
+#include "platform/video.h"
 #include "ui/event_media.h"
+#include "ui/messages.h"
+#include "ui/pages.h"
 #include "ui/sound.h"
 #include "ui/titles.h"
 
@@ -215,6 +218,33 @@ TEST_F(SoundLayer, PhaseMusicFollowsThePhases) {
         Phase = 5;
         PlayPhaseMusic();
         return Started(true).size() == count ? 0 : 9;
+    });
+}
+
+// Zeus's animation leaves its sound playing; the barbarians' picture shows with animations off
+// and stays on the screen while the composition page keeps what was under it.
+TEST_F(SoundLayer, MessageMediaOfZeusAndTheBarbarians) {
+    NEED_DATA();
+    headless::InChild("", [] {
+        if (!StartRecording(kAllOn | kCfgAnimations, 5, 5, 0)) return 1;
+        PlayMessageMedia(MediaZeus);
+        const auto effects = Started(false);
+        if (effects.size() != 1 || effects[0].name != "zeus.wav" || effects[0].played_ms >= 0) return 2;
+        Config[0] = kAllOn;
+        PlayMessageMedia(MediaZeus);  // animations off: nothing
+        if (Started(false).size() != 1) return 3;
+        const uint8_t* page = plat::BufferPixels(Page1Handle);
+        const uint8_t* screen = plat::BufferPixels(plat::kScreen);
+        const size_t n = static_cast<size_t>(plat::kScreenWidth) * plat::kScreenHeight;
+        std::memset(plat::BufferPixels(Page1Handle), 7, n);
+        std::memset(plat::BufferPixels(plat::kScreen), 7, n);
+        PlayMessageMedia(MediaBarbarians);
+        for (size_t i = 0; i < n; ++i)
+            if (page[i] != 7) return 4;
+        int changed = 0;
+        for (int y = 6; y <= 324; ++y)
+            for (int x = 8; x <= 631; ++x) changed += screen[y * plat::kScreenWidth + x] != 7;
+        return changed > 1000 && Started(false).size() == 1 ? 0 : 5;
     });
 }
 
