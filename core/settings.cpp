@@ -7,6 +7,7 @@
 #include "ui/input.h"
 #include "ui/mouse.h"
 #include "ui/pages.h"
+#include "ui/sound.h"
 #include "ui/sprites.h"
 #include "ui/text.h"
 
@@ -142,8 +143,6 @@ void ShowAudioVisuals() {
     DrawCheckBox(Page1Handle, kAnimationsRowY, ConfigFlag(0, kCfgAnimations));
     ShowDialog(AudioVisualsButtons, 179);
 
-    // The sound layer is not wired in here yet: the switches and volumes change Config and the
-    // file only, without stopping, pausing, resuming or sounding anything.
     bool changed = false;
     auto flip = [&](uint8_t mask, int row_y) {
         FlipConfigFlag(0, mask);
@@ -155,10 +154,19 @@ void ShowAudioVisuals() {
         const int effects = EffectsVolume(), music = MusicVolume();
         switch (r) {
             case -123:
-                if (!LowMemory) flip(kCfgSoundEffects, kEffectsRowY);
+                if (LowMemory) break;
+                flip(kCfgSoundEffects, kEffectsRowY);
+                if (!ConfigFlag(0, kCfgSoundEffects) && AnySamplePlaying()) {
+                    EndEffectSample(0);
+                    EndEffectSample(2);  // the looping market sound too
+                }
                 break;
             case -124:
                 flip(kCfgMusic, kMusicRowY);
+                if (ConfigFlag(0, kCfgMusic))
+                    ResumeMusic();
+                else
+                    PauseMusic();
                 break;
             case -125:
                 if (!LowMemory) flip(kCfgAnimations, kAnimationsRowY);
@@ -169,6 +177,8 @@ void ShowAudioVisuals() {
                 if (r == -132 ? effects <= 0 : effects > 8) break;
                 SetEffectsVolume(effects + (r == -132 ? -1 : 1));
                 DrawVolume(plat::kScreen, kEffectsRowY, EffectsVolume());
+                LoadEffect(1, VolumeTestSound);
+                StartEffect(1, SoundLevel(EffectsVolume()), 1);
                 changed = true;
                 break;
             case -134:  // music down
@@ -177,11 +187,17 @@ void ShowAudioVisuals() {
                 if (r == -134 ? music <= 0 : music >= 9) break;
                 SetMusicVolume(music + (r == -134 ? -1 : 1));
                 DrawVolume(plat::kScreen, kMusicRowY, MusicVolume());
+                SetMusicLevel(SoundLevel(MusicVolume()));
                 changed = true;
                 break;
             default:
                 break;
         }
+    }
+    if (DigitalSoundPresent) {
+        EndEffectSample(1);
+        LoadEffect(1, "");
+        SetEffectVolume(0, SoundLevel(EffectsVolume()));
     }
     if (changed) SaveConfig();
 }

@@ -17,6 +17,7 @@
 #include "ui/mouse.h"
 #include "ui/pages.h"
 #include "ui/sound.h"
+#include "ui/titles.h"
 #include "ui/sprites.h"
 #include "ui/text.h"
 
@@ -129,8 +130,9 @@ int RunStartup(int argc, char** argv) {
     StartSound();
     TraceCheckpoint("Just Loaded Sound drivers");
 
-    // 18-20: the opening titles are skipped until they are built; then Map and Page2.
+    // 18-20: the opening titles, then Map and Page2.
     TitlesAborted = 0;
+    if (!SkipTitles) ShowOpeningTitles();
     bool map_failed = false;
     if (!AllocateMapAndPage2(&map_failed))
         Fatal(map_failed ? "Quorv. needs LOTS more Extended memory" : "Quorv. needs more Extended memory");
@@ -138,7 +140,10 @@ int RunStartup(int argc, char** argv) {
     TraceAlloc(307200, "Page2", "Just setup Page2");
 
     // 21-22.
-    if (!SkipTitles) FadeOut();
+    if (!SkipTitles) {
+        if (!TitlesAborted) ShowCredits();
+        FadeOut();
+    }
     FlushKeyboard();
     ShowMouse();
     return -1;

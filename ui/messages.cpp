@@ -1,12 +1,15 @@
 #include "ui/messages.h"
 
+#include "calamity/calamity_state.h"
 #include "core/button_codes.h"
+#include "core/config.h"
 #include "core/nation_panel.h"
 #include "platform/clock.h"
 #include "platform/video.h"
 #include "ui/highlights.h"
 #include "ui/input.h"
 #include "ui/mapview.h"
+#include "ui/event_media.h"
 #include "ui/mouse.h"
 #include "ui/pages.h"
 #include "ui/screen_save.h"
@@ -72,7 +75,17 @@ ButtonSet ContinueButton = OneButton(MakeButton(265, 450, 110, 19, "CONTINUE", 4
 ButtonSet ContinueBoxButton = OneButton(MakeButton(0, 0, 110, 19, "CONTINUE", 42, StyleFramed, FontNormal));
 ButtonSet YesNoButtons = MakeYesNo();
 
-void PlayMessageMedia(int) {}
+void PlayMessageMedia(int media) {
+    if (media == MediaBarbarians) {
+        ShowGifWithSound("brpc.gif", "");
+    } else if (!ConfigFlag(0, kCfgAnimations)) {
+        return;
+    } else if (media == MediaZeus) {
+        PlayFlcWithSound("zeus.flc", "zeus.wav");
+    } else {
+        PlayEventAnimation(CurCalamity);
+    }
+}
 
 int StandardBoxWidth(const char* text) {
     int w = TextWidth(text) + 10;

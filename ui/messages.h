@@ -15,5 +15,6 @@ void ShowMessageContinue(const char* text);
 // The width of the box the two standard boxes draw for text in the current font.
 int StandardBoxWidth(const char* text);
 
-// The media of a message (animations and their sounds); filled in by the sound layer.
+// The media of a message: MediaZeus and MediaBarbarians their own, any other the current
+// calamity's animation.
 void PlayMessageMedia(int media);

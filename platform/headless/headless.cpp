@@ -7,6 +7,8 @@
 //   text WORD...   the characters of the rest of the line as keys
 //   wait MS        let MS milliseconds of virtual time pass before the next line
 //   shot NAME.png  write the visible page as a PNG (relative to QUORVANE_SHOT_DIR, else the cwd)
+//   sleeping       from the start, waits and shots also run while the program sleeps (plat::Delay),
+//                  so that a shot can catch an animation between two frames
 // A click is gated so that press-and-release waits see it: once current, the next poll sees the
 // button up at (X, Y), the next three see it down there, the one after sees it up, and only then
 // does the next line become current.
@@ -42,6 +44,7 @@ struct Script {
     int click_phase = 0;           // polls seen by the current click
     uint64_t wait_until_us = 0;    // for the current wait line
     bool wait_started = false;
+    bool run_while_sleeping = false;  // the script said "sleeping"
 };
 
 uint64_t g_virtual_us = 0;
@@ -107,6 +110,9 @@ void LoadScript() {
                 k.source_line = number;
                 g_script.lines.push_back(k);
             }
+            continue;
+        } else if (cmd == "sleeping") {
+            g_script.run_while_sleeping = true;
             continue;
         } else if (cmd == "wait") {
             line.cmd = Cmd::Wait;
@@ -224,7 +230,10 @@ int ReadKey() {
 }
 
 uint64_t NowUs() { return g_virtual_us; }
-void SleepUs(uint64_t us) { g_virtual_us += us; }
+void SleepUs(uint64_t us) {
+    g_virtual_us += us;
+    if (g_loaded && g_script.run_while_sleeping) RunImmediateLines();
+}
 
 void WarpMouse(int x, int y) {
     g_mouse_x = x;
