@@ -4,6 +4,7 @@
 
 #include "core/datapaths.h"
 #include "core/mapdata.h"
+#include "core/nation_panel.h"
 #include "core/nation.h"
 #include "core/primitives.h"
 #include "core/routes.h"
@@ -13,6 +14,7 @@
 #include "platform/gif.h"
 #include "platform/video.h"
 #include "ui/catalogs.h"
+#include "ui/highlights.h"
 #include "ui/input.h"
 #include "ui/mapview.h"
 #include "ui/pages.h"
@@ -99,6 +101,25 @@ void PlaceHomeUnits(int first, F each_nation) {
 }
 inline void PlaceHomeUnits(int first) {
     PlaceHomeUnits(first, [](int, int) {});
+}
+
+// The game screen of CurrentNation on the board; outline_own puts the nation's territories in
+// colour 15.
+inline void ShowGameScreen(bool outline_own) {
+    ScreenBackground = BgMapScreen;
+    SetBackground(BgMapScreen);
+    plat::CopyRect(Page2Handle, 0, 639, 0, 479, Page1Handle, 0, 0);
+    ShowPhaseName();
+    LabelNationTabs(GameScreenButtons, GameScreenFirstTab);
+    DrawButtonSet(GameScreenButtons);
+    DrawNationTabs(GameScreenButtons, GameScreenFirstTab);
+    ShowPage1();
+    DrawNationPanel(CurrentNation);
+    if (outline_own)
+        for (int p = 0; p < 157; ++p)
+            if (Terr[p + 1].NumTok[CurrentNation - 1] > 0) SetTerrHighlight(p, 15);
+    CentreMapOnNation(CurrentNation);
+    ShowBottomPanel();
 }
 
 }  // namespace realboard

@@ -35,26 +35,6 @@
 #include "tests/screen/window_shot.h"
 #endif
 
-namespace {
-
-void ShowGameScreen() {
-    ScreenBackground = BgMapScreen;
-    SetBackground(BgMapScreen);
-    plat::CopyRect(Page2Handle, 0, 639, 0, 479, Page1Handle, 0, 0);
-    ShowPhaseName();
-    LabelNationTabs(GameScreenButtons, GameScreenFirstTab);
-    DrawButtonSet(GameScreenButtons);
-    DrawNationTabs(GameScreenButtons, GameScreenFirstTab);
-    ShowPage1();
-    DrawNationPanel(CurrentNation);
-    for (int p = 0; p < 157; ++p)
-        if (Terr[p + 1].NumTok[CurrentNation - 1] > 0) SetTerrHighlight(p, 15);
-    CentreMapOnNation(CurrentNation);
-    ShowBottomPanel();
-}
-
-}  // namespace
-
 int main() {
 #ifdef QUORVANE_HAVE_SDL
     plat::RegisterSdlBackend();
@@ -68,7 +48,7 @@ int main() {
     realboard::PlaceHomeUnits(1);
     Round = 1;
     Phase = 0;
-    ShowGameScreen();
+    realboard::ShowGameScreen(true);
 #ifdef QUORVANE_HAVE_SDL
     // With QUORVANE_WINDOW_SHOT the window's content is written out (no cursor yet) and it ends.
     const std::string window_shot = plat::Env("QUORVANE_WINDOW_SHOT");

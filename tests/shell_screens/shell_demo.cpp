@@ -47,19 +47,6 @@ void MakeGame() {
     SetMusicVolume(5);
 }
 
-void ShowGameScreen() {
-    ScreenBackground = BgMapScreen;
-    SetBackground(BgMapScreen);
-    plat::CopyRect(Page2Handle, 0, 639, 0, 479, Page1Handle, 0, 0);
-    ShowPhaseName();
-    LabelNationTabs(GameScreenButtons, GameScreenFirstTab);
-    DrawButtonSet(GameScreenButtons);
-    DrawNationTabs(GameScreenButtons, GameScreenFirstTab);
-    ShowPage1();
-    DrawNationPanel(CurrentNation);
-    CentreMapOnNation(CurrentNation);
-    ShowBottomPanel();
-}
 
 }  // namespace
 
@@ -70,7 +57,7 @@ int main() {
         return 3;
     }
     MakeGame();
-    ShowGameScreen();
+    realboard::ShowGameScreen(false);
     MarkMouseVisible();
     ShowMouse();
     // The system menu with its help, toggles, audio/visuals and scoring entries.
