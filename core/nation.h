@@ -35,13 +35,32 @@ constexpr int kMaxCalamitiesHeld = 8;
 constexpr int kAdvanceCount = 24;
 constexpr uint8_t kFromStack = 255;  // calamity_from of a card drawn from a stack
 
-// Advances the board rules read.
+// Advance ids, the index of Nation.advance; the tables of each advance are in phases/advance_tables.h.
 enum AdvanceIdValue : uint8_t {
+    kPottery = 0,
     kClothmaking = 1,
+    kMetalworking = 2,
     kAgriculture = 3,
     kRoadbuilding = 4,
+    kMining = 5,
+    kEngineering = 6,
     kAstronomy = 7,
+    kCoinage = 8,
+    kMedicine = 9,
+    kMathematics = 10,
+    kDramaPoetry = 11,
+    kMusic = 12,
+    kArchitecture = 13,
+    kLiteracy = 14,
+    kLaw = 15,
+    kDemocracy = 16,
     kMilitary = 17,
+    kPhilosophy = 18,
+    kMysticism = 19,
+    kDeism = 20,
+    kEnlightenment = 21,
+    kMonotheism = 22,
+    kTheology = 23,
 };
 
 #pragma pack(push, 1)
