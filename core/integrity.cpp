@@ -9,7 +9,7 @@
 #include "core/terrflag.h"
 #include "core/territory.h"
 #include "platform/files.h"
-#include "trade/trade_state.h"
+#include "trade/cards.h"
 
 const int16_t StackTrueCount[9] = {14, 17, 19, 17, 15, 12, 12, 10, 10};
 int16_t ExpectedTokens;
@@ -17,7 +17,6 @@ int16_t InHandCnt[9];
 
 namespace {
 
-constexpr uint8_t kCalamityStack[12] = {1, 1, 2, 2, 3, 3, 4, 4, 5, 6, 7, 8};  // ids 19..30
 IntegrityReportScreens g_screens = nullptr;
 IntegrityReport g_last;
 
@@ -51,7 +50,7 @@ bool CheckCards(IntegrityReport* r) {
         }
         for (int i = 0; i < nat.calamities_held && i < kMaxCalamitiesHeld; ++i) {
             const int card = nat.calamity[i];
-            if (card >= 19 && card <= 30) ++InHandCnt[kCalamityStack[card - 19]];
+            if (card >= 19 && card <= 30) ++InHandCnt[CalamityStack[card]];
         }
     }
     for (int s = 0; s < kStacks; ++s) {

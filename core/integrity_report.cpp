@@ -9,7 +9,7 @@
 #include "platform/files.h"
 #include "platform/gif.h"
 #include "platform/video.h"
-#include "trade/trade_state.h"
+#include "trade/cards.h"
 #include "ui/buttons.h"
 #include "ui/input.h"
 #include "ui/pages.h"
@@ -31,9 +31,6 @@ constexpr int kTextColour = 5;
 constexpr int kContinueButton = 202, kQuitButton = 203;
 
 constexpr int16_t kStackTrueCount[kStacks] = {14, 17, 19, 17, 15, 12, 12, 10, 10};
-const char* const kCommodityNames[18] = {"OCHRE", "HIDES",  "PAPYRUS", "IRON",   "TIMBER", "SALT",
-                                         "OIL",   "GRAIN",  "WINE",    "CLOTH",  "SILVER", "BRONZE",
-                                         "RESIN", "SPICES", "DYE",     "GEMS",   "IVORY",  "GOLD"};
 const char* const kPictures[] = {"card_err.gif", "card1err.gif", "tokn_err.gif", "city_err.gif", "ship_err.gif"};
 
 bool InPlay(int n) { return n >= 1 && n <= 9 && Nations[n].player_kind != 0; }
@@ -85,7 +82,7 @@ void DrawCards() {
     NationHeaders();
     for (int c = 1; c <= 18; ++c) {
         const int y = kFirstRowY + kCardRowStep * (c - 1);
-        RowLabel(y, kCommodityNames[c - 1]);
+        RowLabel(y, CardName[c]);
         for (int n = 1; n <= 9; ++n)
             if (InPlay(n)) NumberCell(n, y, static_cast<int8_t>(Nations[n].goods[c]));
     }
