@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "phases/advance_tables.h"
+#include "trade/cards.h"
 
 namespace {
 
@@ -201,6 +202,7 @@ TEST(AdvanceTables, MiningChoices) {
     for (int i = 0; i < kMiningChoices; ++i) {
         EXPECT_EQ(MiningGoods[i], goods[i]);
         EXPECT_STREQ(MiningGoodsName[i], names[i]);
+        if (i > 0) EXPECT_STREQ(CardName[MiningGoods[i]], MiningGoodsName[i]);
     }
 }
 
