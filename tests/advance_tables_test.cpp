@@ -202,7 +202,9 @@ TEST(AdvanceTables, MiningChoices) {
     for (int i = 0; i < kMiningChoices; ++i) {
         EXPECT_EQ(MiningGoods[i], goods[i]);
         EXPECT_STREQ(MiningGoodsName[i], names[i]);
-        if (i > 0) EXPECT_STREQ(CardName[MiningGoods[i]], MiningGoodsName[i]);
+        if (i > 0) {
+            EXPECT_STREQ(CardName[MiningGoods[i]], MiningGoodsName[i]);
+        }
     }
 }
 
