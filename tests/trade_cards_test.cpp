@@ -71,8 +71,8 @@ TEST_P(Deck, DealKeepsCalamitiesBelowTheFirstDrawsAndFixedOnesAtTheBottom) {
         EXPECT_EQ(Nations[3].goods[5], 0);
         for (int s = 0; s < kStacks; ++s) {
             const CardStack& pile = TradingStock[s];
-            ASSERT_EQ(pile.count, StackTrueCount[s]);
-            EXPECT_EQ(DiscardStack[s].count, 0);
+            ASSERT_EQ(pile.count + 0, StackTrueCount[s]);
+            EXPECT_EQ(DiscardStack[s].count + 0, 0);
             const auto n = Census(pile);
             EXPECT_EQ(n[2 * s + 1], StackFirstCount[s]);
             EXPECT_EQ(n[2 * s + 2], StackSecondCount[s]);
@@ -146,14 +146,14 @@ TEST_F(Hands, DrawTakesTheTopAndAnEmptyPileGivesNothing) {
     const int top = TradingStock[0].cards[TradingStock[0].count - 1];
     EXPECT_EQ(DrawFromStack(0, 2), top);
     EXPECT_EQ(Nations[2].goods[top], 1);
-    EXPECT_EQ(TradingStock[0].count, 13);
+    EXPECT_EQ(TradingStock[0].count + 0, 13);
     EXPECT_TRUE(CardsConsistent());
 
     TradingStock[5].count = 0;
     const Nation before = Nations[2];
     EXPECT_EQ(DrawFromStack(5, 2), 0);
     EXPECT_EQ(std::memcmp(&before, &Nations[2], sizeof before), 0);
-    EXPECT_EQ(TradingStock[5].count, 0);
+    EXPECT_EQ(TradingStock[5].count + 0, 0);
 }
 
 TEST_F(Hands, DrawnCalamityTakesTheNextSlotFromTheStack) {
@@ -228,7 +228,7 @@ TEST_F(Hands, ANinthCalamityGoesToItsDiscardPile) {
     --TradingStock[6].count;
     EXPECT_FALSE(AddCardToHand(28, h, Nations[2]));
     EXPECT_EQ(h.calamities_held, 8);
-    EXPECT_EQ(DiscardStack[6].count, 1);
+    EXPECT_EQ(DiscardStack[6].count + 0, 1);
     EXPECT_EQ(DiscardStack[6].cards[0], 28);
     EXPECT_TRUE(CardsConsistent());
 }
@@ -238,7 +238,7 @@ TEST_F(Hands, ReturnedCardsGoToTheirOwnDiscardPile) {
     for (const auto& c : cases) {
         const int before = DiscardStack[c.stack].count;
         ReturnCardToStack(c.card);
-        ASSERT_EQ(DiscardStack[c.stack].count, before + 1) << c.card;
+        ASSERT_EQ(DiscardStack[c.stack].count + 0, before + 1) << c.card;
         EXPECT_EQ(DiscardStack[c.stack].cards[before], c.card);
     }
 }
@@ -250,19 +250,19 @@ TEST_F(Hands, RestoreKeepsTheFixedCalamityAtTheBottom) {
         RemoveCardFromHand(card, Nations[1]);
         ReturnCardToStack(card);
     }
-    ASSERT_EQ(DiscardStack[2].cards[DiscardStack[2].count - 1], 21);
+    ASSERT_EQ(DiscardStack[2].cards[DiscardStack[2].count + 0 - 1], 21);
     // Stack 2: only its VOLCANO/EARTHQUAKE on the discard pile.
     CardStack& s2 = TradingStock[1];
     std::memmove(s2.cards, s2.cards + 1, static_cast<size_t>(s2.count - 1));
     --s2.count;
     ReturnCardToStack(19);
     RestoreDiscardPiles();
-    EXPECT_EQ(TradingStock[2].count, StackTrueCount[2]);
+    EXPECT_EQ(TradingStock[2].count + 0, StackTrueCount[2]);
     EXPECT_EQ(TradingStock[2].cards[0], 21);
     EXPECT_EQ(Census(TradingStock[2])[21], 1);
-    EXPECT_EQ(TradingStock[1].count, StackTrueCount[1]);
+    EXPECT_EQ(TradingStock[1].count + 0, StackTrueCount[1]);
     EXPECT_EQ(TradingStock[1].cards[0], 19);
-    for (int s = 0; s < kStacks; ++s) EXPECT_EQ(DiscardStack[s].count, 0);
+    for (int s = 0; s < kStacks; ++s) EXPECT_EQ(DiscardStack[s].count + 0, 0);
     EXPECT_TRUE(CardsConsistent());
 }
 
@@ -277,8 +277,8 @@ TEST_F(Hands, RestorePutsDiscardsUnderTheDrawPile) {
     }
     const uint8_t left = TradingStock[7].cards[TradingStock[7].count - 1];
     RestoreDiscardPiles();
-    EXPECT_EQ(TradingStock[7].count, StackTrueCount[7] - 1);
-    EXPECT_EQ(TradingStock[7].cards[TradingStock[7].count - 1], left);
+    EXPECT_EQ(TradingStock[7].count + 0, StackTrueCount[7] - 1);
+    EXPECT_EQ(TradingStock[7].cards[TradingStock[7].count + 0 - 1], left);
     EXPECT_EQ(Nations[2].goods[top], 1);
     EXPECT_TRUE(CardsConsistent());
 }
