@@ -1,4 +1,3 @@
 #include "ai/ai_setup.h"
 
-void BuildScoreDifferences() {}
 void AssignTradeTraits() {}
