@@ -325,9 +325,10 @@ int64_t FileSize(const std::string& dos_name) {
     return static_cast<int64_t>(st.st_size);
 }
 
-bool ReadWholeFile(const std::string& dos_name, std::vector<uint8_t>& out) {
+namespace {
+
+bool ReadOpenFile(FILE* f, std::vector<uint8_t>& out) {
     out.clear();
-    FILE* f = OpenFile(dos_name, "rb");
     if (f == nullptr) return false;
     uint8_t chunk[65536];
     size_t n;
@@ -336,6 +337,16 @@ bool ReadWholeFile(const std::string& dos_name, std::vector<uint8_t>& out) {
     std::fclose(f);
     if (!ok) out.clear();
     return ok;
+}
+
+}  // namespace
+
+bool ReadWholeFile(const std::string& dos_name, std::vector<uint8_t>& out) {
+    return ReadOpenFile(OpenFile(dos_name, "rb"), out);
+}
+
+bool ReadHostFile(const std::string& host_path, std::vector<uint8_t>& out) {
+    return ReadOpenFile(std::fopen(host_path.c_str(), "rb"), out);
 }
 
 bool WriteWholeFile(const std::string& dos_name, const void* data, size_t size) {

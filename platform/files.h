@@ -26,6 +26,8 @@ FILE* OpenFile(const std::string& dos_name, const char* mode);
 bool FileExists(const std::string& dos_name);
 int64_t FileSize(const std::string& dos_name);  // -1 when missing
 bool ReadWholeFile(const std::string& dos_name, std::vector<uint8_t>& out);
+// The same for a path of the host system (the tools' and test programs' command-line files).
+bool ReadHostFile(const std::string& host_path, std::vector<uint8_t>& out);
 // Writes to a temporary file beside the target, checks every write, then renames over it.
 bool WriteWholeFile(const std::string& dos_name, const void* data, size_t size);
 

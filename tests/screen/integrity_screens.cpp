@@ -11,6 +11,7 @@
 #include "core/integrity_report.h"
 #include "core/nation.h"
 #include "core/territory.h"
+#include "platform/files.h"
 #include "platform/font.h"
 #include "platform/input.h"
 #include "platform/system.h"
@@ -23,12 +24,7 @@ namespace {
 
 int LoadFontFile(const char* path) {
     std::vector<uint8_t> bytes;
-    FILE* f = std::fopen(path, "rb");
-    if (!f) return 0;
-    uint8_t buf[4096];
-    for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) bytes.insert(bytes.end(), buf, buf + n);
-    std::fclose(f);
-    return plat::DefineFont(bytes.data(), bytes.size());
+    return plat::ReadHostFile(path, bytes) ? plat::DefineFont(bytes.data(), bytes.size()) : 0;
 }
 
 // Greys, with the colours the screens use set apart.

@@ -50,12 +50,7 @@ std::vector<uint8_t> Animation(const uint8_t* pal8) {
 
 int LoadFont(const char* path) {
     std::vector<uint8_t> bytes;
-    FILE* f = std::fopen(path, "rb");
-    if (!f) return 0;
-    uint8_t buf[4096];
-    for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) bytes.insert(bytes.end(), buf, buf + n);
-    std::fclose(f);
-    return plat::DefineFont(bytes.data(), bytes.size());
+    return plat::ReadHostFile(path, bytes) ? plat::DefineFont(bytes.data(), bytes.size()) : 0;
 }
 
 }  // namespace

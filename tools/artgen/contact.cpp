@@ -1,40 +1,19 @@
 #include "contact.h"
 
-#include <png.h>
-
 #include <algorithm>
+#include <array>
 #include <cstdio>
+
+#include "picture.h"
 
 namespace artgen {
 namespace {
 
 bool WritePng(const std::string& path, const Canvas& c, std::string& err) {
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) {
-    err = "cannot write " + path;
-    return false;
-  }
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    std::fclose(f);
-    err = "libpng failed on " + path;
-    return false;
-  }
-  png_init_io(png, f);
-  png_set_IHDR(png, info, png_uint_32(c.w), png_uint_32(c.h), 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_color colours[256];
-  const auto& pal = Palette();
-  for (int k = 0; k < 256; ++k) colours[k] = {png_byte(pal[k].r), png_byte(pal[k].g), png_byte(pal[k].b)};
-  png_set_PLTE(png, info, colours, 256);
-  png_write_info(png, info);
-  for (int y = 0; y < c.h; ++y) png_write_row(png, const_cast<png_bytep>(&c.px[size_t(y) * c.w]));
-  png_write_end(png, info);
-  png_destroy_write_struct(&png, &info);
-  std::fclose(f);
-  return true;
+  std::array<boardgen::Rgb, 256> pal;
+  for (int k = 0; k < 256; ++k)
+    pal[k] = {uint8_t(Palette()[k].r), uint8_t(Palette()[k].g), uint8_t(Palette()[k].b)};
+  return boardgen::WritePalettedPng(path, c.w, c.h, c.px, pal, err);
 }
 
 // Sprite sheets show colour 0 as a checker so that transparent pixels stand out.

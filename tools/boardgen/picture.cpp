@@ -78,7 +78,14 @@ void PutText(std::vector<uint8_t>& px, int w, int h, const std::string& s, int c
     }
 }
 
-bool WritePng(const std::string& path, int w, int h, const std::vector<uint8_t>& idx,
+
+uint8_t Darken(uint8_t c);
+std::vector<uint8_t> DarkenedMap(const std::vector<uint8_t>& map, const Table& table, const Regions& rg, int players);
+std::vector<uint8_t> Shrink(const std::vector<uint8_t>& src, int sw, int sh, int dw, int dh);
+
+}  // namespace
+
+bool WritePalettedPng(const std::string& path, int w, int h, const std::vector<uint8_t>& idx,
               const std::array<Rgb, 256>& pal, std::string& err) {
   FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) {
@@ -106,12 +113,6 @@ bool WritePng(const std::string& path, int w, int h, const std::vector<uint8_t>&
   std::fclose(f);
   return true;
 }
-
-uint8_t Darken(uint8_t c);
-std::vector<uint8_t> DarkenedMap(const std::vector<uint8_t>& map, const Table& table, const Regions& rg, int players);
-std::vector<uint8_t> Shrink(const std::vector<uint8_t>& src, int sw, int sh, int dw, int dh);
-
-}  // namespace
 
 std::array<Rgb, 256> GamePalette() {
   std::array<Rgb, 256> p{};
@@ -417,7 +418,7 @@ bool WritePreviews(const Geography& geo, const Table& table, const Regions& rg, 
                    const std::string& dir, std::string& err) {
   const auto pal = GamePalette();
   const auto map = PaintMap(geo, table, rg, board);
-  if (!WritePng(dir + "/map.png", kMapW, kMapH, map, pal, err)) return false;
+  if (!WritePalettedPng(dir + "/map.png", kMapW, kMapH, map, pal, err)) return false;
   if (const char* crop = std::getenv("QV_BOARD_CROP")) {  // x,y,w,h: a part of the map at double size
     int cx = 0, cy = 0, cw = 400, ch = 250;
     std::sscanf(crop, "%d,%d,%d,%d", &cx, &cy, &cw, &ch);
@@ -428,7 +429,7 @@ bool WritePreviews(const Geography& geo, const Table& table, const Regions& rg, 
     std::vector<uint8_t> part(size_t(cw) * ch * 4);
     for (int y = 0; y < ch * 2; ++y)
       for (int x = 0; x < cw * 2; ++x) part[size_t(y) * cw * 2 + x] = map[Idx(cx + x / 2, cy + y / 2)];
-    if (!WritePng(dir + "/crop.png", cw * 2, ch * 2, part, pal, err)) return false;
+    if (!WritePalettedPng(dir + "/crop.png", cw * 2, ch * 2, part, pal, err)) return false;
   }
   // Shapes: each position in its own colour, numbers at the token positions.
   std::vector<uint8_t> px(size_t(kMapW) * kMapH, 0);
@@ -446,17 +447,17 @@ bool WritePreviews(const Geography& geo, const Table& table, const Regions& rg, 
     if (board.coastal[r.pos] && r.kind != Kind::kSea)
       PutText(px, kMapW, kMapH, std::to_string(r.pos), f.ship_x + 14, f.ship_y + 9, 14, 1);
   }
-  if (!WritePng(dir + "/shapes.png", kMapW, kMapH, px, pal, err)) return false;
+  if (!WritePalettedPng(dir + "/shapes.png", kMapW, kMapH, px, pal, err)) return false;
   // The overview of a five-player board, out-of-play land darkened.
   const auto zoom = Shrink(DarkenedMap(map, table, rg, 5), kMapW, kMapH, 624, 319);
-  if (!WritePng(dir + "/zoom5.png", 624, 319, zoom, pal, err)) return false;
+  if (!WritePalettedPng(dir + "/zoom5.png", 624, 319, zoom, pal, err)) return false;
   // The mini-maps of all player counts, one under the other.
   std::vector<uint8_t> minis(size_t(154) * 51 * 6);
   for (int players = 3; players <= 8; ++players) {
     const auto small = Shrink(DarkenedMap(map, table, rg, players), kMapW, kMapH, 154, 51);
     std::copy(small.begin(), small.end(), minis.begin() + ptrdiff_t(small.size()) * (players - 3));
   }
-  return WritePng(dir + "/minimaps.png", 154, 51 * 6, minis, pal, err);
+  return WritePalettedPng(dir + "/minimaps.png", 154, 51 * 6, minis, pal, err);
 }
 
 }  // namespace boardgen

@@ -19,6 +19,10 @@ struct Rgb {
 // 256 colours, components multiples of 4 (a 6-bit DAC).
 std::array<Rgb, 256> GamePalette();
 
+// Writes w x h palette indices as a paletted PNG (review pictures); false with err set on failure.
+bool WritePalettedPng(const std::string& path, int w, int h, const std::vector<uint8_t>& idx,
+                      const std::array<Rgb, 256>& pal, std::string& err);
+
 // The map picture, 1716 x 568, one palette index per pixel, ramp colours only.
 std::vector<uint8_t> PaintMap(const Geography& geo, const Table& table, const Regions& rg, const Board& board);
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/catalog_write.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -20,17 +21,6 @@ int Usage() {
     return 2;
 }
 
-bool ReadHostFile(const std::string& path, std::vector<uint8_t>& out) {
-    out.clear();
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (f == nullptr) return false;
-    uint8_t chunk[65536];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) out.insert(out.end(), chunk, chunk + n);
-    bool ok = std::ferror(f) == 0;
-    std::fclose(f);
-    return ok;
-}
 
 std::string Trim(const std::string& s) {
     size_t b = s.find_first_not_of(" \t\r\n");
@@ -62,7 +52,7 @@ bool ParseType(const std::string& text, uint8_t* type) {
 
 int Pack(const std::string& out_path, const std::string& manifest_path) {
     std::vector<uint8_t> manifest;
-    if (!ReadHostFile(manifest_path, manifest)) {
+    if (!plat::ReadHostFile(manifest_path, manifest)) {
         std::fprintf(stderr, "qv_catpack: cannot read manifest %s\n", manifest_path.c_str());
         return 1;
     }
@@ -92,7 +82,7 @@ int Pack(const std::string& out_path, const std::string& manifest_path) {
             return 1;
         }
         std::string path = file[0] == '/' ? file : base + file;
-        if (!ReadHostFile(path, s.data)) {
+        if (!plat::ReadHostFile(path, s.data)) {
             std::fprintf(stderr, "qv_catpack: %s:%d: cannot read %s\n", manifest_path.c_str(), line_no,
                          path.c_str());
             return 1;
