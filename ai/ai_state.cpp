@@ -1,6 +1,6 @@
 #include "ai/ai_state.h"
 
-#include "core/utils.h"
+#include "core/state/utils.h"
 
 int16_t PreRolled[kPreRolledRows][kPreRolledCols];
 int8_t TerrValue[10][160];

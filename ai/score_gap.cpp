@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "core/nation.h"
+#include "core/state/nation.h"
 #include "phases/ast_chart.h"
 
 int32_t ScoreGap[10][10];

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "ai/ai_state.h"
-#include "core/datapaths.h"
-#include "core/nation.h"
-#include "core/territory.h"
-#include "core/utils.h"
+#include "core/state/datapaths.h"
+#include "core/state/nation.h"
+#include "core/state/territory.h"
+#include "core/state/utils.h"
 #include "platform/catalog.h"
 #include "platform/files.h"
 

@@ -19,7 +19,7 @@ endif()
 set(QUORVANE_TERRITORY_NAMES_SOURCE ${CMAKE_BINARY_DIR}/generated/terrnames_table.cpp)
 file(CONFIGURE OUTPUT ${QUORVANE_TERRITORY_NAMES_SOURCE} CONTENT
 "// Written by the build from data/board/territories.txt.
-#include \"core/terrnames.h\"
+#include \"core/state/terrnames.h\"
 
 const char* const TerritoryNames[kPositions] = {
 ${names}};

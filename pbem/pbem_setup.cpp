@@ -1,8 +1,8 @@
 #include "pbem/pbem_setup.h"
 
-#include "core/button_codes.h"
-#include "core/nation.h"
-#include "core/territory.h"
+#include "ui/button_codes.h"
+#include "core/state/nation.h"
+#include "core/state/territory.h"
 #include "pbem/pbem_state.h"
 
 // The set-up screen and the exchange files come with the play-by-email module; until then a new

@@ -1,6 +1,6 @@
 #include "pbem/pbem_turn.h"
 
-#include "core/exit.h"
+#include "core/state/exit.h"
 
 void EndPbemTurn() {
     ExitMessage[0] = '\0';

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "core/nation.h"
+#include "core/state/nation.h"
 
 // Bits of AdvanceGroups.
 enum AdvanceGroupBit : uint16_t {

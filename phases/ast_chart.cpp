@@ -1,6 +1,6 @@
 #include "phases/ast_chart.h"
 
-#include "core/nation.h"
+#include "core/state/nation.h"
 #include "trade/hands.h"
 
 // The chart and census screens come with the chart module; until then the buttons show nothing.

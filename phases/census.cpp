@@ -1,6 +1,6 @@
 #include "phases/round_phases.h"
 
-#include "core/territory.h"
+#include "core/state/territory.h"
 
 void SortNationsByCensus() {}
 

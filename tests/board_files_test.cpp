@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "core/datapaths.h"
-#include "core/exit.h"
-#include "core/mapdata.h"
-#include "core/primitives.h"
-#include "core/routes.h"
-#include "core/savefile.h"
-#include "core/terrflag.h"
+#include "core/state/datapaths.h"
+#include "core/state/exit.h"
+#include "core/state/mapdata.h"
+#include "core/state/primitives.h"
+#include "core/state/routes.h"
+#include "core/state/savefile.h"
+#include "core/state/terrflag.h"
 #include "platform/files.h"
 #include "state_fixture.h"
 

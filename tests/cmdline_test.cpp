@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/cmdline.h"
+#include "core/state/cmdline.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "core/config.h"
+#include "core/state/config.h"
 #include "state_fixture.h"
 
 namespace {

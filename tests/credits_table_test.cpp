@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/credits_table.h"
+#include "core/state/credits_table.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "core/datapaths.h"
+#include "core/state/datapaths.h"
 #include "state_fixture.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/nation.h"
-#include "core/terrnames.h"
+#include "core/state/nation.h"
+#include "core/state/terrnames.h"
 #include "platform/catalog.h"
 #include "platform/files.h"
 #include "platform/font.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "core/dispatch.h"
-#include "core/exit.h"
+#include "core/shell/dispatch.h"
+#include "core/state/exit.h"
 #include "tests/game_screen_fixture.h"
 #include "ui/mapview.h"
 #include "ui/mouse.h"

@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "calamity/calamity_state.h"
-#include "core/cmdline.h"
-#include "core/config.h"
-#include "core/round_driver.h"
-#include "core/settings.h"
-#include "core/territory.h"
-#include "core/utils.h"
+#include "core/state/cmdline.h"
+#include "core/state/config.h"
+#include "core/shell/round_driver.h"
+#include "core/shell/settings.h"
+#include "core/state/territory.h"
+#include "core/state/utils.h"
 #include "platform/audio.h"
 #include "tests/headless_child.h"
 #include "tests/real_board.h"
@@ -98,7 +98,7 @@ TEST_F(SoundLayer, EachEventPlaysItsOwnSoundOncePerPhase) {
         int countdown = 30;
         for (const auto& [type, sound] : table) {
             CurCalamity = type;
-            PlayEventMedia(0);  // animations off: the sound alone
+            PlayEventMedia(CurCalamity, 0);  // animations off: the sound alone
             const auto started = Started(false);
             if (started.empty() || started.back().name != sound) return 10 + type;
             if (started.back().handle != EffectSamples[0] || started.back().volume != 127) return 40 + type;
@@ -106,9 +106,9 @@ TEST_F(SoundLayer, EachEventPlaysItsOwnSoundOncePerPhase) {
         }
         const size_t count = Started(false).size();
         PlayEventSound(30);
-        PlayEventMedia(1);  // with animations off, mode 1 asks for nothing
+        PlayEventMedia(CurCalamity, 1);  // with animations off, mode 1 asks for nothing
         CurCalamity = 21;
-        PlayEventMedia(1);
+        PlayEventMedia(CurCalamity, 1);
         if (Started(false).size() != count || StoredCountdown() != countdown) return 2;
         ResetEventMedia();
         PlayEventSound(30);

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "core/nation.h"
-#include "core/terrflag.h"
+#include "core/state/nation.h"
+#include "core/state/terrflag.h"
 #include "platform/catalog_write.h"
 #include "platform/gif.h"
 #include "ui/mapview.h"

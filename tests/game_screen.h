@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "core/mapdata.h"
-#include "core/nation.h"
-#include "core/phase_names.h"
-#include "core/territory.h"
+#include "core/state/mapdata.h"
+#include "core/state/nation.h"
+#include "core/state/phase_names.h"
+#include "core/state/territory.h"
 #include "platform/video.h"
 #include "ui/buttons.h"
 #include "ui/highlights.h"

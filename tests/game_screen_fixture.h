@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/exit.h"
+#include "core/state/exit.h"
 #include "tests/game_screen.h"
 #include "tests/headless_child.h"
 #include "tests/ui_fixture.h"

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "core/exit.h"
-#include "core/autosave.h"
-#include "core/integrity.h"
-#include "core/integrity_report.h"
-#include "core/savefile.h"
+#include "core/state/exit.h"
+#include "core/shell/autosave.h"
+#include "core/shell/integrity.h"
+#include "core/shell/integrity_report.h"
+#include "core/state/savefile.h"
 #include "trade/trade_phases.h"
 #include "platform/gif.h"
 #include "state_fixture.h"

@@ -6,12 +6,12 @@
 #include <functional>
 #include <string>
 
-#include "core/autosave.h"
-#include "core/integrity.h"
-#include "core/primitives.h"
-#include "core/terrflag.h"
+#include "core/shell/autosave.h"
+#include "core/shell/integrity.h"
+#include "core/state/primitives.h"
+#include "core/state/terrflag.h"
 #include "platform/files.h"
-#include "core/integrity_report.h"
+#include "core/shell/integrity_report.h"
 #include "state_fixture.h"
 #include "trade/trade_phases.h"
 

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "core/dispatch.h"
-#include "core/primitives.h"
+#include "core/shell/dispatch.h"
+#include "core/state/primitives.h"
 #include "phases/movement.h"
 #include "phases/phase_state.h"
 #include "tests/game_screen_fixture.h"

@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "core/exit.h"
-#include "core/integrity.h"
-#include "core/restart.h"
-#include "core/savefile.h"
-#include "core/savestate.h"
-#include "core/terrflag.h"
-#include "core/title_loop.h"
-#include "core/utils.h"
+#include "core/state/exit.h"
+#include "core/shell/integrity.h"
+#include "core/shell/restart.h"
+#include "core/state/savefile.h"
+#include "core/state/savestate.h"
+#include "core/state/terrflag.h"
+#include "core/shell/title_loop.h"
+#include "core/state/utils.h"
 #include "game_data_fixture.h"
 #include "program_run.h"
 #include "scratch_dir.h"

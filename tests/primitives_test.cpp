@@ -4,9 +4,9 @@
 #include <cstring>
 #include <vector>
 
-#include "core/mapdata.h"
-#include "core/primitives.h"
-#include "core/terrflag.h"
+#include "core/state/mapdata.h"
+#include "core/state/primitives.h"
+#include "core/state/terrflag.h"
 #include "state_fixture.h"
 
 namespace {

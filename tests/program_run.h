@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "core/hv_qorn.h"
+#include "core/shell/hv_qorn.h"
 
 namespace program {
 

@@ -2,14 +2,14 @@
 // sprites, map picture, territory files) the way the board set-up does, for screen tests.
 #pragma once
 
-#include "core/datapaths.h"
-#include "core/mapdata.h"
-#include "core/nation_panel.h"
-#include "core/nation.h"
-#include "core/primitives.h"
-#include "core/routes.h"
-#include "core/terrflag.h"
-#include "core/territory.h"
+#include "core/state/datapaths.h"
+#include "core/state/mapdata.h"
+#include "ui/nation_panel.h"
+#include "core/state/nation.h"
+#include "core/state/primitives.h"
+#include "core/state/routes.h"
+#include "core/state/terrflag.h"
+#include "core/state/territory.h"
 #include "platform/files.h"
 #include "platform/gif.h"
 #include "platform/video.h"

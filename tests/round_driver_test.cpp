@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "core/autosave.h"
-#include "core/save_files.h"
-#include "core/integrity.h"
-#include "core/round_driver.h"
-#include "core/savefile.h"
-#include "core/terrflag.h"
+#include "core/shell/autosave.h"
+#include "core/shell/save_files.h"
+#include "core/shell/integrity.h"
+#include "core/shell/round_driver.h"
+#include "core/state/savefile.h"
+#include "core/state/terrflag.h"
 #include "platform/files.h"
 #include "state_fixture.h"
 #include "trade/trade_phases.h"

@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "core/button_codes.h"
-#include "core/crc.h"
-#include "core/save_dialogs.h"
-#include "core/save_files.h"
-#include "core/savefile.h"
+#include "ui/button_codes.h"
+#include "core/state/crc.h"
+#include "core/shell/save_dialogs.h"
+#include "core/shell/save_files.h"
+#include "core/state/savefile.h"
 #include "platform/font.h"
 #include "platform/font_file.h"
 #include "platform/input.h"

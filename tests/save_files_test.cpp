@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "core/crc.h"
-#include "core/save_files.h"
-#include "core/savefile.h"
+#include "core/state/crc.h"
+#include "core/shell/save_files.h"
+#include "core/state/savefile.h"
 #include "pbem/pbem_state.h"
 #include "state_fixture.h"
 

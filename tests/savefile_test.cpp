@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "core/crc.h"
-#include "core/savefile.h"
-#include "core/utils.h"
+#include "core/state/crc.h"
+#include "core/state/savefile.h"
+#include "core/state/utils.h"
 #include "state_fixture.h"
 
 namespace {

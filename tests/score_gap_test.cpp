@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ai/score_gap.h"
-#include "core/nation.h"
+#include "core/state/nation.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <fstream>
 
-#include "core/cmdline.h"
+#include "core/state/cmdline.h"
 #include "headless_child.h"
 #include "scratch_dir.h"
 #include "ui/sound.h"

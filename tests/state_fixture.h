@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "ai/ai_state.h"
-#include "core/exit.h"
-#include "core/nation.h"
-#include "core/territory.h"
+#include "core/state/exit.h"
+#include "core/state/nation.h"
+#include "core/state/territory.h"
 #include "pbem/pbem_state.h"
 #include "phases/phase_state.h"
 #include "trade/trade_state.h"

@@ -4,12 +4,12 @@
 #include <cstring>
 #include <string>
 
-#include "core/crc.h"
-#include "core/exit.h"
-#include "core/nation.h"
-#include "core/terrflag.h"
-#include "core/terrnames.h"
-#include "core/utils.h"
+#include "core/state/crc.h"
+#include "core/state/exit.h"
+#include "core/state/nation.h"
+#include "core/state/terrflag.h"
+#include "core/state/terrnames.h"
+#include "core/state/utils.h"
 #include "platform/clock.h"
 #include "platform/system.h"
 #include "state_fixture.h"

@@ -7,8 +7,8 @@
 
 #include "ai/ai_state.h"
 #include "ai/terrpref.h"
-#include "core/datapaths.h"
-#include "core/primitives.h"
+#include "core/state/datapaths.h"
+#include "core/state/primitives.h"
 #include "state_fixture.h"
 
 namespace {

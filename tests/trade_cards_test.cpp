@@ -7,8 +7,8 @@
 #include <cstring>
 
 #include "ai/ai_state.h"
-#include "core/integrity.h"
-#include "core/utils.h"
+#include "core/shell/integrity.h"
+#include "core/state/utils.h"
 #include "state_fixture.h"
 #include "trade/cards.h"
 #include "trade/hands.h"

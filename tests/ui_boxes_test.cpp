@@ -3,8 +3,8 @@
 #include <cstring>
 #include <vector>
 
-#include "core/button_codes.h"
-#include "core/cmdline.h"
+#include "ui/button_codes.h"
+#include "core/state/cmdline.h"
 #include "platform/clock.h"
 #include "platform/input.h"
 #include "platform/system.h"

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <vector>
 
-#include "core/button_codes.h"
+#include "ui/button_codes.h"
 #include "tests/headless_child.h"
 #include "tests/real_board.h"
 #include "tests/ui_fixture.h"

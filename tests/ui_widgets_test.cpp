@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "core/button_codes.h"
-#include "core/exit.h"
+#include "ui/button_codes.h"
+#include "core/state/exit.h"
 #include "platform/video.h"
 #include "tests/ui_fixture.h"
 #include "ui/buttons.h"

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "core/nation.h"
+#include "core/state/nation.h"
 #include "trade/cards.h"
 #include "trade/trade_phases.h"
 

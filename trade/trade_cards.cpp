@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "ai/ai_state.h"
-#include "core/nation.h"
-#include "core/territory.h"
-#include "core/utils.h"
+#include "core/state/nation.h"
+#include "core/state/territory.h"
+#include "core/state/utils.h"
 #include "trade/cards.h"
 #include "trade/trade_phases.h"
 

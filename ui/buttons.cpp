@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/video.h"
-#include "core/exit.h"
+#include "core/state/exit.h"
 #include "ui/mouse.h"
 #include "ui/pages.h"
 #include "ui/text.h"

@@ -3,8 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "calamity/calamity_state.h"
-#include "core/config.h"
+#include "core/state/config.h"
 #include "platform/catalog.h"
 #include "platform/clock.h"
 #include "platform/flc.h"
@@ -143,11 +142,11 @@ void PlayEventAnimation(int type) {
     LoadEffect(0, row->sound);
 }
 
-void PlayEventMedia(int mode) {
+void PlayEventMedia(int calamity, int mode) {
     if (ConfigFlag(0, kCfgAnimations))
-        PlayEventAnimation(CurCalamity);
+        PlayEventAnimation(calamity);
     else if (mode != 1)
-        PlayEventSound(CurCalamity);
+        PlayEventSound(calamity);
 }
 
 void PlayFlcWithSound(const char* flc_name, const char* wav) {

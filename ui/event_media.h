@@ -35,8 +35,9 @@ void PlayEventSound(int type);
 // The animation over the map window, centred, with the event's sound; the area under it is put
 // back afterwards.
 void PlayEventAnimation(int type);
-// For CurCalamity: the animation when animations are on, else the sound unless mode is 1.
-void PlayEventMedia(int mode);
+// For the calamity being resolved: its animation when animations are on, else its sound unless
+// mode is 1.
+void PlayEventMedia(int calamity, int mode);
 
 // The animation of the animation catalogue once over the map window with the sound, which is left
 // playing.

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "core/territory.h"  // kPositions
+#include "core/state/territory.h"  // kPositions
 
 extern uint8_t TerrBorderColour[kPositions];
 extern uint8_t TerrTokenColour[kPositions];

@@ -1,14 +1,14 @@
 #include "ui/input.h"
 
-#include "core/cmdline.h"
-#include "core/dispatch.h"
-#include "core/exit.h"
-#include "core/nation.h"
-#include "core/phase_names.h"
-#include "core/terrnames.h"
-#include "core/territory.h"
+#include "core/state/cmdline.h"
+#include "core/state/exit.h"
+#include "core/state/nation.h"
+#include "core/state/phase_names.h"
+#include "core/state/terrnames.h"
+#include "core/state/territory.h"
 #include "platform/input.h"
 #include "platform/video.h"
+#include "ui/button_codes.h"
 #include "ui/mapview.h"
 #include "ui/mouse.h"
 #include "ui/pages.h"
@@ -72,6 +72,14 @@ void BuildTabbedList(ButtonSet& list, int16_t& first_tab, const ButtonSet& templ
 
 const ButtonSet GameScreenTemplate = MakeGameScreenTemplate();
 
+namespace {
+ButtonClickHandler ClickHandler = nullptr;
+}  // namespace
+
+void SetButtonClickHandler(ButtonClickHandler handler) { ClickHandler = handler; }
+
+int HandleButtonClick(int id) { return ClickHandler != nullptr ? ClickHandler(id) : ButtonResultCode(id); }
+
 int WaitForChoice(ButtonSet& set, int mode) {
     WaitMouseRelease();
     do PollMouse();
@@ -82,7 +90,7 @@ int WaitForChoice(ButtonSet& set, int mode) {
         if (b.enabled && x >= b.x && x < b.x + b.width && y >= b.y && y < b.y + b.height) {
             const int id = b.id;
             FlashButton(set, id);
-            return DispatchButton(id);
+            return HandleButtonClick(id);
         }
     }
     if (mode == 1 && y <= 325) {

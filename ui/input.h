@@ -5,6 +5,14 @@
 
 #include "ui/buttons.h"
 
+// The shell's handler of every clicked button id: it carries out the actions common to every
+// screen and returns the result code the screen gets. Until the shell installs one, a click gives
+// the button's own result code (ButtonResultCode).
+using ButtonClickHandler = int (*)(int id);
+void SetButtonClickHandler(ButtonClickHandler handler);
+// A clicked button id through the installed handler.
+int HandleButtonClick(int id);
+
 extern int32_t ChoiceList[160];
 extern int32_t ChoiceCount;
 extern int16_t TurnPosition[14];

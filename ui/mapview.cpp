@@ -3,17 +3,19 @@
 #include <array>
 #include <cstdio>
 
-#include "core/dispatch.h"
-#include "core/exit.h"
-#include "core/mapdata.h"
-#include "core/nation.h"
-#include "core/terrflag.h"
-#include "core/territory.h"
-#include "core/terrnames.h"
+#include "ui/button_codes.h"
+#include "ui/input.h"
+#include "core/state/exit.h"
+#include "core/state/mapdata.h"
+#include "core/state/nation.h"
+#include "core/state/terrflag.h"
+#include "core/state/territory.h"
+#include "core/state/terrnames.h"
 #include "platform/gif.h"
 #include "platform/video.h"
 #include "ui/catalogs.h"
 #include "ui/highlights.h"
+#include "ui/button_codes.h"
 #include "ui/input.h"
 #include "ui/mouse.h"
 #include "ui/pages.h"
@@ -214,7 +216,7 @@ int ClickTarget(int x, int y, ButtonSet& set) {
         if (b.enabled && x >= b.x && x < b.x + b.width && y >= b.y && y < b.y + b.height) {
             const int id = b.id;
             FlashButton(set, id);
-            return DispatchButton(id);
+            return HandleButtonClick(id);
         }
     }
     if (y <= 325) return TerritoryAtPoint(x, y);

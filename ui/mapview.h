@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "core/territory.h"  // TerritoryOfPosition, SecondCoastOf
+#include "core/state/territory.h"  // TerritoryOfPosition, SecondCoastOf
 #include "ui/buttons.h"
 
 constexpr int kMapWindowX = 8, kMapWindowY = 6, kMapWindowW = 624, kMapWindowH = 319;

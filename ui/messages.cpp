@@ -1,9 +1,8 @@
 #include "ui/messages.h"
 
-#include "calamity/calamity_state.h"
-#include "core/button_codes.h"
-#include "core/config.h"
-#include "core/nation_panel.h"
+#include "ui/button_codes.h"
+#include "core/state/config.h"
+#include "ui/nation_panel.h"
 #include "platform/clock.h"
 #include "platform/video.h"
 #include "ui/highlights.h"
@@ -83,7 +82,7 @@ void PlayMessageMedia(int media) {
     } else if (media == MediaZeus) {
         PlayFlcWithSound("zeus.flc", "zeus.wav");
     } else {
-        PlayEventAnimation(CurCalamity);
+        PlayEventAnimation(media);
     }
 }
 

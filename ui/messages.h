@@ -15,6 +15,6 @@ void ShowMessageContinue(const char* text);
 // The width of the box the two standard boxes draw for text in the current font.
 int StandardBoxWidth(const char* text);
 
-// The media of a message: MediaZeus and MediaBarbarians their own, any other the current
-// calamity's animation.
+// The media of a message: MediaZeus and MediaBarbarians their own, any other value the animation
+// of that calamity (the caller passes the calamity being resolved).
 void PlayMessageMedia(int media);

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "core/cmdline.h"
-#include "core/config.h"
-#include "core/exit.h"
+#include "core/state/cmdline.h"
+#include "core/state/config.h"
+#include "core/state/exit.h"
 #include "platform/audio.h"
 #include "platform/catalog.h"
 #include "platform/files.h"

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "core/cmdline.h"
-#include "core/config.h"
-#include "core/credits_table.h"
-#include "core/datapaths.h"
+#include "core/state/cmdline.h"
+#include "core/state/config.h"
+#include "core/state/credits_table.h"
+#include "core/state/datapaths.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/flc.h"

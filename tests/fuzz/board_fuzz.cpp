@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "core/mapdata.h"
-#include "core/routes.h"
-#include "core/terrflag.h"
+#include "core/state/mapdata.h"
+#include "core/state/routes.h"
+#include "core/state/terrflag.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <vector>
 
-#include "core/nation.h"
-#include "core/savefile.h"
-#include "core/territory.h"
+#include "core/state/nation.h"
+#include "core/state/savefile.h"
+#include "core/state/territory.h"
 #include "phases/phase_state.h"
 
 namespace {

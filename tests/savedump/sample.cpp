@@ -2,10 +2,10 @@
 #include <cstdio>
 #include <vector>
 
-#include "core/nation.h"
-#include "core/primitives.h"
-#include "core/savefile.h"
-#include "core/territory.h"
+#include "core/state/nation.h"
+#include "core/state/primitives.h"
+#include "core/state/savefile.h"
+#include "core/state/territory.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) return 64;

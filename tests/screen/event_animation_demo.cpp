@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "calamity/calamity_state.h"
-#include "core/config.h"
-#include "core/territory.h"
+#include "core/state/config.h"
+#include "core/state/territory.h"
 #include "platform/input.h"
 #include "platform/system.h"
 #include "platform/video.h"

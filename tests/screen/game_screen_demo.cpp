@@ -6,15 +6,16 @@
 #include <cstring>
 #include <string>
 
-#include "core/button_codes.h"
-#include "core/datapaths.h"
-#include "core/mapdata.h"
-#include "core/nation.h"
-#include "core/nation_panel.h"
-#include "core/primitives.h"
-#include "core/routes.h"
-#include "core/terrflag.h"
-#include "core/territory.h"
+#include "ui/button_codes.h"
+#include "core/shell/dispatch.h"
+#include "core/state/datapaths.h"
+#include "core/state/mapdata.h"
+#include "core/state/nation.h"
+#include "ui/nation_panel.h"
+#include "core/state/primitives.h"
+#include "core/state/routes.h"
+#include "core/state/terrflag.h"
+#include "core/state/territory.h"
 #include "platform/gif.h"
 #include "platform/input.h"
 #include "platform/system.h"
@@ -36,6 +37,7 @@
 #endif
 
 int main() {
+    InstallDispatcher();
 #ifdef QUORVANE_HAVE_SDL
     plat::RegisterSdlBackend();
 #endif

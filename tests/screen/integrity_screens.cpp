@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "core/integrity_report.h"
-#include "core/nation.h"
-#include "core/territory.h"
+#include "core/shell/integrity_report.h"
+#include "core/state/nation.h"
+#include "core/state/territory.h"
 #include "platform/files.h"
 #include "platform/font.h"
 #include "platform/input.h"

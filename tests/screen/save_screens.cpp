@@ -5,11 +5,12 @@
 
 #include <cstdio>
 
-#include "core/datapaths.h"
-#include "core/nation.h"
-#include "core/save_dialogs.h"
-#include "core/savefile.h"
-#include "core/territory.h"
+#include "core/shell/dispatch.h"
+#include "core/state/datapaths.h"
+#include "core/state/nation.h"
+#include "core/shell/save_dialogs.h"
+#include "core/state/savefile.h"
+#include "core/state/territory.h"
 #include "platform/gif.h"
 #include "platform/input.h"
 #include "platform/system.h"
@@ -36,6 +37,7 @@ void SetUpGame() {
 }  // namespace
 
 int main() {
+    InstallDispatcher();
     if (!plat::Startup() || plat::MouseInit() != 0) return 2;
     plat::SetVideoMode();
     SetDataPaths();

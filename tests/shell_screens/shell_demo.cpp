@@ -3,17 +3,17 @@
 // dialogs, the scoring history after a few rounds and the full-map view, for reference shots.
 #include <cstdio>
 
-#include "core/config.h"
-#include "core/datapaths.h"
-#include "core/dispatch.h"
-#include "core/mapdata.h"
-#include "core/nation.h"
-#include "core/nation_panel.h"
-#include "core/phase_names.h"
-#include "core/primitives.h"
-#include "core/routes.h"
-#include "core/terrflag.h"
-#include "core/territory.h"
+#include "core/state/config.h"
+#include "core/state/datapaths.h"
+#include "core/shell/dispatch.h"
+#include "core/state/mapdata.h"
+#include "core/state/nation.h"
+#include "ui/nation_panel.h"
+#include "core/state/phase_names.h"
+#include "core/state/primitives.h"
+#include "core/state/routes.h"
+#include "core/state/terrflag.h"
+#include "core/state/territory.h"
 #include "phases/phase_state.h"
 #include "platform/gif.h"
 #include "platform/input.h"
@@ -51,6 +51,7 @@ void MakeGame() {
 }  // namespace
 
 int main() {
+    InstallDispatcher();
     if (!plat::Startup() || plat::MouseInit() != 0) return 2;
     if (!realboard::SetUpBoard(5)) {
         std::fprintf(stderr, "shell_demo: the data set is missing\n");

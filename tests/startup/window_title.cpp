@@ -7,8 +7,8 @@
 #include <thread>
 #include <vector>
 
-#include "core/exit.h"
-#include "core/hv_qorn.h"
+#include "core/state/exit.h"
+#include "core/shell/hv_qorn.h"
 #include "platform/clock.h"
 #include "platform/input.h"
 #include "tests/screen/window_shot.h"

@@ -7,9 +7,9 @@
 #include <cstring>
 
 #include "../game_data_fixture.h"
-#include "core/mapdata.h"
-#include "core/terrflag.h"
-#include "core/territory.h"
+#include "core/state/mapdata.h"
+#include "core/state/terrflag.h"
+#include "core/state/territory.h"
 #include "ui/mapview.h"
 
 namespace {

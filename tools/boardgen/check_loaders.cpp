@@ -4,10 +4,10 @@
 #include <string>
 
 #include "board_files.h"
-#include "core/mapdata.h"
-#include "core/routes.h"
-#include "core/terrflag.h"
-#include "core/terrnames.h"
+#include "core/state/mapdata.h"
+#include "core/state/routes.h"
+#include "core/state/terrflag.h"
+#include "core/state/terrnames.h"
 
 namespace boardgen {
 

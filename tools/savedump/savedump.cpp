@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "core/crc.h"
-#include "core/savefile.h"
-#include "core/terrnames.h"
+#include "core/state/crc.h"
+#include "core/state/savefile.h"
+#include "core/state/terrnames.h"
 
 namespace {
 

@@ -1,0 +1,28 @@
+#include "core/shell/autosave.h"
+
+#include <cstdio>
+
+#include "core/state/phase_names.h"
+#include "core/shell/save_dialogs.h"
+#include "core/state/savefile.h"
+#include "core/state/territory.h"
+#include "pbem/pbem_state.h"
+#include "ui/text.h"
+
+void AutoSaveAfterPhase(int finished_phase) {
+    FileName[0] = '\0';
+    char description[51];
+    const char* name = finished_phase >= 0 && finished_phase < kPhaseCount ? PhaseNames[finished_phase] : "";
+    std::snprintf(description, sizeof description, "AutoSaved after %s - R%d", name, Round);
+    if (WriteGameFile("savgamea.dat", description))
+        GameHasAutosave = true;  // from now on SAVE GAME stores this game's own autosave
+    else
+        ReportError("Can't write savgamea.dat\n");
+}
+
+void AutoSaveEndOfRound() {
+    char description[51];
+    std::snprintf(description, sizeof description, "AutoSaved at end of Round %d", Round);
+    if (!WriteGameFile("savgameb.dat", description)) ReportError("Can't write savgameb.dat\n");
+}
+

@@ -1,0 +1,322 @@
+#include "core/shell/nation_choice.h"
+
+#include <cctype>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "ui/button_codes.h"
+#include "core/state/datapaths.h"
+#include "core/shell/round_driver.h"
+#include "core/shell/setup_input.h"
+#include "core/state/territory.h"
+#include "core/state/utils.h"
+#include "pbem/pbem_state.h"
+#include "phases/ast_chart.h"
+#include "platform/gif.h"
+#include "platform/video.h"
+#include "ui/input.h"
+#include "ui/pages.h"
+#include "ui/sprites.h"
+#include "ui/text.h"
+
+NationSet NationChoices;
+
+namespace {
+
+struct NationPicture {
+    std::string highlighted, plain;
+    int x, y, w, h;
+};
+
+constexpr int kEmblem[10][2] = {{0, 0},     {164, 256}, {162, 54}, {214, 6},  {344, 6},
+                                {355, 194}, {421, 6},   {482, 6},  {592, 82}, {435, 287}};
+
+NationPicture PictureOf(int n, int players) {
+    switch (n) {
+        case kAfrica:
+            return players == 3 ? NationPicture{"ch_af3", "vq_af3", 143, 194, 186, 125}
+                                : NationPicture{"ch_af48", "vq_af48", 121, 196, 208, 123};
+        case kIberia:
+            return players == 3 ? NationPicture{"ch_italy", "vq_italy", 147, 23, 115, 92}
+                                : NationPicture{"ch_ibera", "vq_ibera", 0, 91, 65, 135};
+        case kIllyria: return {"ch_illy", players == 3 ? "vq_ill3" : "vq_illy", 154, 0, 167, 35};
+        case kThrace: return {"ch_thrce", "vq_thrce", 312, 0, 97, 29};
+        case kCrete: return {"ch_crete", players <= 4 ? "vq_cret3" : "vq_crete", 337, 181, 48, 41};
+        case kAsia: return {"ch_asia", "vq_asia", 407, 0, 66, 43};
+        case kAssyria:
+            return players == 5 || players == 6 ? NationPicture{"ch_ass56", "vq_ass56", 459, 0, 55, 36}
+                                                : NationPicture{"ch_ass78", "vq_ass78", 459, 0, 137, 36};
+        case kBabylon: return {"ch_babln", "vq_babln", 575, 0, 49, 147};
+        default:
+            return players == 6 ? NationPicture{"ch_egy6", "vq_egy6", 315, 261, 200, 58}
+                                : NationPicture{"ch_egy78", "vq_egy78", 315, 261, 249, 58};
+    }
+}
+
+// The pictures of one screen, read from catalogue 1 once. The board they belong to is the
+// board area of the screen's background: the nation pictures are cut from it at their places.
+struct ChoiceScreen {
+    std::vector<uint8_t> highlighted[10], plain[10];
+    NationPicture place[10];
+    std::vector<uint8_t> scratch;
+    int scratch_handle = -1;
+    Sprite message_area{};
+};
+
+ChoiceScreen* g_screen = nullptr;
+int g_unassigned = 0;  // E of the computer assignment
+
+void ReadEntry(const std::string& name, std::vector<uint8_t>& out) {
+    out.clear();
+    plat::CatalogReadEntry(Catalog[0], name, out);
+}
+
+// A picture with colour 0 transparent at (x, y) of Page1.
+void DrawPicture(const std::vector<uint8_t>& gif, int x, int y, int w, int h) {
+    if (gif.empty() || !g_screen || g_screen->scratch_handle < 0) return;
+    plat::SetTarget(g_screen->scratch_handle);
+    plat::SetColor(0);
+    plat::FillRect(0, w - 1, 0, h - 1);
+    plat::MoveTo(0, 0);
+    if (plat::ShowGifMemory(gif.data(), gif.size(), plat::kGifAtCursor) != 0) {
+        plat::SetTarget(Page1Handle);
+        return;
+    }
+    plat::CopyRectTransparent(g_screen->scratch_handle, 0, w - 1, 0, h - 1, Page1Handle, x, y);
+    plat::SetTarget(Page1Handle);
+}
+
+void DrawNationPicture(int n, bool highlighted) {
+    if (!g_screen || n < 1 || n > 9) return;
+    const NationPicture& p = g_screen->place[n];
+    DrawPicture(highlighted ? g_screen->highlighted[n] : g_screen->plain[n], p.x + 8, p.y + 6, p.w, p.h);
+}
+
+void DrawNameBox(const char* name) {
+    plat::SetTarget(Page1Handle);
+    DrawBevelBox(265, 389, 110, 19, 1 | 4);
+    std::string upper = name;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    SelectFont(FontNormal);
+    plat::SetColor(5);
+    PrintCentred(265, 393, 110, upper.c_str());
+}
+
+void DrawChosenEmblems() {
+    plat::SetTarget(Page1Handle);
+    for (int n = 1; n <= 9; ++n)
+        if (Nations[n].player_kind != kNotInPlay) DrawSprite(NationEmblemSprite[n], kEmblem[n][0], kEmblem[n][1]);
+}
+
+ButtonSet MakeChooseButtons() {
+    ButtonSet s{};
+    AppendButton(s, MakeButton(251, 389, 13, 19, "", 57, StyleHotArea, FontNormal));
+    AppendButton(s, MakeButton(376, 389, 13, 19, "", 58, StyleHotArea, FontNormal));
+    AppendButton(s, MakeButton(251, 409, 138, 19, "SELECT", 88, StyleFramed, FontNormal));
+    AppendButton(s, MakeButton(251, 429, 138, 19, "AST", 3, StyleFramed, FontNormal));
+    return s;
+}
+
+ButtonSet& ChooseNationButtons() {
+    static ButtonSet s = MakeChooseButtons();
+    return s;
+}
+
+// The arrows and the buttons over the background in Page1.
+void DrawChoiceScreen(ButtonSet& buttons) {
+    plat::SetTarget(Page1Handle);
+    DrawSprite(ListArrowSprite[0], 251, 389);
+    DrawSprite(ListArrowSprite[1], 376, 389);
+    DrawButtonSet(buttons);
+}
+
+bool Human(int n) { return Nations[n].player_kind == kHuman; }
+bool Free(int n) { return Nations[n].player_kind == kNotInPlay; }
+int Draw2() { return ScaleRandom(Random(), 2); }
+int Draw3() { return ScaleRandom(Random(), 3); }
+
+void Mark(int n) { MarkComputerNation(n); }
+void MarkIfE(int n) {
+    if (g_unassigned > 0) Mark(n);
+}
+void MarkIfFree(int n) {
+    if (g_unassigned > 0 && Free(n)) Mark(n);
+}
+
+// pick two of a, b, c by which of them are human
+void PickTwo(int a, int b, int c) {
+    const int humans = Human(a) + Human(b) + Human(c);
+    if (humans == 0) {
+        switch (Draw3()) {
+            case 0: Mark(a); MarkIfE(b); break;
+            case 1: Mark(c); MarkIfE(a); break;
+            default: Mark(b); MarkIfE(c); break;
+        }
+    } else if (humans == 1) {
+        if (Human(c)) {
+            Mark(Draw2() == 0 ? a : b);
+        } else {
+            Mark(c);
+        }
+    }
+}
+
+// one of a, b by a two-way draw, each only when the other is not human
+void OneOfTwo(int a, int b) {
+    if (Draw2() == 0) {
+        if (g_unassigned > 0 && Free(a) && !Human(b)) Mark(a);
+    } else {
+        if (g_unassigned > 0 && Free(b) && !Human(a)) Mark(b);
+    }
+}
+
+// The group ASIA, ASSYRIA, BABYLON of 7 and 8 players.
+void EasternGroup(bool eight) {
+    const int humans = Human(kAsia) + Human(kAssyria) + Human(kBabylon);
+    if (humans == 0) {
+        const int d = Draw3();
+        if (d == 0 || d == 2) {
+            Mark(kAssyria);
+            if (eight) Mark(kBabylon); else MarkIfE(kBabylon);
+        } else {
+            Mark(kBabylon);
+            if (eight) Mark(kAsia); else MarkIfE(kAsia);
+        }
+    } else if (humans == 1) {
+        if (Human(kBabylon))
+            Mark(Draw2() == 0 ? kAsia : kAssyria);
+        else
+            Mark(kBabylon);
+    }
+}
+
+}  // namespace
+
+void MarkComputerNation(int n) {
+    if (n < 1 || n > 9) return;
+    Nations[n].player_kind = kComputer;
+    --g_unassigned;
+    const KeepTarget keep;
+    plat::SetTarget(Page1Handle);
+    DrawSprite(NationEmblemSprite[n], kEmblem[n][0], kEmblem[n][1]);
+    DrawNameBox(NationName[n]);
+    ShowPage1();
+    Delay(750);
+}
+
+void AssignComputerNations() {
+    int humans = 0;
+    for (int n = 1; n <= 9; ++n) humans += Human(n);
+    g_unassigned = PlayerCount - humans;
+    switch (PlayerCount) {
+        case 3:
+            MarkIfFree(kAfrica);
+            OneOfTwo(kIllyria, kIberia);
+            OneOfTwo(kThrace, kCrete);
+            break;
+        case 4:
+            MarkIfFree(kAfrica);
+            MarkIfFree(kIberia);
+            PickTwo(kIllyria, kThrace, kCrete);
+            break;
+        case 5:
+            for (int n : {kAfrica, kIberia, kAsia}) MarkIfFree(n);
+            PickTwo(kIllyria, kThrace, kCrete);
+            break;
+        case 6:
+            for (int n : {kAfrica, kIberia, kCrete, kEgypt}) MarkIfFree(n);
+            OneOfTwo(kAsia, kAssyria);
+            OneOfTwo(kIllyria, kThrace);
+            break;
+        case 7:
+            EasternGroup(false);
+            for (int n : {kAfrica, kEgypt, kIberia}) MarkIfFree(n);
+            PickTwo(kIllyria, kThrace, kCrete);
+            break;
+        case 8:
+            EasternGroup(true);
+            for (int n : {kAfrica, kEgypt, kIberia, kIllyria, kThrace, kCrete}) MarkIfFree(n);
+            break;
+        default: break;
+    }
+}
+
+void ChooseNations() {
+    ChoiceScreen screen;
+    g_screen = &screen;
+    screen.scratch.assign(static_cast<size_t>(plat::kScreenWidth) * plat::kScreenHeight, 0);
+    screen.scratch_handle = plat::DefineBuffer(screen.scratch.data(), plat::kScreenWidth, plat::kScreenHeight);
+    ButtonSet& buttons = ChooseNationButtons();
+
+    MessageRect = kDefaultMessageRect;
+    BackgroundToPage1(BgChooseNation);
+    GrabSprite(screen.message_area, MessageRect.x, MessageRect.y, MessageRect.w, MessageRect.h);
+    if (Options.humans == 0) DrawNameBox("");
+
+    const int row = NationSetRow(PlayerCount, MoreThanThree(Options));
+    NationChoices = NationSets[row >= 0 && row < 10 ? row : 8];
+    for (int i = 1; i < NationChoices.count && i < 10; ++i) {
+        const int n = NationChoices.nations[i];
+        if (n < 1 || n > 9) continue;
+        screen.place[n] = PictureOf(n, PlayerCount);
+        ReadEntry(screen.place[n].highlighted + ".gif", screen.highlighted[n]);
+        ReadEntry(screen.place[n].plain + ".gif", screen.plain[n]);
+    }
+    // The list without its leading 0.
+    ChoiceCount = 0;
+    for (int i = 1; i < NationChoices.count && i < 10; ++i) ChoiceList[ChoiceCount++] = NationChoices.nations[i];
+    DrawChoiceScreen(buttons);
+
+    int index = 0;
+    for (int j = 1; j <= Options.humans && ChoiceCount > 0; ++j) {
+        plat::SetTarget(Page1Handle);
+        DrawSprite(screen.message_area, MessageRect.x, MessageRect.y);
+        char text[64];
+        std::snprintf(text, sizeof text, "Player %s choose your nation", NumberWords[j <= 8 ? j : 8]);
+        ShowMessageCentred(text);
+        for (;;) {
+            const int candidate = ChoiceList[index];
+            DrawNationPicture(candidate, true);
+            DrawChosenEmblems();
+            DrawNameBox(NationName[candidate]);
+            ShowPage1();
+            const int id = ReadSetupClick(buttons);
+            if (id == 57 && index > 0) {
+                DrawNationPicture(candidate, false);
+                --index;
+            } else if (id == 58 && index < ChoiceCount - 1) {
+                DrawNationPicture(candidate, false);
+                ++index;
+            } else if (id == 88) {
+                Nations[candidate].player_kind = kHuman;
+                PbemPlayers[j - 1].nation = static_cast<int8_t>(candidate);
+                DrawNationPicture(candidate, false);
+                for (int k = index; k + 1 < ChoiceCount; ++k) ChoiceList[k] = ChoiceList[k + 1];
+                --ChoiceCount;
+                index = ClampChoice(index);
+                break;
+            } else if (id == 3) {
+                ShowAstChart(2);
+                BackgroundToPage1(BgChooseNation);
+                DrawChoiceScreen(buttons);
+                ShowMessageCentred(text);
+            }
+        }
+    }
+    if (Options.humans > 0) {
+        DrawChosenEmblems();
+        ShowPage1();
+        Delay(750);
+    }
+    FreeSprite(screen.message_area);
+    if (PlayerCount - Options.humans > 0) {
+        ShowPage1();
+        SaveAndDisableButtons(buttons);
+        AssignComputerNations();
+        RestoreButtonsEnabled(buttons);
+    }
+    if (screen.scratch_handle >= 0) plat::ReleaseBuffer(screen.scratch_handle);
+    plat::SetTarget(Page1Handle);
+    g_screen = nullptr;
+}

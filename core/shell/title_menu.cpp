@@ -1,0 +1,231 @@
+#include "core/shell/title_menu.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "ui/button_codes.h"
+#include "core/state/exit.h"
+#include "core/state/nation.h"
+#include "core/state/savefile.h"
+#include "core/shell/setup_input.h"
+#include "core/state/terrflag.h"
+#include "core/state/territory.h"
+#include "core/shell/title_loop.h"
+#include "pbem/pbem_setup.h"
+#include "pbem/pbem_state.h"
+#include "phases/phase_state.h"
+#include "platform/files.h"
+#include "platform/video.h"
+#include "trade/trade_phases.h"
+#include "ui/pages.h"
+#include "ui/text.h"
+
+char LoadedFileName[13];
+
+namespace {
+
+constexpr int kIdNewGame = 172, kIdRestore = 80, kIdStartPbem = 174, kIdResumePbem = 173, kIdHostPbem = 175;
+constexpr int kIdQuit = 87;
+
+ButtonSet g_menu;
+std::string g_first_file, g_turn_in_file;
+
+ButtonSet StaticMenu() {
+    ButtonSet s{};
+    AppendButton(s, MakeButton(215, 140, 210, 19, "START A NEW GAME", kIdNewGame, StyleFramed, FontNormal));
+    AppendButton(s, MakeButton(215, 180, 210, 19, "RESTORE A SAVED GAME", kIdRestore, StyleFramed, FontNormal));
+    AppendButton(s, MakeButton(215, 400, 210, 19, "QUIT TO DOS", kIdQuit, StyleFramed, FontNormal));
+    return s;
+}
+
+// The nation whose code the first four letters of the name are, or 0.
+int NationOfFileName(const std::string& name) {
+    if (name.size() < 4) return 0;
+    for (int n = 1; n <= kLastPlayableNation; ++n) {
+        bool same = true;
+        for (int i = 0; i < 4; ++i)
+            if (std::toupper(static_cast<unsigned char>(name[i])) !=
+                std::toupper(static_cast<unsigned char>(NationCode[n][i])))
+                same = false;
+        if (same) return n;
+    }
+    return 0;
+}
+
+std::string UpperAdjective(int n) {
+    std::string s = NationAdjective[n];
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// Reads a play-by-email file found by the scan into the game state; a bad one ends the program.
+void LoadScannedFile(const std::string& name) {
+    std::vector<uint8_t> bytes;
+    if (!plat::ReadWholeFile(name, bytes)) return;
+    char text[120];
+    const LoadResult r = ReadSaveGame(bytes.data(), bytes.size());
+    if (!r.ok || (r.version >= 30 && !SaveFileCrcOk(bytes.data(), bytes.size()))) {
+        std::snprintf(text, sizeof text, "%s has been corrupted.\n", name.c_str());
+        FatalError(text);
+    }
+    if (!SaveVersionAccepted(r.version, (Options.flags & kOptPbem) != 0)) {
+        std::snprintf(text, sizeof text, "%s is an invalid save game.\n", name.c_str());
+        FatalError(text);
+    }
+    ApplyNationVariant();
+}
+
+void AddPbemButton(int id, const char* format, int nation) {
+    char caption[kMaxButtonLabel + 1];
+    std::snprintf(caption, sizeof caption, format, nation ? UpperAdjective(nation).c_str() : "");
+    int y = 220;
+    for (int i = 0; i < g_menu.count; ++i)
+        if (g_menu.buttons[i].id == kIdStartPbem || g_menu.buttons[i].id == kIdResumePbem) y += 40;
+    AppendButton(g_menu, MakeButton(215, y, 210, 19, caption, id, StyleFramed, FontNormal));
+}
+
+void DrawMenu() {
+    BackgroundToPage1(BgPartha);
+    PrintOutlined(0, 50, plat::kScreenWidth, 69, "Q U O R V A N E ~");
+    SelectFont(FontNormal);
+    char version[40];
+    std::snprintf(version, sizeof version, "%s         ", "Version 1.00");
+    plat::SetColor(5);
+    PrintText(6, 461, version);
+    plat::SetColor(15);
+    PrintText(5, 460, version);
+    DrawButtonSet(g_menu);
+    ShowPage1();
+    FadeIn("pal.pal");
+}
+
+void ClearChoiceFlags() { Options.flags &= static_cast<uint16_t>(~(kOptNewGame | kOptPbem)); }
+
+void LoadPbemChoice(int choice) {
+    LoadedBackground = 0;
+    BackgroundToPage1(BgPartha);
+    const std::string name = choice == kChoiceResumePbem ? std::string(LoadedFileName) : g_first_file;
+    std::vector<uint8_t> bytes;
+    if (name.empty() || !plat::ReadWholeFile(name, bytes)) {
+        ExitMessage[0] = '\0';
+        ExitProgram();
+    }
+    const LoadResult r = ReadSaveGame(bytes.data(), bytes.size());
+    if (!r.ok) {
+        ExitMessage[0] = '\0';
+        ExitProgram();
+    }
+    ApplyNationVariant();
+    const int fn = Options.file_nation >= 1 && Options.file_nation <= 9 ? Options.file_nation : 0;
+    char text[80];
+    std::snprintf(text, sizeof text,
+                  choice == kChoiceResumePbem ? "Resuming the ongoing %s PBEM game" : "Starting the new %s PBEM game",
+                  NationAdjective[fn]);
+    SelectFont(FontLarge);
+    plat::SetColor(13);
+    PrintCentred(0, 205, plat::kScreenWidth, text);
+    SelectFont(FontNormal);
+    ShowPage1();
+    std::snprintf(PbemBaseName, sizeof PbemBaseName, "%s%02d%02d", NationCode[fn], Round % 100, Phase % 100);
+    if (choice == kChoiceStartPbem) {
+        std::snprintf(LoadedFileName, sizeof LoadedFileName, "%s0100.1st", NationCode[fn]);
+        std::memset(MoveCount, 0, sizeof MoveCount);
+    }
+    NationsInGame = Options.humans + Options.computers;
+    if (!SaveVersionAccepted(r.version, (Options.flags & kOptPbem) != 0)) {
+        ExitMessage[0] = '\0';
+        ExitProgram();
+    }
+    if (Phase == 14) CollectOffers();
+    Options.flags = static_cast<uint16_t>((Options.flags | kOptPbem) & ~kOptNewGame);
+}
+
+}  // namespace
+
+int TitleMenuButton(int id) {
+    switch (id) {
+        case kIdNewGame: return kChoiceNewGame;
+        case kIdRestore: return kChoiceRestore;
+        case kIdStartPbem: return kChoiceStartPbem;
+        case kIdResumePbem: return kChoiceResumePbem;
+        case kIdHostPbem: return kChoiceHostPbem;
+        case kIdQuit:
+            ExitMessage[0] = '\0';
+            ExitProgram();
+        default: return ChoiceNone;
+    }
+}
+
+const ButtonSet& TitleMenuButtons() { return g_menu; }
+
+void BuildTitleMenu() {
+    g_menu = StaticMenu();
+    SetButtonEnabled(g_menu, kIdRestore, 0);
+    for (int slot = 0; slot < 12; ++slot) {
+        char name[16];
+        std::snprintf(name, sizeof name, "savgame%x.dat", slot);
+        if (FILE* f = plat::OpenFile(name, "rb")) {
+            std::fclose(f);
+            SetButtonEnabled(g_menu, kIdRestore, 1);
+            break;
+        }
+    }
+    g_first_file.clear();
+    g_turn_in_file.clear();
+    std::vector<std::string> found = plat::FindFiles("*.1st");
+    if (!found.empty()) {
+        g_first_file = found[0];
+        LoadScannedFile(found[0]);
+        if (const int n = NationOfFileName(found[0])) AddPbemButton(kIdStartPbem, "START NEW %s PBEM GAME", n);
+    }
+    found = plat::FindFiles("*.pl?");
+    LoadedFileName[0] = '\0';
+    if (!found.empty()) {
+        LoadScannedFile(found[0]);
+        std::snprintf(LoadedFileName, sizeof LoadedFileName, "%s", found[0].c_str());
+        if (const int n = NationOfFileName(found[0])) AddPbemButton(kIdResumePbem, "RESUME %s PBEM GAME", n);
+    }
+    found = plat::FindFiles("*.hst");
+    if (!found.empty()) {
+        g_turn_in_file = found[0];
+        LoadScannedFile(found[0]);
+        AddPbemButton(kIdHostPbem, "HOST PROCESS PBEM GAME", 0);
+    }
+}
+
+void RunTitleMenu() {
+    int result = PendingTitleChoice != 0 ? PendingTitleChoice : 1;
+    for (;;) {
+        BuildTitleMenu();
+        if (result == 1) DrawMenu();
+        for (;;) {
+            int choice = result;
+            if (result == 1) choice = TitleMenuButton(ReadSetupClick(g_menu));
+            if (choice == ChoiceNone) continue;
+            if (choice == kChoiceNewGame) {
+                ClearChoiceFlags();
+                Options.flags |= kOptNewGame;
+                return;
+            }
+            if (choice == kChoiceRestore) {
+                ClearChoiceFlags();
+                return;
+            }
+            if (choice == kChoiceHostPbem) {
+                result = 1;
+                if (CheckConsolidationFiles() == 1) {
+                    ConsolidatePbemTurn();
+                    result = kChoiceResumePbem;
+                }
+                break;  // build the menu again from the files now present
+            }
+            if (choice == kChoiceResumePbem || choice == kChoiceStartPbem) {
+                LoadPbemChoice(choice);
+                return;
+            }
+            result = 1;
+        }
+    }
+}

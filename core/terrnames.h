@@ -1,8 +1,0 @@
-// Territory names by position (the game-text entries 69 + position).
-#pragma once
-
-#include "core/territory.h"
-
-extern const char* const TerritoryNames[kPositions];
-// The name of a position; "" outside 0..159.
-const char* TerritoryName(int position);
