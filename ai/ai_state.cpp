@@ -2,14 +2,6 @@
 
 #include "core/state/utils.h"
 
-int16_t PreRolled[kPreRolledRows][kPreRolledCols];
-int8_t TerrValue[10][160];
-int8_t TerrValueBase[10][160];
-uint8_t TerrPlanFlags[10][160];
-int8_t CitySiteValue[10][160];
-uint16_t TerrAnalysis[10][157];
-int32_t TargetStack[10];
-int32_t LastSessionPicky[10];
 
 void FillPreRolledTable() {
     for (auto& row : PreRolled)

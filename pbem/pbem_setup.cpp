@@ -1,9 +1,9 @@
 #include "pbem/pbem_setup.h"
 
-#include "ui/button_codes.h"
+#include "core/state/game_state.h"
 #include "core/state/nation.h"
 #include "core/state/territory.h"
-#include "pbem/pbem_state.h"
+#include "ui/button_codes.h"
 
 // The set-up screen and the exchange files come with the play-by-email module; until then a new
 // play-by-email game is cancelled and the host has nothing to process.

@@ -35,10 +35,10 @@ std::string FatalText(const std::function<void()>& f) {
 }
 
 // A synthetic board: every position in play for every variant except those listed out.
-struct Board {
+struct TestBoard {
     TerrFlagRecord flags[kPositions] = {};
     std::vector<std::vector<int16_t>> land, coast, sea;
-    Board() : land(kPositions), coast(kPositions), sea(kPositions) {
+    TestBoard() : land(kPositions), coast(kPositions), sea(kPositions) {
         for (int p = 0; p < kPositions; ++p) {
             TerrFlagRecord& r = flags[p];
             r.token_x = static_cast<int16_t>(p * 10);
@@ -134,7 +134,7 @@ protected:
 };
 
 TEST_F(BoardFiles, FlagFileShiftsScalesAndMarksSeasAndIslands) {
-    Board b;
+    TestBoard b;
     b.flags[3].token_x = 1716;
     b.flags[4].token_x = -10;
     b.flags[4].token_y = -10;
@@ -158,7 +158,7 @@ TEST_F(BoardFiles, FlagFileShiftsScalesAndMarksSeasAndIslands) {
 }
 
 TEST_F(BoardFiles, NationVariantsAdjustStartsAndCoasts) {
-    Board b;
+    TestBoard b;
     SetStartNation(b.flags[155], 1);
     SetStartNation(b.flags[18], 2);
     SetStartNation(b.flags[5], 7);
@@ -187,7 +187,7 @@ TEST_F(BoardFiles, NationVariantsAdjustStartsAndCoasts) {
 }
 
 TEST_F(BoardFiles, TerritoriesInPlayFollowTheBoardVariant) {
-    Board b;
+    TestBoard b;
     b.flags[30].in_play[9] = 0;
     b.flags[31].in_play[1] = 0;
     WriteBytes("terrflag.dat", b.FlagFile());
@@ -206,7 +206,7 @@ TEST_F(BoardFiles, TerritoriesInPlayFollowTheBoardVariant) {
 }
 
 TEST_F(BoardFiles, ShapesAndOutlinesAreStoredAsTheViewUsesThem) {
-    Board b;
+    TestBoard b;
     b.WriteAll(4);
     LoadMapShapes();
     const int16_t* s = TerrShapes[0];
@@ -221,7 +221,7 @@ TEST_F(BoardFiles, ShapesAndOutlinesAreStoredAsTheViewUsesThem) {
 }
 
 TEST_F(BoardFiles, OutOfPlayPositionsLeaveTheAdjacencyLists) {
-    Board b;
+    TestBoard b;
     b.flags[50].in_play[9] = 0;  // out of play with four nations
     b.land[10] = {50, 11, 50, 9};
     b.land[50] = {49, 51};
@@ -244,7 +244,7 @@ TEST_F(BoardFiles, OutOfPlayPositionsLeaveTheAdjacencyLists) {
 }
 
 TEST_F(BoardFiles, RouteTablesAndIndexes) {
-    Board b;
+    TestBoard b;
     b.WriteAll(7);
     PlayerCount = 7;
     EXPECT_EQ(RouteFileName(7), "7.RL");
@@ -265,7 +265,7 @@ TEST_F(BoardFiles, RouteTablesAndIndexes) {
 }
 
 TEST_F(BoardFiles, MissingFilesEndTheProgramNamingThem) {
-    Board b;
+    TestBoard b;
     b.WriteAll(4);
     ReadTerrFlagFile();
     SelectTerritoriesInPlay();
@@ -289,30 +289,30 @@ TEST_F(BoardFiles, MissingFilesEndTheProgramNamingThem) {
 }
 
 TEST_F(BoardFiles, BadBoardDataIsRefusedWithTheFileNamed) {
-    Board good;
+    TestBoard good;
     struct Case {
         const char* what;
         const char* file;
         std::function<std::vector<uint8_t>()> bytes;
         void (*load)();
     };
-    auto flags_with = [&](std::function<void(Board&)> change) {
-        Board b;
+    auto flags_with = [&](std::function<void(TestBoard&)> change) {
+        TestBoard b;
         change(b);
         return b.FlagFile();
     };
-    auto adj_with = [&](std::function<void(Board&)> change) {
-        Board b;
+    auto adj_with = [&](std::function<void(TestBoard&)> change) {
+        TestBoard b;
         change(b);
-        return Board::AdjFile(b.land);
+        return TestBoard::AdjFile(b.land);
     };
     auto shape_words = [](std::vector<int16_t> first) {
         std::vector<int16_t> w = first;
         for (int p = 1; p < kPositions; ++p) w.insert(w.end(), {1, 1, 1, 0, 5});
-        return Board::Counted(w);
+        return TestBoard::Counted(w);
     };
     auto route_with = [](size_t offset, std::vector<uint8_t> value) {
-        std::vector<uint8_t> r = Board::RouteFile();
+        std::vector<uint8_t> r = TestBoard::RouteFile();
         std::copy(value.begin(), value.end(), r.begin() + static_cast<long>(offset));
         return r;
     };
@@ -325,24 +325,24 @@ TEST_F(BoardFiles, BadBoardDataIsRefusedWithTheFileNamed) {
              return f;
          },
          ReadTerrFlagFile},
-        {"start nation 12", "terrflag.dat", [&] { return flags_with([](Board& b) { SetStartNation(b.flags[9], 12); }); },
+        {"start nation 12", "terrflag.dat", [&] { return flags_with([](TestBoard& b) { SetStartNation(b.flags[9], 12); }); },
          ReadTerrFlagFile},
-        {"scroll column 40", "terrflag.dat", [&] { return flags_with([](Board& b) { b.flags[9].view_col = 40; }); },
+        {"scroll column 40", "terrflag.dat", [&] { return flags_with([](TestBoard& b) { b.flags[9].view_col = 40; }); },
          ReadTerrFlagFile},
-        {"neighbour 160", "landadj.dat", [&] { return adj_with([](Board& b) { b.land[7] = {160}; }); },
+        {"neighbour 160", "landadj.dat", [&] { return adj_with([](TestBoard& b) { b.land[7] = {160}; }); },
          LoadAdjacencyAndRoutes},
-        {"negative neighbour", "landadj.dat", [&] { return adj_with([](Board& b) { b.land[7] = {-1}; }); },
+        {"negative neighbour", "landadj.dat", [&] { return adj_with([](TestBoard& b) { b.land[7] = {-1}; }); },
          LoadAdjacencyAndRoutes},
         {"count past the data", "landadj.dat",
          [&] {
-             auto f = Board::AdjFile(good.land);
+             auto f = TestBoard::AdjFile(good.land);
              f[4] = 150;  // position 0 claims 150 neighbours
              return f;
          },
          LoadAdjacencyAndRoutes},
         {"byte count past the file", "landadj.dat",
          [&] {
-             auto f = Board::AdjFile(good.land);
+             auto f = TestBoard::AdjFile(good.land);
              f.resize(f.size() - 2);
              return f;
          },
@@ -355,14 +355,14 @@ TEST_F(BoardFiles, BadBoardDataIsRefusedWithTheFileNamed) {
          [&] {
              std::vector<int16_t> w{1, 5, -5000};
              for (int t = 1; t < 65; ++t) w.insert(w.end(), {1, 5, 5});
-             return Board::Counted(w);
+             return TestBoard::Counted(w);
          },
          LoadMapShapes},
         {"outline below the map", "borders2.dat",
          [&] {
              std::vector<int16_t> w{2, 566, 5, 2000};  // rows 567 and 568
              for (int t = 1; t < 92; ++t) w.insert(w.end(), {1, 5, 5});
-             return Board::Counted(w);
+             return TestBoard::Counted(w);
          },
          LoadMapShapes},
         {"coast route count 5000", "4.RL", [&] { return route_with(4, {0x88, 0x13, 0, 0}); }, LoadAdjacencyAndRoutes},

@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "core/state/exit.h"
 #include "core/shell/autosave.h"
 #include "core/shell/integrity.h"
 #include "core/shell/integrity_report.h"
+#include "core/state/exit.h"
 #include "core/state/savefile.h"
-#include "trade/trade_phases.h"
 #include "platform/gif.h"
 #include "state_fixture.h"
 #include "tests/ui_child.h"
+#include "trade/trade_phases.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 
 #include "core/shell/autosave.h"
 #include "core/shell/integrity.h"
+#include "core/shell/integrity_report.h"
 #include "core/state/primitives.h"
 #include "core/state/terrflag.h"
 #include "platform/files.h"
-#include "core/shell/integrity_report.h"
 #include "state_fixture.h"
 #include "trade/trade_phases.h"
 

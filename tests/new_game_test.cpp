@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "core/state/exit.h"
 #include "core/shell/integrity.h"
 #include "core/shell/restart.h"
+#include "core/shell/title_loop.h"
+#include "core/state/exit.h"
 #include "core/state/savefile.h"
 #include "core/state/savestate.h"
 #include "core/state/terrflag.h"
-#include "core/shell/title_loop.h"
 #include "core/state/utils.h"
 #include "game_data_fixture.h"
 #include "program_run.h"
@@ -64,26 +64,26 @@ TEST_F(NewGame, TheDemoRunsForEveryNumberOfNations) {
         EXPECT_EQ(a.description, "AutoSaved after SHOW AST - R3") << n;
         EXPECT_EQ(ReadSaved(Work() / "savgameb.dat").description, "AutoSaved at end of Round 2") << n;
 
-        const GameOptions& o = a.state.options;
+        const GameOptions& o = a.state.state.Options;
         EXPECT_EQ(o.humans, 0) << n;
         EXPECT_EQ(o.computers, n) << n;
         EXPECT_EQ(o.trade_rules, 0x62) << n;
         EXPECT_EQ(o.flags, n == 3 ? 0x0404 : 0x0406) << n;  // new game, ai Normal, more_than_three from 4
-        EXPECT_EQ(a.state.phase, 0) << n;
-        EXPECT_EQ(a.state.round, 3) << n;
+        EXPECT_EQ(a.state.state.Phase, 0) << n;
+        EXPECT_EQ(a.state.state.Round, 3) << n;
         int computers = 0;
         for (int j = 1; j <= 9; ++j) {
-            const Nation& nat = a.state.nations[j];
+            const Nation& nat = a.state.state.board.Nations[j];
             if (nat.player_kind == kNotInPlay) continue;
             ++computers;
             EXPECT_EQ(nat.player_kind, kComputer) << n << " nation " << j;
             // Every computer nation started on its home, where its plan puts the highest value.
             EXPECT_EQ(nat.tokens_inplay, 1) << n << " nation " << j;
             EXPECT_EQ(nat.terr_occp[0], gamedata::kHome[j] + 1) << n << " nation " << j;
-            EXPECT_EQ(a.state.terr[gamedata::kHome[j] + 1].NumTok[j - 1], 1) << n << " nation " << j;
+            EXPECT_EQ(a.state.state.board.Terr[gamedata::kHome[j] + 1].NumTok[j - 1], 1) << n << " nation " << j;
         }
         EXPECT_EQ(computers, n);
-        EXPECT_NE(a.state.nations[kAfrica].player_kind, kNotInPlay) << n;
+        EXPECT_NE(a.state.state.board.Nations[kAfrica].player_kind, kNotInPlay) << n;
     }
 }
 
@@ -130,7 +130,7 @@ TEST_F(NewGame, AScriptedGameOfTwoHumansAndTwoComputers) {
     EXPECT_TRUE(a.crc_ok);
     EXPECT_EQ(a.description, "AutoSaved after SHOW AST - R4");
     EXPECT_EQ(ReadSaved(Work() / "savgameb.dat").description, "AutoSaved at end of Round 3");
-    const GameOptions& o = a.state.options;
+    const GameOptions& o = a.state.state.Options;
     EXPECT_EQ(o.humans, 2);
     EXPECT_EQ(o.computers, 2);
     EXPECT_EQ(o.file_nation, 0);
@@ -138,13 +138,13 @@ TEST_F(NewGame, AScriptedGameOfTwoHumansAndTwoComputers) {
     EXPECT_EQ(o.flags, kOptNewGame | kOptMoreThanThree | kOptExtraCalamities | 0x0400);
     const uint8_t kinds[10] = {0, kHuman, kComputer, kHuman, kNotInPlay, kComputer, 0, 0, 0, 0};
     for (int j = 1; j <= 9; ++j) {
-        EXPECT_EQ(a.state.nations[j].player_kind, kinds[j]) << "nation " << j;
+        EXPECT_EQ(a.state.state.board.Nations[j].player_kind, kinds[j]) << "nation " << j;
         if (kinds[j] == kNotInPlay) continue;
-        EXPECT_EQ(a.state.nations[j].terr_occp[0], gamedata::kHome[j] + 1) << "nation " << j;
-        EXPECT_EQ(a.state.nations[j].stock, 54) << "nation " << j;
+        EXPECT_EQ(a.state.state.board.Nations[j].terr_occp[0], gamedata::kHome[j] + 1) << "nation " << j;
+        EXPECT_EQ(a.state.state.board.Nations[j].stock, 54) << "nation " << j;
     }
-    EXPECT_EQ(a.state.pbem_players[0].nation, kAfrica);
-    EXPECT_EQ(a.state.pbem_players[1].nation, kIllyria);
+    EXPECT_EQ(a.state.state.PbemPlayers[0].nation, kAfrica);
+    EXPECT_EQ(a.state.state.PbemPlayers[1].nation, kIllyria);
     for (const char* shot : {"title.png", "options.png", "variants.png", "nations.png", "start.png"})
         EXPECT_TRUE(std::filesystem::exists(Work() / shot)) << shot;
 }
@@ -220,8 +220,8 @@ TEST_F(NewGame, ResumingAPlayByEmailFile) {
     const SavedGame a = ReadSaved(Work() / "savgamea.dat");
     ASSERT_TRUE(a.ok);
     EXPECT_EQ(a.description, "AutoSaved after MOVEMENT - R3");
-    EXPECT_EQ(a.state.phase, 6);  // VIEW MOVEMENT follows in a play-by-email game
-    EXPECT_NE(a.state.options.flags & kOptPbem, 0);
+    EXPECT_EQ(a.state.state.Phase, 6);  // VIEW MOVEMENT follows in a play-by-email game
+    EXPECT_NE(a.state.state.Options.flags & kOptPbem, 0);
 }
 
 TEST(NewGameSeed, TakenFromTheTimeOfDay) {

@@ -4,7 +4,6 @@
 
 #include "core/state/datapaths.h"
 #include "core/state/mapdata.h"
-#include "ui/nation_panel.h"
 #include "core/state/nation.h"
 #include "core/state/primitives.h"
 #include "core/state/routes.h"
@@ -17,6 +16,7 @@
 #include "ui/highlights.h"
 #include "ui/input.h"
 #include "ui/mapview.h"
+#include "ui/nation_panel.h"
 #include "ui/pages.h"
 #include "ui/sprites.h"
 #include "ui/text.h"

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "core/shell/autosave.h"
-#include "core/shell/save_files.h"
 #include "core/shell/integrity.h"
 #include "core/shell/round_driver.h"
+#include "core/shell/save_files.h"
 #include "core/state/savefile.h"
 #include "core/state/terrflag.h"
 #include "platform/files.h"

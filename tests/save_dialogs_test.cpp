@@ -12,10 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "ui/button_codes.h"
-#include "core/state/crc.h"
 #include "core/shell/save_dialogs.h"
 #include "core/shell/save_files.h"
+#include "core/state/crc.h"
 #include "core/state/savefile.h"
 #include "platform/font.h"
 #include "platform/font_file.h"
@@ -24,6 +23,7 @@
 #include "platform/video.h"
 #include "state_fixture.h"
 #include "tests/ui_child.h"
+#include "ui/button_codes.h"
 #include "ui/messages.h"
 #include "ui/pages.h"
 

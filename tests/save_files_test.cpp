@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "core/state/crc.h"
 #include "core/shell/save_files.h"
+#include "core/state/crc.h"
+#include "core/state/game_state.h"
 #include "core/state/savefile.h"
-#include "pbem/pbem_state.h"
 #include "state_fixture.h"
 
 namespace {

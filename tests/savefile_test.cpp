@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ai/terrpref.h"
 #include "core/state/crc.h"
 #include "core/state/savefile.h"
 #include "core/state/utils.h"
@@ -137,6 +138,9 @@ TEST(GameFile, WriteReadWriteGivesIdenticalBytes) {
     EXPECT_EQ(RandomSeed, 0x12345678u);
     EXPECT_EQ(TerrValue[2][0], -80);  // the base values land in TerrValue
     EXPECT_STREQ(LoadedPbemBaseName, "AFRC0709");
+    // As a restore goes on: the territory values become their base, the base name is taken over.
+    ReloadNationBpm();
+    std::memcpy(PbemBaseName, LoadedPbemBaseName, sizeof PbemBaseName);
     EXPECT_EQ(FileOfLiveState(), first);
 }
 

@@ -7,17 +7,17 @@
 #include <string>
 
 #include "ai/ai_state.h"
-#include "ui/button_codes.h"
-#include "core/state/cmdline.h"
 #include "core/shell/nation_choice.h"
 #include "core/shell/new_game_screens.h"
-#include "core/state/savefile.h"
 #include "core/shell/start_territories.h"
 #include "core/shell/title_loop.h"
 #include "core/shell/title_menu.h"
+#include "core/state/cmdline.h"
+#include "core/state/savefile.h"
 #include "core/state/utils.h"
 #include "headless_child.h"
 #include "state_fixture.h"
+#include "ui/button_codes.h"
 #include "ui_fixture.h"
 
 namespace {

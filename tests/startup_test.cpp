@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "program_run.h"
 #include "platform/catalog_write.h"
+#include "program_run.h"
 #include "scratch_dir.h"
 
 namespace {

@@ -4,18 +4,19 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "ai/ai_state.h"
 #include "core/state/exit.h"
+#include "core/state/game_state.h"
 #include "core/state/nation.h"
 #include "core/state/territory.h"
-#include "pbem/pbem_state.h"
 #include "phases/phase_state.h"
-#include "trade/trade_state.h"
 
 // Runs a test inside a fresh temporary working directory, so that plain file names resolve there;
 // the data and media directories point there too, so no file of the real data set is found.
@@ -90,40 +91,19 @@ struct ExitThrowsInTests {
 };
 inline const ExitThrowsInTests kExitThrowsInTests;
 
-// A new game of the given size: cleared board, nation records built, nations 1..count computers.
+// A new game of the given size: the state at program start, the board numbered, nation records
+// built, nations 1..count computers.
 inline void SetUpSmallGame(int player_count) {
+    ResetGameState();
     PlayerCount = player_count;
     Options = GameOptions{0, static_cast<int8_t>(player_count), 0, 0x62,
                           static_cast<uint16_t>(0x0400 | (player_count > 3 ? kOptMoreThanThree : 0))};
     Round = 1;
-    Phase = 0;
     TradeSession = 1;
     ClearTerr();
-    ClearCityBuilt();
-    for (CitySite& s : CityBuilt) s.round = 0;
     InitNationRecords();
     for (int n = 1; n <= player_count; ++n) Nations[n].player_kind = kComputer;
-    for (int n = 0; n < 14; ++n) {
-        PostMoveNations[n] = Nations[n];
-        PreTradeNations[n] = Nations[n];
-    }
-    for (int i = 0; i < kTerrRecords; ++i) PostMoveTerr[i] = Terr[i];
-    for (int k = 0; k < kStacks; ++k) {
-        TradingStock[k] = CardStack{};
-        DiscardStack[k] = CardStack{};
-        HeldDiscards[k] = CardStack{};
-    }
-    CounterOfferCnt = RankedCnt = 0;
-    TradeLog = TradeLogRecord{};
-    CensusCount = TurnOrderCount = 0;
-    for (auto& p : PbemPlayers) p = PbemPlayer{};
-    PbemHost = 0;
+    std::copy(std::begin(Nations), std::end(Nations), PreTradeNations);
+    Game.PostMove = Game.board;
     for (auto& v : StackBought) v = -1;
-    for (auto& v : TargetStack) v = 0;
-    for (auto& v : WantedCnt) v = 0;
-    for (auto& v : BoughtCount) v = 0;
-    for (auto& row : PreRolled)
-        for (auto& v : row) v = 0;
-    FreeMoveLists();
-    for (auto& c : MoveCount) c = 0;
 }

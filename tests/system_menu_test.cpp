@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "calamity/calamity_state.h"
-#include "core/state/config.h"
-#include "core/state/cmdline.h"
-#include "core/state/datapaths.h"
 #include "core/shell/dispatch.h"
 #include "core/shell/help.h"
-#include "core/state/mapdata.h"
 #include "core/shell/restart.h"
+#include "core/state/cmdline.h"
+#include "core/state/config.h"
+#include "core/state/datapaths.h"
+#include "core/state/mapdata.h"
 #include "phases/ast_chart.h"
 #include "phases/phase_state.h"
 #include "platform/catalog_write.h"

@@ -3,13 +3,13 @@
 #include <cstring>
 #include <vector>
 
-#include "ui/button_codes.h"
 #include "core/state/cmdline.h"
 #include "platform/clock.h"
 #include "platform/input.h"
 #include "platform/system.h"
 #include "tests/headless_child.h"
 #include "tests/ui_fixture.h"
+#include "ui/button_codes.h"
 #include "ui/messages.h"
 #include "ui/mouse.h"
 

@@ -6,10 +6,10 @@
 #include <fstream>
 #include <vector>
 
-#include "ui/button_codes.h"
 #include "tests/headless_child.h"
 #include "tests/real_board.h"
 #include "tests/ui_fixture.h"
+#include "ui/button_codes.h"
 #include "ui/input.h"
 #include "ui/mapview.h"
 #include "ui/mouse.h"

@@ -4,10 +4,10 @@
 #include <cstring>
 #include <string>
 
-#include "ui/button_codes.h"
 #include "core/state/exit.h"
 #include "platform/video.h"
 #include "tests/ui_fixture.h"
+#include "ui/button_codes.h"
 #include "ui/buttons.h"
 #include "ui/highlights.h"
 #include "ui/mouse.h"

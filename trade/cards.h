@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "trade/trade_state.h"
+#include "core/state/game_state.h"
 
 constexpr int kLastCommodity = 18;
 constexpr int kFirstCalamity = 19;

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/video.h"
 #include "core/state/exit.h"
+#include "platform/video.h"
 #include "ui/mouse.h"
 #include "ui/pages.h"
 #include "ui/text.h"

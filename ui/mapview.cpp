@@ -3,8 +3,6 @@
 #include <array>
 #include <cstdio>
 
-#include "ui/button_codes.h"
-#include "ui/input.h"
 #include "core/state/exit.h"
 #include "core/state/mapdata.h"
 #include "core/state/nation.h"
@@ -13,9 +11,9 @@
 #include "core/state/terrnames.h"
 #include "platform/gif.h"
 #include "platform/video.h"
+#include "ui/button_codes.h"
 #include "ui/catalogs.h"
 #include "ui/highlights.h"
-#include "ui/button_codes.h"
 #include "ui/input.h"
 #include "ui/mouse.h"
 #include "ui/pages.h"

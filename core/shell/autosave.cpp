@@ -2,11 +2,11 @@
 
 #include <cstdio>
 
-#include "core/state/phase_names.h"
 #include "core/shell/save_dialogs.h"
+#include "core/state/game_state.h"
+#include "core/state/phase_names.h"
 #include "core/state/savefile.h"
 #include "core/state/territory.h"
-#include "pbem/pbem_state.h"
 #include "ui/text.h"
 
 void AutoSaveAfterPhase(int finished_phase) {

@@ -1,12 +1,12 @@
 #include "core/shell/fullmap.h"
 
-#include "ui/nation_panel.h"
 #include "core/state/territory.h"
 #include "platform/video.h"
 #include "ui/highlights.h"
 #include "ui/input.h"
 #include "ui/mapview.h"
 #include "ui/messages.h"
+#include "ui/nation_panel.h"
 #include "ui/pages.h"
 #include "ui/screen_save.h"
 

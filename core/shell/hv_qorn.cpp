@@ -1,9 +1,9 @@
 #include "core/shell/hv_qorn.h"
 
 #include "core/shell/dispatch.h"
-#include "core/state/exit.h"
 #include "core/shell/startup.h"
 #include "core/shell/title_loop.h"
+#include "core/state/exit.h"
 
 namespace {
 

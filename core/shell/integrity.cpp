@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string>
 
-#include "core/state/exit.h"
 #include "core/shell/integrity_report.h"
+#include "core/state/exit.h"
 #include "core/state/nation.h"
 #include "core/state/terrflag.h"
 #include "core/state/territory.h"

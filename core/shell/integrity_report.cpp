@@ -3,13 +3,13 @@
 #include <cstdio>
 #include <cstring>
 
-#include "ui/button_codes.h"
 #include "core/state/exit.h"
 #include "core/state/terrnames.h"
 #include "platform/files.h"
 #include "platform/gif.h"
 #include "platform/video.h"
 #include "trade/cards.h"
+#include "ui/button_codes.h"
 #include "ui/buttons.h"
 #include "ui/input.h"
 #include "ui/pages.h"

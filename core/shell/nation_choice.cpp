@@ -5,16 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "ui/button_codes.h"
-#include "core/state/datapaths.h"
 #include "core/shell/round_driver.h"
 #include "core/shell/setup_input.h"
+#include "core/state/datapaths.h"
+#include "core/state/game_state.h"
 #include "core/state/territory.h"
 #include "core/state/utils.h"
-#include "pbem/pbem_state.h"
 #include "phases/ast_chart.h"
 #include "platform/gif.h"
 #include "platform/video.h"
+#include "ui/button_codes.h"
 #include "ui/input.h"
 #include "ui/pages.h"
 #include "ui/sprites.h"

@@ -2,11 +2,11 @@
 
 #include <cstdio>
 
-#include "ui/button_codes.h"
-#include "core/state/nation.h"
 #include "core/shell/setup_input.h"
+#include "core/state/nation.h"
 #include "core/state/territory.h"
 #include "platform/video.h"
+#include "ui/button_codes.h"
 #include "ui/pages.h"
 #include "ui/sprites.h"
 #include "ui/text.h"

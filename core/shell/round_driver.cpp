@@ -10,10 +10,11 @@
 #include "ai/ai_state.h"
 #include "calamity/calamity_phases.h"
 #include "core/shell/autosave.h"
+#include "core/shell/integrity.h"
 #include "core/shell/save_files.h"
 #include "core/state/config.h"
 #include "core/state/exit.h"
-#include "core/shell/integrity.h"
+#include "core/state/game_state.h"
 #include "core/state/nation.h"
 #include "core/state/phase_names.h"
 #include "core/state/territory.h"
@@ -23,7 +24,6 @@
 #include "platform/system.h"
 #include "trade/trade_phases.h"
 #include "trade/trade_review.h"
-#include "trade/trade_state.h"
 #include "ui/buttons.h"
 #include "ui/input.h"
 #include "ui/messages.h"
@@ -73,11 +73,7 @@ void Tail(int finished, int next) {
     AutoSaveAfterPhase(finished);
 }
 
-void CopyPostMove() {
-    std::memcpy(PostMoveTerr, Terr, sizeof Terr);
-    std::memcpy(PostMoveCityBuilt, CityBuilt, sizeof CityBuilt);
-    std::memcpy(PostMoveNations, Nations, sizeof Nations);
-}
+void CopyPostMove() { Game.PostMove = Game.board; }
 
 void LabelRoundButton() {
     char label[8];

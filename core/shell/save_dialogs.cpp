@@ -5,17 +5,17 @@
 #include <memory>
 #include <vector>
 
-#include "ui/button_codes.h"
 #include "core/shell/dispatch.h"
 #include "core/shell/save_files.h"
+#include "core/state/game_state.h"
 #include "core/state/save_header.h"
 #include "core/state/savefile.h"
 #include "core/state/savestate.h"
 #include "core/state/territory.h"
-#include "pbem/pbem_state.h"
 #include "platform/files.h"
 #include "platform/input.h"
 #include "platform/video.h"
+#include "ui/button_codes.h"
 #include "ui/input.h"
 #include "ui/messages.h"
 #include "ui/mouse.h"

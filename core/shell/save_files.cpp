@@ -51,7 +51,7 @@ std::string StoredNameToRestore(const std::vector<uint8_t>& bytes) {
     CaptureLiveState(s.get());
     LoadResult result;
     if (!ParseGameFile(bytes.data(), bytes.size(), s.get(), &result)) return "";
-    return std::string(s->file_name, strnlen(s->file_name, sizeof s->file_name));
+    return std::string(s->state.FileName, strnlen(s->state.FileName, sizeof s->state.FileName));
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 #include "core/shell/settings.h"
 
-#include "ui/button_codes.h"
 #include "core/state/cmdline.h"
 #include "core/state/config.h"
 #include "platform/video.h"
+#include "ui/button_codes.h"
 #include "ui/input.h"
 #include "ui/mouse.h"
 #include "ui/pages.h"

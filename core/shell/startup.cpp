@@ -3,12 +3,12 @@
 #include <cstdio>
 
 #include "ai/ai_state.h"
+#include "core/shell/save_files.h"
 #include "core/state/cmdline.h"
 #include "core/state/config.h"
 #include "core/state/crc.h"
 #include "core/state/datapaths.h"
 #include "core/state/exit.h"
-#include "core/shell/save_files.h"
 #include "core/state/utils.h"
 #include "platform/files.h"
 #include "platform/input.h"
@@ -17,9 +17,9 @@
 #include "ui/mouse.h"
 #include "ui/pages.h"
 #include "ui/sound.h"
-#include "ui/titles.h"
 #include "ui/sprites.h"
 #include "ui/text.h"
+#include "ui/titles.h"
 
 namespace {
 

@@ -5,24 +5,24 @@
 #include "ai/ai_setup.h"
 #include "ai/ai_state.h"
 #include "ai/terrpref.h"
-#include "ui/button_codes.h"
-#include "core/state/cmdline.h"
-#include "core/state/config.h"
-#include "core/state/datapaths.h"
-#include "core/state/exit.h"
-#include "core/state/mapdata.h"
-#include "core/state/nation.h"
 #include "core/shell/nation_choice.h"
 #include "core/shell/new_game_screens.h"
 #include "core/shell/restart.h"
 #include "core/shell/round_driver.h"
-#include "core/state/routes.h"
 #include "core/shell/save_dialogs.h"
 #include "core/shell/start_territories.h"
 #include "core/shell/system_menu.h"
+#include "core/shell/title_menu.h"
+#include "core/state/cmdline.h"
+#include "core/state/config.h"
+#include "core/state/datapaths.h"
+#include "core/state/exit.h"
+#include "core/state/game_state.h"
+#include "core/state/mapdata.h"
+#include "core/state/nation.h"
+#include "core/state/routes.h"
 #include "core/state/terrflag.h"
 #include "core/state/territory.h"
-#include "core/shell/title_menu.h"
 #include "core/state/utils.h"
 #include "pbem/pbem_setup.h"
 #include "phases/phase_state.h"
@@ -30,7 +30,7 @@
 #include "platform/gif.h"
 #include "platform/video.h"
 #include "trade/trade_phases.h"
-#include "trade/trade_state.h"
+#include "ui/button_codes.h"
 #include "ui/buttons.h"
 #include "ui/input.h"
 #include "ui/mapview.h"
@@ -201,16 +201,9 @@ void SetUpBoard(bool jumped) {
 void StartNewGame() {
     GameHasAutosave = false;  // an autosave on disk belongs to another game until this one writes its own
     SeedFromClock();
-    Round = 1;
-    TradeLog.count = 0;
+    Game = NewGameState(Game);
     InitTradingCards();
-    ClearTerr();
-    ClearCityBuilt();
     InitNationRecords();
-    std::memset(ScoreHistory, 0, sizeof ScoreHistory);
-    SitOut = 0;
-    TradingEverPossible = 0;
-    std::memset(BuyDeclaration, 0, sizeof BuyDeclaration);
     if (!Pbem()) {
         if (ConfigFlag(0, kCfgMusic)) {
             Phase = 21;

@@ -5,20 +5,20 @@
 #include <cstring>
 #include <string>
 
-#include "ui/button_codes.h"
+#include "core/shell/setup_input.h"
+#include "core/shell/title_loop.h"
 #include "core/state/exit.h"
+#include "core/state/game_state.h"
 #include "core/state/nation.h"
 #include "core/state/savefile.h"
-#include "core/shell/setup_input.h"
 #include "core/state/terrflag.h"
 #include "core/state/territory.h"
-#include "core/shell/title_loop.h"
 #include "pbem/pbem_setup.h"
-#include "pbem/pbem_state.h"
 #include "phases/phase_state.h"
 #include "platform/files.h"
 #include "platform/video.h"
 #include "trade/trade_phases.h"
+#include "ui/button_codes.h"
 #include "ui/pages.h"
 #include "ui/text.h"
 

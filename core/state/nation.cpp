@@ -4,10 +4,6 @@
 
 #include "core/state/territory.h"
 
-Nation Nations[kNationRecords];
-Nation PostMoveNations[kNationRecords];
-Nation PreTradeNations[kNationRecords];
-int32_t TokensPerNation = 55;
 
 const char* NationName[14] = {"",     "AFRICA",  "IBERIA",  "ILLYRIA", "THRACE",        "CRETE",         "ASIA",
                               "ASSYRIA", "BABYLON", "EGYPT", "PIRATE",  "BARBARIAN", "FIRST FACTION", "SECOND FACTION"};

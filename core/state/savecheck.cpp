@@ -122,10 +122,10 @@ void CheckCounterOffer(Checker& c, const char* table, int row, const CounterOffe
 }
 
 void CheckMoves(Checker& c, const GameFileState& s) {
-    if ((s.options.flags & kOptMovesRecorded) == 0) return;
+    if ((s.state.Options.flags & kOptMovesRecorded) == 0) return;
     for (int n = 1; n <= 10 && c.ok(); ++n) {
-        for (size_t i = 0; i < s.moves[n].size(); ++i) {
-            const MoveRecord& m = s.moves[n][i];
+        for (size_t i = 0; i < s.state.MoveLists[n].size(); ++i) {
+            const MoveRecord& m = s.state.MoveLists[n][i];
             // The panel's territory only picks a highlight; 255 stands for none.
             const bool bad_panel = m.panel_area >= kPositions && m.panel_area != 255;
             bool bad = m.kind < 1 || m.kind > 9;
@@ -151,7 +151,7 @@ bool CheckGameFileState(const GameFileState& s, std::string* error) {
     Checker c(error);
     c.Terminated("the description", s.description, sizeof s.description);
 
-    const GameOptions& o = s.options;
+    const GameOptions& o = s.state.Options;
     c.Range("Options.humans", o.humans, 0, 8);
     c.Range("Options.computers", o.computers, 0, 8);
     c.Range("humans + computers", o.humans + o.computers, 0, 8);
@@ -159,40 +159,40 @@ bool CheckGameFileState(const GameFileState& s, std::string* error) {
     c.Range("max_sessions", MaxSessions(o), 1, 4);
     c.Range("min_goods", MinGoods(o), 3, 7);
     c.Range("ai_level", AiLevel(o), 0, 2);
-    c.Range("PlayerCount", s.player_count, 3, 8);
-    if (s.tokens_per_nation != 47 && s.tokens_per_nation != 55)
-        c.Fault("TokensPerNation is %d", s.tokens_per_nation);
-    c.Range("Phase", s.phase, 0, kPhaseCount - 1);
-    c.Range("Round", s.round, 0, 32767);
-    c.Range("TradeSession", s.trade_session, 0, 4);
+    c.Range("PlayerCount", s.state.PlayerCount, 3, 8);
+    if (s.state.TokensPerNation != 47 && s.state.TokensPerNation != 55)
+        c.Fault("TokensPerNation is %d", s.state.TokensPerNation);
+    c.Range("Phase", s.state.Phase, 0, kPhaseCount - 1);
+    c.Range("Round", s.state.Round, 0, 32767);
+    c.Range("TradeSession", s.state.TradeSession, 0, 4);
 
-    CheckNations(c, "Nations", s.nations);
-    CheckNations(c, "PreTradeNations", s.pre_trade_nations);
-    CheckNations(c, "PostMoveNations", s.post_move_nations);
-    CheckTerr(c, "Terr", s.terr);
-    CheckTerr(c, "PostMoveTerr", s.post_move_terr);
-    CheckCities(c, "CityBuilt", s.city_built);
-    CheckCities(c, "PostMoveCityBuilt", s.post_move_city_built);
-    CheckStacks(c, "TradingStock", s.trading_stock);
-    CheckStacks(c, "DiscardStack", s.discard_stack);
-    CheckStacks(c, "HeldDiscards", s.held_discards);
+    CheckNations(c, "Nations", s.state.board.Nations);
+    CheckNations(c, "PreTradeNations", s.state.PreTradeNations);
+    CheckNations(c, "PostMoveNations", s.state.PostMove.Nations);
+    CheckTerr(c, "Terr", s.state.board.Terr);
+    CheckTerr(c, "PostMoveTerr", s.state.PostMove.Terr);
+    CheckCities(c, "CityBuilt", s.state.board.CityBuilt);
+    CheckCities(c, "PostMoveCityBuilt", s.state.PostMove.CityBuilt);
+    CheckStacks(c, "TradingStock", s.state.TradingStock);
+    CheckStacks(c, "DiscardStack", s.state.DiscardStack);
+    CheckStacks(c, "HeldDiscards", s.state.HeldDiscards);
 
-    c.Range("CensusCount", s.census_count, 0, 10);
-    for (int i = 0; i < s.census_count && i < 10; ++i) c.Range("CensusOrder entry", s.census_order[i], 1, 13);
-    c.Range("TurnOrderCount", s.turn_order_count, 0, 8);
-    for (int i = 0; i < s.turn_order_count && i < 8; ++i) c.Range("TurnOrder entry", s.turn_order[i], 1, 13);
+    c.Range("CensusCount", s.state.CensusCount, 0, 10);
+    for (int i = 0; i < s.state.CensusCount && i < 10; ++i) c.Range("CensusOrder entry", s.state.CensusOrder[i], 1, 13);
+    c.Range("TurnOrderCount", s.state.TurnOrderCount, 0, 8);
+    for (int i = 0; i < s.state.TurnOrderCount && i < 8; ++i) c.Range("TurnOrder entry", s.state.TurnOrder[i], 1, 13);
 
-    c.Range("CounterOfferCnt", s.counter_offer_cnt, 0, kCounterOfferRows);
-    for (int i = 0; i < s.counter_offer_cnt && i < kCounterOfferRows && c.ok(); ++i)
-        CheckCounterOffer(c, "CounterOfferTable", i, s.counter_offers[i]);
-    c.Range("RankedCnt", s.ranked_cnt, 0, kRankedRows);
-    for (int i = 0; i < s.ranked_cnt && i < kRankedRows && c.ok(); ++i) {
-        CheckCounterOffer(c, "RankedResponses", i, s.ranked_responses[i].response);
-        c.Range("RankedResponses index", s.ranked_responses[i].index, 0, kCounterOfferRows - 1);
-        c.Range("RankedResponses preference", s.ranked_responses[i].preference, 0, 7);
+    c.Range("CounterOfferCnt", s.state.CounterOfferCnt, 0, kCounterOfferRows);
+    for (int i = 0; i < s.state.CounterOfferCnt && i < kCounterOfferRows && c.ok(); ++i)
+        CheckCounterOffer(c, "CounterOfferTable", i, s.state.CounterOfferTable[i]);
+    c.Range("RankedCnt", s.state.RankedCnt, 0, kRankedRows);
+    for (int i = 0; i < s.state.RankedCnt && i < kRankedRows && c.ok(); ++i) {
+        CheckCounterOffer(c, "RankedResponses", i, s.state.RankedResponses[i].response);
+        c.Range("RankedResponses index", s.state.RankedResponses[i].index, 0, kCounterOfferRows - 1);
+        c.Range("RankedResponses preference", s.state.RankedResponses[i].preference, 0, 7);
     }
 
-    const TradeLogRecord& log = s.trade_log;
+    const TradeLogRecord& log = s.state.TradeLog;
     c.Range("TradeLog count", log.count, 0, kTradeLogRows);
     for (int i = 0; i < log.count && i < kTradeLogRows && c.ok(); ++i) {
         for (int k = 0; k < 5; ++k)
@@ -202,34 +202,34 @@ bool CheckGameFileState(const GameFileState& s, std::string* error) {
         c.Range("TradeLog responder", log.responder[i], 0, 13);
     }
     for (int i = 0; i < 9 && c.ok(); ++i) {
-        const uint8_t* b = reinterpret_cast<const uint8_t*>(&s.pbem_trade_records[i]);
+        const uint8_t* b = reinterpret_cast<const uint8_t*>(&s.state.PbemTradeRecords[i]);
         for (size_t k = 0; k < sizeof(TradeDetail); ++k) {
             const bool honest_byte = k == 8 || k == 17;
             if (!honest_byte && !ValidCard(b[k])) c.Fault("PbemTradeRecords[%d] holds card %d", i, b[k]);
         }
-        if (s.pbem_traded[i] != 0 && s.pbem_traded[i] != 1 && s.pbem_traded[i] != 255)
-            c.Fault("PbemTraded[%d] is %d", i, s.pbem_traded[i]);
+        if (s.state.PbemTraded[i] != 0 && s.state.PbemTraded[i] != 1 && s.state.PbemTraded[i] != 255)
+            c.Fault("PbemTraded[%d] is %d", i, s.state.PbemTraded[i]);
     }
 
     for (int i = 0; i < 8 && c.ok(); ++i) {
-        const PbemPlayer& p = s.pbem_players[i];
+        const PbemPlayer& p = s.state.PbemPlayers[i];
         c.Range("PbemPlayers nation", p.nation, 0, kLastPlayableNation);
         if (p.start_area != 255) c.Range("PbemPlayers start_area", p.start_area, 0, kPositions - 1);
         c.Terminated("a PbemPlayers name", p.name_address, sizeof p.name_address);
     }
-    c.Range("PbemHost", s.pbem_host, 0, 7);
+    c.Range("PbemHost", s.state.PbemHost, 0, 7);
     c.Terminated("PbemBaseName", s.pbem_base_name, sizeof s.pbem_base_name);
-    c.Terminated("FileName", s.file_name, sizeof s.file_name);
+    c.Terminated("FileName", s.state.FileName, sizeof s.state.FileName);
 
     for (int n = 0; n < 10 && c.ok(); ++n) {
-        c.Range("StackBought", s.stack_bought[n], -1, kStacks - 1);
-        c.Range("TargetStack", s.target_stack[n], 0, kStacks - 1);
-        c.Range("WantedCnt", s.wanted_cnt[n], 0, 5);
-        c.Range("BoughtCount", s.bought_count[n], 0, 5);
-        for (int k = 0; k < s.bought_count[n] && k < 5; ++k) c.Range("BoughtList entry", s.bought_list[n][k], 0, 23);
+        c.Range("StackBought", s.state.StackBought[n], -1, kStacks - 1);
+        c.Range("TargetStack", s.state.TargetStack[n], 0, kStacks - 1);
+        c.Range("WantedCnt", s.state.WantedCnt[n], 0, 5);
+        c.Range("BoughtCount", s.state.BoughtCount[n], 0, 5);
+        for (int k = 0; k < s.state.BoughtCount[n] && k < 5; ++k) c.Range("BoughtList entry", s.state.BoughtList[n][k], 0, 23);
     }
     for (int r = 0; r < kPreRolledRows && c.ok(); ++r)
-        for (int k = 0; k < kPreRolledCols; ++k) c.Range("PreRolled entry", s.pre_rolled[r][k], 0, 29999);
+        for (int k = 0; k < kPreRolledCols; ++k) c.Range("PreRolled entry", s.state.PreRolled[r][k], 0, 29999);
 
     CheckMoves(c, s);
     return c.ok();

@@ -14,6 +14,7 @@ namespace {
 // Appends the blocks of a version-56 file.
 class Writer {
 public:
+    static constexpr bool kWrites = true;
     explicit Writer(std::vector<uint8_t>* out) : out_(out) {}
     int version() const { return kSaveVersion; }
     bool Raw(const void* p, size_t n) {
@@ -44,6 +45,7 @@ private:
 // Takes the blocks of a file of any readable version, never reading past its end.
 class Reader {
 public:
+    static constexpr bool kWrites = false;
     Reader(const uint8_t* data, size_t size, int version, std::string* error)
         : data_(data), size_(size), version_(version), error_(error) {}
     int version() const { return version_; }
@@ -112,35 +114,40 @@ private:
 };
 
 #define T(field) io.Raw(&s.field, sizeof s.field)
+#define S(field) io.Raw(&g.field, sizeof g.field)
 
 // The blocks of the file in order; the same walk writes and reads.
 template <class IO>
 bool Transfer(IO& io, GameFileState& s) {
+    GameState& g = s.state;
     const int v = io.version();
-    bool ok = T(version) && T(title) && T(description) && T(pbem_game_id) && T(options) && T(nations) &&
-              io.Terr(s.terr) && T(trading_stock) && T(city_built) && T(phase) && T(round) && T(census_count) &&
-              T(census_order) && T(turn_order_count) && T(turn_order) && T(trade_session) && T(counter_offers) &&
-              T(counter_offer_cnt) && T(random_seed) && T(pbem_players) && T(pbem_host) && T(pbem_base_name) &&
-              T(card_draw_pending);
+    bool ok = T(version) && T(title) && T(description) && S(PbemGameId) && S(Options) && S(board.Nations) &&
+              io.Terr(g.board.Terr) && S(TradingStock) && S(board.CityBuilt) && S(Phase) && S(Round) &&
+              S(CensusCount) && S(CensusOrder) && S(TurnOrderCount) && S(TurnOrder) && S(TradeSession) &&
+              S(CounterOfferTable) && S(CounterOfferCnt) && S(RandomSeed) && S(PbemPlayers) && S(PbemHost) &&
+              T(pbem_base_name) && S(CardDrawPending);
     if (!ok) return false;
-    if ((s.options.flags & kOptMovesRecorded) != 0) {
-        if (!T(move_count)) return false;
-        if (s.move_count[0] != 0 && !io.Fail("nation 0 has recorded moves")) return false;
+    if ((g.Options.flags & kOptMovesRecorded) != 0) {
+        // The counts of nations 0..10, then the lists of nations 1..10.
+        if (!io.Raw(g.MoveCount, sizeof(int16_t) * 11)) return false;
+        if (g.MoveCount[0] != 0 && !io.Fail("nation 0 has recorded moves")) return false;
         for (int n = 1; n <= 10; ++n)
-            if (!io.Moves(&s.moves[n], s.move_count[n])) return false;
+            if (!io.Moves(&g.MoveLists[n], g.MoveCount[n])) return false;
     }
-    ok = T(sit_out) && T(wants_trade) && T(census_invalid) && T(discard_stack) && T(held_discards) &&
-         T(held_discards_pending) && T(return_piles_pending) && T(grain_used) && T(score_history) && T(trade_log) &&
-         T(release_tag) && T(config_stamp) && T(stack_bought) && T(target_stack) && T(wanted_cnt) && T(player_count);
+    ok = S(SitOut) && S(WantsTrade) && S(CensusInvalid) && S(DiscardStack) && S(HeldDiscards) &&
+         S(HeldDiscardsPending) && S(ReturnPilesPending) && S(GrainUsed) && S(ScoreHistory) && S(TradeLog) &&
+         T(release_tag) && T(config_stamp) && S(StackBought) && S(TargetStack) && S(WantedCnt) && S(PlayerCount);
     if (!ok) return false;
-    if (v >= 37 && !(io.NationTable(s.terr_plan_flags) && io.NationTable(s.terr_value))) return false;
-    ok = T(tokens_per_nation) && T(file_name) && T(ranked_responses) && T(ranked_cnt) && T(acceptance_pending) &&
-         T(pbem_trade_records) && T(pbem_traded) && T(pre_trade_nations) && T(fought) && T(surplus_removed) &&
-         T(post_move_nations) && io.Terr(s.post_move_terr) && T(post_move_city_built) && T(playback_ready) &&
-         T(playback_round);
+    // The territory values are written from their base and read into the values themselves.
+    if (v >= 37 && !(io.NationTable(g.TerrPlanFlags) && io.NationTable(IO::kWrites ? g.TerrValueBase : g.TerrValue)))
+        return false;
+    ok = S(TokensPerNation) && S(FileName) && S(RankedResponses) && S(RankedCnt) && S(AcceptancePending) &&
+         S(PbemTradeRecords) && S(PbemTraded) && S(PreTradeNations) && S(Fought) && S(SurplusRemoved) &&
+         S(PostMove.Nations) && io.Terr(g.PostMove.Terr) && S(PostMove.CityBuilt) && S(PlaybackReady) &&
+         S(PlaybackRound);
     if (!ok) return false;
     if (v >= 47) {
-        if (!T(pre_rolled)) return false;
+        if (!S(PreRolled)) return false;
     } else if (v == 44) {
         if (!io.Skip(270)) return false;
         s.refill_pre_rolled = true;
@@ -150,36 +157,51 @@ bool Transfer(IO& io, GameFileState& s) {
         s.refill_pre_rolled = true;
     }
     if (v == 46 && !io.Skip(130)) return false;
-    if (v > 48 && !T(city_site_value)) return false;
+    if (v > 48 && !S(CitySiteValue)) return false;
     if (v < 50) {
-        for (int n = 1; n <= 9; ++n) s.buy_declaration[n] = s.bought_count[n] = 0;
-    } else if (!(T(buy_declaration) && T(bought_count) && T(bought_list))) {
+        for (int n = 1; n <= 9; ++n) g.BuyDeclaration[n] = g.BoughtCount[n] = 0;
+    } else if (!(S(BuyDeclaration) && S(BoughtCount) && S(BoughtList))) {
         return false;
     }
     if (v <= 50) {
-        for (int n = 1; n <= 9; ++n) std::memset(&s.goods_used[n][1], 0, 18);
-    } else if (!T(goods_used)) {
+        for (int n = 1; n <= 9; ++n) std::memset(&g.GoodsUsed[n][1], 0, 18);
+    } else if (!S(GoodsUsed)) {
         return false;
     }
     if (v < 53) {
-        for (int n = 1; n <= 9; ++n) s.could_not_populate[n] = 0;
-    } else if (!T(could_not_populate)) {
+        for (int n = 1; n <= 9; ++n) g.CouldNotPopulate[n] = 0;
+    } else if (!S(CouldNotPopulate)) {
         return false;
     }
-    if (v > 53 && !T(terr_analysis)) return false;
+    // Rows 1..9 of the territory analysis.
+    if (v > 53 && !io.Raw(g.TerrAnalysis[1], sizeof g.TerrAnalysis[0] * 9)) return false;
     if (v < 55) {
-        s.trading_ever_possible = 0;
-    } else if (!T(trading_ever_possible)) {
+        g.TradingEverPossible = 0;
+    } else if (!S(TradingEverPossible)) {
         return false;
     }
     if (v < 56) {
-        std::memset(s.last_session_picky, 0, sizeof s.last_session_picky);
-    } else if (!T(last_session_picky)) {
+        std::memset(g.LastSessionPicky, 0, sizeof g.LastSessionPicky);
+    } else if (!S(LastSessionPicky)) {
         return false;
     }
     return true;
 }
 
+// The recorded moves as the live state holds them: only with the option, and only the lists of
+// nations 1..10 (the buffer of the one recording stays).
+void NormaliseMoveLists(GameState* g) {
+    const bool recorded = (g->Options.flags & kOptMovesRecorded) != 0;
+    for (int n = 0; n < 12; ++n)
+        if (!recorded || n == 0 || n == 11) g->MoveCount[n] = 0;
+    for (int n = 1; n <= 11; ++n) {
+        if (recorded && n <= 10) continue;
+        g->MoveLists[n].clear();
+        g->MoveLists[n].shrink_to_fit();
+    }
+}
+
+#undef S
 #undef T
 
 }  // namespace
@@ -240,8 +262,10 @@ bool ParseGameFile(const uint8_t* data, size_t size, GameFileState* s, LoadResul
         return false;
     }
     // Files stored with fewer than three goods to trade take three.
-    if ((s->options.trade_rules >> 4) < 3) s->options.trade_rules = static_cast<uint8_t>(0x30 | (s->options.trade_rules & 0x0F));
+    GameOptions& options = s->state.Options;
+    if ((options.trade_rules >> 4) < 3) options.trade_rules = static_cast<uint8_t>(0x30 | (options.trade_rules & 0x0F));
     if (!CheckGameFileState(*s, &result->error)) return false;
+    NormaliseMoveLists(&s->state);
     std::memcpy(result->description, s->description, sizeof result->description);
     result->ok = true;
     return true;

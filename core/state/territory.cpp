@@ -2,29 +2,12 @@
 
 #include <cstring>
 
-TerrRecord Terr[kTerrRecords];
-CitySite CityBuilt[kPositions];
 TerrRecord PreMoveTerr[kTerrRecords];
 CitySite PreMoveCityBuilt[kPositions];
-TerrRecord PostMoveTerr[kTerrRecords];
-CitySite PostMoveCityBuilt[kPositions];
-GameOptions Options = {3, 0, 0, 0x62, 0x0400};
 
-int16_t Round = 0;
-uint8_t Phase = 0;
 int32_t CurrentNation = 0;
 int32_t NationsInGame = 0;
-int32_t PlayerCount = 0;
-int16_t CensusCount = 0;
-int16_t CensusOrder[10];
-int16_t TurnOrderCount = 0;
-int16_t TurnOrder[8];
-int16_t TradeSession = 0;
 
-int16_t CardDrawPending = 0;
-uint8_t CensusInvalid = 0;
-int32_t PlaybackReady = 0;
-int32_t PlaybackRound = 0;
 
 const uint8_t TerritoryOfPosition[kPositions] = {
     0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19,

@@ -4,7 +4,6 @@
 #include "platform/clock.h"
 #include "platform/system.h"
 
-uint32_t RandomSeed = 1;
 
 namespace {
 TraceSink g_trace = nullptr;

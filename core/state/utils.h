@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-extern uint32_t RandomSeed;  // 1 at program start
+#include "core/state/game_state.h"
 
 // 0..32767: the seed steps by x 22695477 + 1 and the result is its bits 16..30.
 int Random();

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <string>
 
-#include "board_files.h"
 #include "board.h"
+#include "board_files.h"
 #include "check.h"
 #include "picture.h"
 #include "routes.h"

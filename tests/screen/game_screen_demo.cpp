@@ -6,12 +6,10 @@
 #include <cstring>
 #include <string>
 
-#include "ui/button_codes.h"
 #include "core/shell/dispatch.h"
 #include "core/state/datapaths.h"
 #include "core/state/mapdata.h"
 #include "core/state/nation.h"
-#include "ui/nation_panel.h"
 #include "core/state/primitives.h"
 #include "core/state/routes.h"
 #include "core/state/terrflag.h"
@@ -20,16 +18,18 @@
 #include "platform/input.h"
 #include "platform/system.h"
 #include "platform/video.h"
+#include "tests/real_board.h"
+#include "ui/button_codes.h"
 #include "ui/catalogs.h"
 #include "ui/highlights.h"
 #include "ui/input.h"
 #include "ui/mapview.h"
 #include "ui/messages.h"
 #include "ui/mouse.h"
+#include "ui/nation_panel.h"
 #include "ui/pages.h"
 #include "ui/sprites.h"
 #include "ui/text.h"
-#include "tests/real_board.h"
 #ifdef QUORVANE_HAVE_SDL
 #include "platform/clock.h"
 #include "platform/sdl_backend.h"

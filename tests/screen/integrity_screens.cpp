@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/shell/integrity_report.h"
+#include "core/state/game_state.h"
 #include "core/state/nation.h"
 #include "core/state/territory.h"
 #include "platform/files.h"
@@ -16,7 +17,6 @@
 #include "platform/input.h"
 #include "platform/system.h"
 #include "platform/video.h"
-#include "trade/trade_state.h"
 #include "ui/pages.h"
 #include "ui/text.h"
 

@@ -6,9 +6,9 @@
 #include <cstdio>
 
 #include "core/shell/dispatch.h"
+#include "core/shell/save_dialogs.h"
 #include "core/state/datapaths.h"
 #include "core/state/nation.h"
-#include "core/shell/save_dialogs.h"
 #include "core/state/savefile.h"
 #include "core/state/territory.h"
 #include "platform/gif.h"

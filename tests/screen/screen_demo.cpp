@@ -10,8 +10,8 @@
 #include "platform/system.h"
 #include "platform/video.h"
 #ifdef QUORVANE_HAVE_SDL
-#include "tests/screen/window_shot.h"
 #include "platform/sdl_backend.h"
+#include "tests/screen/window_shot.h"
 #endif
 
 namespace {

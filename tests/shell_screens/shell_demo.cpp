@@ -3,12 +3,11 @@
 // dialogs, the scoring history after a few rounds and the full-map view, for reference shots.
 #include <cstdio>
 
+#include "core/shell/dispatch.h"
 #include "core/state/config.h"
 #include "core/state/datapaths.h"
-#include "core/shell/dispatch.h"
 #include "core/state/mapdata.h"
 #include "core/state/nation.h"
-#include "ui/nation_panel.h"
 #include "core/state/phase_names.h"
 #include "core/state/primitives.h"
 #include "core/state/routes.h"
@@ -19,15 +18,16 @@
 #include "platform/input.h"
 #include "platform/system.h"
 #include "platform/video.h"
+#include "tests/real_board.h"
 #include "ui/catalogs.h"
 #include "ui/highlights.h"
 #include "ui/input.h"
 #include "ui/mapview.h"
 #include "ui/mouse.h"
+#include "ui/nation_panel.h"
 #include "ui/pages.h"
 #include "ui/sprites.h"
 #include "ui/text.h"
-#include "tests/real_board.h"
 
 namespace {
 

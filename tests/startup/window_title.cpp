@@ -7,14 +7,14 @@
 #include <thread>
 #include <vector>
 
-#include "core/state/exit.h"
 #include "core/shell/hv_qorn.h"
+#include "core/state/exit.h"
 #include "platform/clock.h"
 #include "platform/input.h"
-#include "tests/screen/window_shot.h"
 #include "platform/sdl_backend.h"
 #include "platform/system.h"
 #include "platform/video.h"
+#include "tests/screen/window_shot.h"
 
 namespace {
 

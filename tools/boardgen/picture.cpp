@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "tinyfont.h"
 #include "platform/gif.h"
+#include "tinyfont.h"
 
 namespace boardgen {
 namespace {

@@ -90,38 +90,38 @@ int Dump(const char* path) {
     std::memcpy(title, s->title, sizeof s->title);
     std::printf("Title:        %s\n", title);
     std::printf("Description:  %s\n", s->description);
-    std::printf("File name:    %s\n", s->file_name);
-    PrintOptions(s->options);
-    std::printf("Players:      %d, tokens per nation %d, board variant %d\n", s->player_count, s->tokens_per_nation,
-                7 * (MoreThanThree(s->options) ? 1 : 0) + s->player_count - 2);
-    std::printf("Round %d, phase %d, trade session %d, random seed 0x%08X\n", s->round, s->phase, s->trade_session,
-                s->random_seed);
+    std::printf("File name:    %s\n", s->state.FileName);
+    PrintOptions(s->state.Options);
+    std::printf("Players:      %d, tokens per nation %d, board variant %d\n", s->state.PlayerCount, s->state.TokensPerNation,
+                7 * (MoreThanThree(s->state.Options) ? 1 : 0) + s->state.PlayerCount - 2);
+    std::printf("Round %d, phase %d, trade session %d, random seed 0x%08X\n", s->state.Round, s->state.Phase, s->state.TradeSession,
+                s->state.RandomSeed);
     std::string order;
-    for (int i = 0; i < s->turn_order_count && i < 8; ++i) order += (i ? " " : "") + std::to_string(s->turn_order[i]);
+    for (int i = 0; i < s->state.TurnOrderCount && i < 8; ++i) order += (i ? " " : "") + std::to_string(s->state.TurnOrder[i]);
     std::printf("Turn order:   %s\n", order.empty() ? "-" : order.c_str());
     std::printf("Nations:\n");
     for (int i = 1; i <= 13; ++i)
-        if (s->nations[i].player_kind != kNotInPlay && (i <= 9 || s->nations[i].terr_occp_count > 0))
-            PrintNation(i, s->nations[i]);
+        if (s->state.board.Nations[i].player_kind != kNotInPlay && (i <= 9 || s->state.board.Nations[i].terr_occp_count > 0))
+            PrintNation(i, s->state.board.Nations[i]);
     std::printf("Stacks:       ");
-    for (int k = 0; k < kStacks; ++k) std::printf("%d/%d ", s->trading_stock[k].count, s->discard_stack[k].count);
+    for (int k = 0; k < kStacks; ++k) std::printf("%d/%d ", s->state.TradingStock[k].count, s->state.DiscardStack[k].count);
     std::printf("(draw/discard)\n");
     int cities = 0;
-    for (const CitySite& site : s->city_built) cities += (site.flags & kCityPresent) ? 1 : 0;
+    for (const CitySite& site : s->state.board.CityBuilt) cities += (site.flags & kCityPresent) ? 1 : 0;
     std::printf("Cities:       %d on the board\n", cities);
-    std::printf("Trading:      %d counter offers, %d ranked responses, %d logged trades\n", s->counter_offer_cnt,
-                s->ranked_cnt, s->trade_log.count);
-    if (s->options.flags & kOptMovesRecorded) {
+    std::printf("Trading:      %d counter offers, %d ranked responses, %d logged trades\n", s->state.CounterOfferCnt,
+                s->state.RankedCnt, s->state.TradeLog.count);
+    if (s->state.Options.flags & kOptMovesRecorded) {
         std::printf("Moves:       ");
-        for (int n = 1; n <= 10; ++n) std::printf(" %d", s->move_count[n]);
+        for (int n = 1; n <= 10; ++n) std::printf(" %d", s->state.MoveCount[n]);
         std::printf(" (nations 1..10)\n");
     }
-    if (s->options.flags & kOptPbem) {
-        std::printf("PBEM:         host slot %d, base name %s, game id 0x%08X\n", s->pbem_host, s->pbem_base_name,
-                    s->pbem_game_id);
-        for (int i = 0; i < s->player_count && i < 8; ++i)
-            std::printf("  slot %d: nation %d start %d %s\n", i, s->pbem_players[i].nation,
-                        s->pbem_players[i].start_area, s->pbem_players[i].name_address);
+    if (s->state.Options.flags & kOptPbem) {
+        std::printf("PBEM:         host slot %d, base name %s, game id 0x%08X\n", s->state.PbemHost, s->pbem_base_name,
+                    s->state.PbemGameId);
+        for (int i = 0; i < s->state.PlayerCount && i < 8; ++i)
+            std::printf("  slot %d: nation %d start %d %s\n", i, s->state.PbemPlayers[i].nation,
+                        s->state.PbemPlayers[i].start_area, s->state.PbemPlayers[i].name_address);
     }
     return crc_ok ? 0 : 3;
 }
