@@ -179,13 +179,6 @@ int UndoMoveButton() {
     return -4;
 }
 
-// The board of the round's movement laid over the live one while the view is shown.
-struct BoardCopy {
-    TerrRecord terr[kTerrRecords];
-    CitySite city[kPositions];
-    Nation nations[11];
-};
-
 int PostMoveView() {
     if (PostMoveViewShown) return ChoiceDone;
     if (!PlaybackReady) return ChoiceNone;
@@ -203,20 +196,17 @@ int PostMoveView() {
     std::snprintf(text, sizeof text, "Map shows Round %d post movement state.", static_cast<int>(PlaybackRound));
     ShowMessageCentred(text);
     PostMoveViewShown = 1;
-    auto live = std::make_unique<BoardCopy>();
-    std::memcpy(live->terr, Terr, sizeof Terr);
-    std::memcpy(live->city, CityBuilt, sizeof CityBuilt);
-    std::memcpy(live->nations, Nations, sizeof live->nations);
-    std::memcpy(Terr, PostMoveTerr, sizeof Terr);  // every record, the empty record 0 included
+    // The board of the round's movement laid over the live one while the view is shown: every
+    // territory record (the empty record 0 included), every city site, the nations 0..10.
+    const auto live = std::make_unique<Board>(Game.board);
+    std::memcpy(Terr, PostMoveTerr, sizeof Terr);
     std::memcpy(CityBuilt, PostMoveCityBuilt, sizeof CityBuilt);
-    std::memcpy(Nations, PostMoveNations, sizeof live->nations);
+    std::memcpy(Nations, PostMoveNations, sizeof(Nation) * 11);
     DrawMapView(0, 0);
     ShowBottomPanel();
     while (WaitForChoice(GameScreenButtons, 0) != ChoiceDone) {
     }
-    std::memcpy(Terr, live->terr, sizeof Terr);
-    std::memcpy(CityBuilt, live->city, sizeof CityBuilt);
-    std::memcpy(Nations, live->nations, sizeof live->nations);
+    Game.board = *live;
     PostMoveViewShown = 0;
     std::snprintf(caption, sizeof caption, "%d", static_cast<int>(Round));
     SetButtonLabel(GameScreenButtons, 257, caption);
