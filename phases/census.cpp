@@ -7,6 +7,6 @@ void SortNationsByCensus() {}
 void ShowFinalStandings() {}
 
 bool AstChartStepEndsGame() {
-    ++Round;  // the markers stay until the chart is built
+    AdvanceRound();  // the markers stay until the chart is built
     return false;
 }

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -203,6 +204,15 @@ void SplitPattern(const std::string& pattern, std::string* dir, std::string* nam
     *name = pattern.substr(cut + 1);
 }
 
+// Flushes a directory's entries ("" the working directory).
+bool SyncDirectory(const std::string& dir) {
+    const int fd = open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = fsync(fd) == 0 || errno == EINVAL;  // some file systems cannot sync a directory
+    close(fd);
+    return ok;
+}
+
 bool WriteAll(int fd, const void* data, size_t size) {
     const char* p = static_cast<const char*>(data);
     while (size > 0) {
@@ -241,10 +251,22 @@ bool ReplaceThroughTemp(const std::string& target, const std::function<bool(int)
     }
     bool ok = fchmod(fd, mode) == 0;
     ok = ok && fill(fd);
+    // On the disk before the rename, and the rename itself on the disk after it: a power cut
+    // leaves the old file or the new one, never an empty one.
+    ok = ok && fsync(fd) == 0;
     if (close(fd) != 0) ok = false;
-    if (ok && rename(tmp.c_str(), target.c_str()) != 0) ok = false;
+    ok = ok && SyncDirectory(dir) && rename(tmp.c_str(), target.c_str()) == 0;
     if (!ok) unlink(tmp.c_str());
-    return ok;
+    return ok && SyncDirectory(dir);
+}
+
+// The temporary name ReplaceThroughTemp gives a file: "." + name + "." + six letters or digits.
+bool IsTempNameOf(const std::string& temp, const std::string& pattern) {
+    const size_t n = temp.size();
+    if (n < 9 || temp[0] != '.' || temp[n - 7] != '.') return false;
+    for (size_t i = n - 6; i < n; ++i)
+        if (!std::isalnum(static_cast<unsigned char>(temp[i]))) return false;
+    return WildcardMatch(pattern, temp.substr(1, n - 8));
 }
 
 // Renames without ever replacing an existing target.
@@ -390,6 +412,27 @@ bool WildcardMatch(const std::string& pattern, const std::string& name) {
         return n == name.size();
     };
     return match(0, 0);
+}
+
+int RemoveStaleTempFiles(const std::vector<std::string>& dos_patterns) {
+    DIR* d = opendir(".");
+    if (d == nullptr) return 0;
+    std::vector<std::string> stale;
+    while (const dirent* e = readdir(d)) {
+        const std::string name = e->d_name;
+        for (const std::string& pattern : dos_patterns)
+            if (IsTempNameOf(name, pattern)) {
+                stale.push_back(name);
+                break;
+            }
+    }
+    closedir(d);
+    int removed = 0;
+    for (const std::string& name : stale) {
+        struct stat st;
+        if (lstat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode) && unlink(name.c_str()) == 0) ++removed;
+    }
+    return removed;
 }
 
 std::vector<std::string> FindFiles(const std::string& dos_pattern) {

@@ -30,6 +30,10 @@ bool ReadWholeFile(const std::string& dos_name, std::vector<uint8_t>& out);
 bool ReadHostFile(const std::string& host_path, std::vector<uint8_t>& out);
 // Writes to a temporary file beside the target, checks every write, then renames over it.
 bool WriteWholeFile(const std::string& dos_name, const void* data, size_t size);
+// Removes the temporary files that an interrupted write left in the working directory: hidden
+// names of the writers' own form, "." + a name matching one of the patterns + "." + six letters
+// or digits. Returns how many were removed.
+int RemoveStaleTempFiles(const std::vector<std::string>& dos_patterns);
 
 // Directory search with DOS wildcards (* and ?), ignoring case. The pattern may name a
 // directory ("PBEM_OUT\*.pl?"). Returns the matching plain file names (without the directory),

@@ -232,6 +232,20 @@ TEST_F(FilesTest, WriteWholeFileReplacesOrLeavesTheTargetAlone) {
     EXPECT_EQ(Listing("sub"), std::vector<std::string>{});
 }
 
+TEST_F(FilesTest, OnlyTheWritersOwnStaleTemporaryFilesAreRemoved) {
+    for (const char* name : {".savgamea.dat.Ab3dE9", ".QVRN.CFG.x0x0x0", ".savgameb.dat.tmp", ".savgamea.dat.Ab3dE", ".notes.txt.Ab3dE9",
+                             "savgamea.dat.Ab3dE9", ".savgamea.dat.Ab-dE9"})
+        Write(name, "partial");
+    Mkdir(".savgame1.dat.ABCDEF");
+    EXPECT_EQ(plat::RemoveStaleTempFiles({"savgam*.dat", "qvrn.cfg"}), 2);
+    EXPECT_EQ(Listing("."), (std::vector<std::string>{".notes.txt.Ab3dE9", ".savgame1.dat.ABCDEF", ".savgamea.dat.Ab-dE9",
+                                                      ".savgamea.dat.Ab3dE", ".savgameb.dat.tmp", "no_data",
+                                                      "savgamea.dat.Ab3dE9"}));
+    // A finished write leaves nothing of its own behind.
+    ASSERT_TRUE(plat::WriteWholeFile("savgamea.dat", "whole", 5));
+    EXPECT_EQ(plat::RemoveStaleTempFiles({"savgam*.dat"}), 0);
+}
+
 TEST_F(FilesTest, DirectoriesAndTheWorkingDirectory) {
     EXPECT_EQ(plat::WorkingDirectory(), root_.string());
     EXPECT_NE(plat::WorkingDirectory().back(), '/');

@@ -9,6 +9,7 @@
 #include "core/shell/autosave.h"
 #include "core/shell/integrity.h"
 #include "core/shell/integrity_report.h"
+#include "core/shell/save_dialogs.h"
 #include "core/state/primitives.h"
 #include "core/state/terrflag.h"
 #include "platform/files.h"
@@ -147,6 +148,49 @@ TEST_F(Integrity, AFailureKeepsTheAutosaveRemovesOldPicturesAndHandsOverToTheRep
         EXPECT_NE(std::string(ExitMessage).find("tokens"), std::string::npos);
     }
     ShowIntegrityReports = 1;
+}
+
+// A flag file of the data set in the working directory: every territory in play in every
+// board variant but the given one.
+void WriteFlagFileWithout(int position) {
+    std::vector<uint8_t> bytes = {static_cast<uint8_t>(kTerrFlagVersion), 0};
+    for (int p = 0; p < kPositions; ++p) {
+        TerrFlagRecord r = TerrFlag[p];
+        std::memset(r.in_play, p == position ? 0 : 1, sizeof r.in_play);
+        const uint8_t* b = reinterpret_cast<const uint8_t*>(&r);
+        bytes.insert(bytes.end(), b, b + sizeof r);
+    }
+    WriteBytes("terrflag.dat", bytes);
+}
+
+TEST_F(Integrity, AStateHeldApartIsCheckedWithItsOwnBoardAndTheLiveGameStays) {
+    GameState copy = Game;
+    EXPECT_TRUE(GameStatePassesIntegrity(copy));
+    ++copy.board.Nations[1].stock;
+    EXPECT_FALSE(GameStatePassesIntegrity(copy));
+    EXPECT_FALSE(RunIntegrityChecks().AnyFailed());
+
+    // Out of play by the data set's flag file, whatever the live tables say.
+    copy = Game;
+    WriteFlagFileWithout(3);
+    EXPECT_FALSE(GameStatePassesIntegrity(copy));
+    WriteFlagFileWithout(4);
+    EXPECT_TRUE(GameStatePassesIntegrity(copy));
+}
+
+TEST_F(Integrity, BeforeItsFirstAutosaveALoadedGameKeepsTheFileItCameFrom) {
+    Write("savgamea.dat", "another game");
+    Write("EGYP0305.pl9", "the file as it came by mail");
+    GameHasAutosave = false;
+    GameLoadedFrom = "EGYP0305.pl9";
+    SetIntegrityReportScreens([](const IntegrityReport&) {});
+    ++TerrAt(3).NumTok[0];
+    CheckGameIntegrity();
+    SetIntegrityReportScreens(nullptr);
+    EXPECT_EQ(Read("unit_err.dat"), "the file as it came by mail");
+    GameHasAutosave = true;
+    EXPECT_EQ(LastGoodGameFile(), "savgamea.dat");
+    GameLoadedFrom.clear();
 }
 
 }  // namespace

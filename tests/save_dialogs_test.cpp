@@ -14,8 +14,10 @@
 
 #include "core/shell/save_dialogs.h"
 #include "core/shell/save_files.h"
+#include "core/shell/title_menu.h"
 #include "core/state/crc.h"
 #include "core/state/savefile.h"
+#include "platform/files.h"
 #include "platform/font.h"
 #include "platform/font_file.h"
 #include "platform/input.h"
@@ -101,6 +103,7 @@ protected:
         SetUpSmallGame(4);
         Round = 6;
         Nations[2].treasury = 9;
+        MakeConsistent();
         ASSERT_TRUE(WriteGameFile("savgamea.dat", "AutoSaved after MOVEMENT - R6"));
         autosave_ = ReadBytes("savgamea.dat");
         GameHasAutosave = true;
@@ -351,6 +354,57 @@ TEST_F(SaveDialogs, RefusalsShowTheirNotices) {
                   0);
         EXPECT_FALSE(shown.empty());
         EXPECT_EQ(ReadBytes("notice.png"), shown) << c.notice;
+    }
+}
+
+// Files with an intact CRC whose fields contradict each other, or that a running game would not
+// pass the checks after a phase with, restored from the title menu: the corrupted notice, the
+// slot file untouched and no autosave written.
+TEST_F(SaveDialogs, ContradictoryFilesRestoredFromTheTitleMenuAreCorrupted) {
+    struct Case {
+        const char* what;
+        void (*spoil)();
+    } cases[] = {
+        {"a flipped byte", nullptr},
+        {"Round 32767", [] { Round = 32767; }},
+        {"every city of nation 13", [] {
+             for (CitySite& site : CityBuilt) site = CitySite{13, 1, kCityPresent};
+         }},
+        {"no humans and no computers", [] { Options.humans = Options.computers = 0; }},
+        {"turn and census orders of nation 13", [] {
+             TurnOrderCount = 8;
+             CensusCount = 10;
+             for (int16_t& n : TurnOrder) n = 13;
+             for (int16_t& n : CensusOrder) n = 13;
+         }},
+        {"47 tokens in a game of four", [] { TokensPerNation = 47; }},
+        {"a token too many", [] { ++Nations[3].stock; }},
+    };
+    const std::string script = "click 320 189\nwait 5\n" + ClickRestoreSlot(3) + "shot notice.png\nwait 5\nkey 13\n";
+    std::vector<uint8_t> corrupted_notice;
+    for (const Case& c : cases) {
+        const GameState good = Game;
+        if (c.spoil != nullptr) c.spoil();
+        ASSERT_TRUE(WriteGameFile("savgame3.dat", "contradictory"));
+        Game = good;
+        std::vector<uint8_t> file = ReadBytes("savgame3.dat");
+        if (c.spoil == nullptr) {
+            file[1000] ^= 0x10;
+            WriteBytes("savgame3.dat", file);
+        }
+        plat::RemoveFile("savgamea.dat");
+        EXPECT_EQ(InChild(script, [] {
+                      RunTitleMenu();
+                      return RestoreGame() == ChoiceCancel ? 0 : 1;
+                  }),
+                  0)
+            << c.what;
+        EXPECT_EQ(ReadBytes("savgame3.dat"), file) << c.what;
+        EXPECT_FALSE(plat::FileExists("savgamea.dat")) << c.what;
+        const std::vector<uint8_t> shown = ReadBytes("notice.png");
+        EXPECT_FALSE(shown.empty()) << c.what;
+        if (c.spoil == nullptr) corrupted_notice = shown;
+        EXPECT_EQ(shown, corrupted_notice) << c.what << ": not the corrupted notice";
     }
 }
 

@@ -20,7 +20,8 @@ constexpr size_t kOffOptions = 79;
 constexpr size_t kOffNations = 85;
 constexpr size_t kOffTerr = 2871;
 constexpr size_t kOffStock = 13980;
-constexpr size_t kOffPhase = 14685;
+constexpr size_t kOffCityBuilt = 14205;
+constexpr size_t kOffPhase = 14685;  // then Round, CensusCount, CensusOrder, TurnOrderCount, TurnOrder
 constexpr size_t kOffCounterCnt = 14730 + 56 * 16;
 constexpr size_t kOffPbemHost = 15888;
 constexpr size_t kOffPlayerCount = 17850;
@@ -313,6 +314,27 @@ TEST(GameFile, BadFilesAreRefusedAndTheGameStaysAsItWas) {
         {"ai_level 3", [](std::vector<uint8_t>* b) { (*b)[kOffOptions + 5] |= 0x0C; }},
         {"description unterminated", [](std::vector<uint8_t>* b) { std::memset(b->data() + 24, 'x', 51); }},
         {"moves flag without the block", [](std::vector<uint8_t>* b) { (*b)[kOffOptions + 4] |= 1; }},
+        {"Round 32767", [](std::vector<uint8_t>* b) { Poke<int16_t>(b, kOffPhase + 1, 32767); }},
+        // Fields that contradict each other.
+        {"every city of nation 13", [](std::vector<uint8_t>* b) {
+             for (int p = 0; p < kPositions; ++p) {
+                 (*b)[kOffCityBuilt + 3 * p] = 13;
+                 (*b)[kOffCityBuilt + 3 * p + 2] = kCityPresent;
+             }
+         }},
+        {"no humans and no computers", [](std::vector<uint8_t>* b) { (*b)[kOffOptions] = (*b)[kOffOptions + 1] = 0; }},
+        {"turn and census orders of nation 13", [](std::vector<uint8_t>* b) {
+             Poke<int16_t>(b, kOffPhase + 3, 10);
+             Poke<int16_t>(b, kOffPhase + 25, 8);
+             for (int i = 0; i < 10; ++i) Poke<int16_t>(b, kOffPhase + 5 + 2 * i, 13);
+             for (int i = 0; i < 8; ++i) Poke<int16_t>(b, kOffPhase + 27 + 2 * i, 13);
+         }},
+        {"a turn order naming a nation twice", [](std::vector<uint8_t>* b) {
+             Poke<int16_t>(b, kOffPhase + 25, 2);
+             Poke<int16_t>(b, kOffPhase + 27, 3);
+             Poke<int16_t>(b, kOffPhase + 29, 3);
+         }},
+        {"55 tokens in a game of 5", [](std::vector<uint8_t>* b) { Poke<int32_t>(b, kOffTokens, 55); }},
     };
     for (const Case& c : cases) {
         std::vector<uint8_t> bad = good;
@@ -325,6 +347,17 @@ TEST(GameFile, BadFilesAreRefusedAndTheGameStaysAsItWas) {
         EXPECT_FALSE(r.error.empty()) << c.what;
         EXPECT_EQ(FileOfLiveState(), before) << c.what << ": the live state changed";
     }
+}
+
+TEST(GameFile, RoundsStopAtTheLastOneAFileMayHold) {
+    SetUpRichGame();
+    Round = kLastRound - 1;
+    AdvanceRound();
+    EXPECT_EQ(Round, kLastRound);
+    AdvanceRound();
+    EXPECT_EQ(Round, kLastRound);
+    const std::vector<uint8_t> last = FileOfLiveState();
+    EXPECT_TRUE(ReadSaveGame(last.data(), last.size()).ok);
 }
 
 TEST(GameFile, HugeOrBadRecordedMovesAreRefused) {

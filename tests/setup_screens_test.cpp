@@ -215,6 +215,7 @@ TEST_F(TitleMenu, ButtonsFromTheFilesPresent) {
     EXPECT_EQ(GetButtonEnabled(const_cast<ButtonSet&>(TitleMenuButtons()), 80), 0);
     EXPECT_EQ(TitleMenuButtons().count, 3);
 
+    MakeConsistent();
     ASSERT_TRUE(WriteGameFile("savgameb.dat", "end of round"));
     ASSERT_TRUE(WriteGameFile("AFRC0100.1st", "first"));
     ASSERT_TRUE(WriteGameFile("EGYP0305.pl9", "answer"));
@@ -237,16 +238,21 @@ TEST_F(TitleMenu, ButtonsFromTheFilesPresent) {
 }
 
 TEST_F(TitleMenu, ACorruptedPlayByEmailFileEndsTheProgram) {
-    SetUpSmallGame(4);
-    ASSERT_TRUE(WriteGameFile("THRC0100.1st", "first"));
-    std::vector<uint8_t> b = ReadBytes("THRC0100.1st");
-    b[200] ^= 1;
-    WriteBytes("THRC0100.1st", b);
-    try {
-        BuildTitleMenu();
-        ADD_FAILURE() << "no exit";
-    } catch (const ProgramExit&) {
-        EXPECT_STREQ(ExitMessage, "THRC0100.1st has been corrupted.\n");
+    // A flipped byte, and an intact file whose tokens do not add up.
+    for (bool flipped : {true, false}) {
+        SetUpSmallGame(4);
+        MakeConsistent();
+        if (!flipped) ++Nations[2].stock;
+        ASSERT_TRUE(WriteGameFile("THRC0100.1st", "first"));
+        std::vector<uint8_t> b = ReadBytes("THRC0100.1st");
+        if (flipped) b[200] ^= 1;
+        WriteBytes("THRC0100.1st", b);
+        try {
+            BuildTitleMenu();
+            ADD_FAILURE() << "no exit";
+        } catch (const ProgramExit&) {
+            EXPECT_STREQ(ExitMessage, "THRC0100.1st has been corrupted.\n");
+        }
     }
 }
 

@@ -17,6 +17,7 @@
 #include "core/state/nation.h"
 #include "core/state/territory.h"
 #include "phases/phase_state.h"
+#include "trade/trade_phases.h"
 
 // Runs a test inside a fresh temporary working directory, so that plain file names resolve there;
 // the data and media directories point there too, so no file of the real data set is found.
@@ -106,4 +107,16 @@ inline void SetUpSmallGame(int player_count) {
     std::copy(std::begin(Nations), std::end(Nations), PreTradeNations);
     Game.PostMove = Game.board;
     for (auto& v : StackBought) v = -1;
+}
+
+// Makes the game pass the consistency checks that a running game passes after every phase (and
+// that a loaded file must pass): the deck dealt into its stacks, and each nation's stock making
+// up the tokens it owns besides those on the map and in its treasury.
+inline void MakeConsistent() {
+    InitTradingCards();
+    for (int n = 1; n <= kLastPlayableNation; ++n) {
+        Nation& nat = Nations[n];
+        if (nat.player_kind != kNotInPlay)
+            nat.stock = static_cast<uint8_t>(TokensForPlayerCount(PlayerCount) - nat.treasury - nat.tokens_inplay);
+    }
 }

@@ -1,9 +1,11 @@
 #include "core/shell/integrity.h"
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "core/shell/integrity_report.h"
+#include "core/shell/save_dialogs.h"
 #include "core/state/exit.h"
 #include "core/state/nation.h"
 #include "core/state/terrflag.h"
@@ -15,16 +17,6 @@ const int16_t StackTrueCount[9] = {14, 17, 19, 17, 15, 12, 12, 10, 10};
 int16_t ExpectedTokens;
 int16_t InHandCnt[9];
 
-namespace {
-
-IntegrityReportScreens g_screens = nullptr;
-IntegrityReport g_last;
-
-bool InPlay(int n) { return Nations[n].player_kind != kNotInPlay; }
-int Signed(uint8_t v) { return static_cast<int8_t>(v); }
-
-}  // namespace
-
 IntegrityReport::IntegrityReport() {
     for (int i = 0; i < 12; ++i) {
         tokens_without_presence[i] = presence_without_tokens[i] = kNoEntry;
@@ -34,12 +26,31 @@ IntegrityReport::IntegrityReport() {
     }
 }
 
-bool CheckCards(IntegrityReport* r) {
+namespace {
+
+IntegrityReportScreens g_screens = nullptr;
+IntegrityReport g_last;
+
+int Signed(uint8_t v) { return static_cast<int8_t>(v); }
+
+// What the checks read: a game state, and for the board the territory properties (population
+// limits) and the territories in play of the state's board variant; without properties the
+// checks that need them are left out.
+struct Subject {
+    const GameState& g;
+    const TerrFlagRecord* flags;
+    const uint8_t* in_play;
+    bool InPlay(int n) const { return g.board.Nations[n].player_kind != kNotInPlay; }
+};
+
+
+bool CheckCardsOf(const Subject& x, IntegrityReport* r) {
+    const GameState& g = x.g;
     bool failed = false;
     for (int16_t& c : InHandCnt) c = 0;
     for (int n = 1; n <= kLastPlayableNation; ++n) {
-        if (!InPlay(n)) continue;
-        const Nation& nat = Nations[n];
+        if (!x.InPlay(n)) continue;
+        const Nation& nat = g.board.Nations[n];
         for (int c = 1; c <= 18; ++c) {
             const int count = Signed(nat.goods[c]);
             if (count < 0 && r->negative_goods_nation == kNoEntry) {
@@ -54,7 +65,7 @@ bool CheckCards(IntegrityReport* r) {
         }
     }
     for (int s = 0; s < kStacks; ++s) {
-        if (TradingStock[s].count + InHandCnt[s] + DiscardStack[s].count != StackTrueCount[s]) {
+        if (g.TradingStock[s].count + InHandCnt[s] + g.DiscardStack[s].count != StackTrueCount[s]) {
             r->failing_stack = s;
             failed = true;
             break;
@@ -63,21 +74,22 @@ bool CheckCards(IntegrityReport* r) {
     return failed;
 }
 
-bool CheckTokens(IntegrityReport* r) {
+bool CheckTokensOf(const Subject& x, IntegrityReport* r) {
+    const GameState& g = x.g;
     bool failed = false;
-    ExpectedTokens = static_cast<int16_t>(TokensForPlayerCount(PlayerCount));
+    ExpectedTokens = static_cast<int16_t>(TokensForPlayerCount(g.PlayerCount));
     for (int n = 1; n <= kLastPlayableNation; ++n) {
-        if (!InPlay(n)) continue;
+        if (!x.InPlay(n)) continue;
         int on_map = 0;
         for (int rec = 1; rec < kTerrRecords; ++rec) {
-            const int t = Terr[rec].NumTok[n - 1];
+            const int t = g.board.Terr[rec].NumTok[n - 1];
             if (t < 0) {
                 if (r->negative_tokens == kNoEntry) r->negative_tokens = rec - 1;
                 failed = true;
             }
             on_map += t;
         }
-        const Nation& nat = Nations[n];
+        const Nation& nat = g.board.Nations[n];
         r->tokens_on_map[n] = on_map;
         r->token_sum[n] = on_map + Signed(nat.stock) + Signed(nat.treasury);
         if (Signed(nat.stock) < 0 || Signed(nat.tokens_inplay) < 0 || Signed(nat.treasury) < 0) failed = true;
@@ -85,28 +97,28 @@ bool CheckTokens(IntegrityReport* r) {
     }
     for (int rec = 1; rec < kTerrRecords; ++rec) {
         int present = 0;
-        for (int n = 1; n <= 11; ++n) present += Terr[rec].NumTok[n - 1] != 0;
-        if (present != Terr[rec].NumOccupyingNations) {
+        for (int n = 1; n <= 11; ++n) present += g.board.Terr[rec].NumTok[n - 1] != 0;
+        if (present != g.board.Terr[rec].NumOccupyingNations) {
             r->wrong_nation_count = rec - 1;
             failed = true;
             break;
         }
     }
     for (int n = 1; n <= 11; ++n) {
-        if (!InPlay(n)) continue;
+        if (!x.InPlay(n)) continue;
         for (int rec = 1; rec < kTerrRecords; ++rec) {
-            const TerrRecord& t = Terr[rec];
+            const TerrRecord& t = g.board.Terr[rec];
             if (t.NumTok[n - 1] != 0 && t.OccpNat[n - 1] != n && r->tokens_without_presence[n] == kNoEntry)
                 r->tokens_without_presence[n] = rec - 1;
             if (t.OccpNat[n - 1] != 0 && t.NumTok[n - 1] == 0 && r->presence_without_tokens[n] == kNoEntry)
                 r->presence_without_tokens[n] = rec - 1;
         }
-        const Nation& nat = Nations[n];
+        const Nation& nat = g.board.Nations[n];
         const int listed = nat.terr_occp_count < kMaxTerrOccp ? nat.terr_occp_count : kMaxTerrOccp;
         bool in_list[kTerrRecords] = {};
         for (int i = 0; i < listed; ++i) {
             const int rec = nat.terr_occp[i];
-            if (rec < 1 || rec >= kTerrRecords || Terr[rec].NumTok[n - 1] == 0) {
+            if (rec < 1 || rec >= kTerrRecords || g.board.Terr[rec].NumTok[n - 1] == 0) {
                 if (r->listed_without_tokens[n] == kNoEntry) r->listed_without_tokens[n] = rec - 1;
                 failed = true;
             } else {
@@ -114,19 +126,19 @@ bool CheckTokens(IntegrityReport* r) {
             }
         }
         for (int rec = 1; rec < kTerrRecords; ++rec)
-            if (Terr[rec].NumTok[n - 1] != 0 && !in_list[rec]) r->tokens_not_listed[n] = rec - 1;
+            if (g.board.Terr[rec].NumTok[n - 1] != 0 && !in_list[rec]) r->tokens_not_listed[n] = rec - 1;
     }
     for (uint8_t sea : kOpenSeas) {
         for (int n = 1; n <= kLastPlayableNation; ++n) {
-            if (TerrAt(sea).NumTok[n - 1] != 0 && r->tokens_in_sea == kNoEntry) {
+            if (g.board.Terr[sea + 1].NumTok[n - 1] != 0 && r->tokens_in_sea == kNoEntry) {
                 r->tokens_in_sea = sea;
                 failed = true;
             }
         }
     }
     for (int p = 0; p < kPositions; ++p) {
-        const TerrRecord& t = TerrAt(p);
-        if (!TerrInPlay[p]) {
+        const TerrRecord& t = g.board.Terr[p + 1];
+        if (x.flags != nullptr && !x.in_play[p]) {
             for (int n = 1; n <= kLastPlayableNation; ++n) {
                 if (t.NumTok[n - 1] != 0 && r->tokens_out_of_play == kNoEntry) {
                     r->tokens_out_of_play = p;
@@ -138,7 +150,8 @@ bool CheckTokens(IntegrityReport* r) {
             r->pirate_tokens = p;
             failed = true;
         }
-        if (t.NumTok[kBarbarian - 1] > PopLimit(TerrFlag[p]) && r->too_many_barbarians == kNoEntry) {
+        if (x.flags != nullptr && t.NumTok[kBarbarian - 1] > PopLimit(x.flags[p]) &&
+            r->too_many_barbarians == kNoEntry) {
             r->too_many_barbarians = p;
             failed = true;
         }
@@ -146,17 +159,18 @@ bool CheckTokens(IntegrityReport* r) {
     return failed;
 }
 
-bool CheckCities(IntegrityReport* r) {
+bool CheckCitiesOf(const Subject& x, IntegrityReport* r) {
+    const GameState& g = x.g;
     bool failed = false;
-    auto is_city_of = [](int p, int n) {
-        return (CityBuilt[p].flags & kCityPresent) != 0 && CityBuilt[p].owner == n;
+    auto is_city_of = [&g](int p, int n) {
+        return (g.board.CityBuilt[p].flags & kCityPresent) != 0 && g.board.CityBuilt[p].owner == n;
     };
     for (int n = 1; n <= kLastPlayableNation; ++n) {
-        if (!InPlay(n)) continue;
+        if (!x.InPlay(n)) continue;
         int on_map = 0;
         for (int p = 0; p < kPositions; ++p) on_map += is_city_of(p, n);
         r->cities_on_map[n] = on_map;
-        const int built = Signed(Nations[n].cities_built);
+        const int built = Signed(g.board.Nations[n].cities_built);
         if (built > 9 || built < 0 || built != on_map) failed = true;
     }
     for (int p = 0; p < kPositions; ++p) {
@@ -167,8 +181,8 @@ bool CheckCities(IntegrityReport* r) {
         }
     }
     for (int n = 1; n <= 11; ++n) {
-        if (!InPlay(n)) continue;
-        const Nation& nat = Nations[n];
+        if (!x.InPlay(n)) continue;
+        const Nation& nat = g.board.Nations[n];
         const int built = nat.cities_built < kMaxCities ? nat.cities_built : kMaxCities;
         bool listed[kPositions] = {};
         for (int i = 0; i < built; ++i) {
@@ -186,13 +200,14 @@ bool CheckCities(IntegrityReport* r) {
     return failed;
 }
 
-bool CheckShips(IntegrityReport* r) {
+bool CheckShipsOf(const Subject& x, IntegrityReport* r) {
+    const GameState& g = x.g;
     bool failed = false;
     for (int n = 1; n <= kLastPlayableNation; ++n) {
-        if (!InPlay(n)) continue;
+        if (!x.InPlay(n)) continue;
         int on_map = 0;
         for (int rec = 1; rec < kTerrRecords; ++rec) {
-            const int s = Terr[rec].ships[n - 1];
+            const int s = g.board.Terr[rec].ships[n - 1];
             if (s < 0) {
                 if (r->negative_ships == kNoEntry) r->negative_ships = rec - 1;
                 failed = true;
@@ -200,13 +215,13 @@ bool CheckShips(IntegrityReport* r) {
             on_map += s;
         }
         r->ships_on_map[n] = on_map;
-        const Nation& nat = Nations[n];
+        const Nation& nat = g.board.Nations[n];
         if (on_map != Signed(nat.ships_inplay)) failed = true;
         bool named[kTerrRecords] = {};
         for (int slot = 0; slot < kMaxShips; ++slot) {
             const int rec = nat.ship[slot];
             if (rec == 0) continue;
-            if (rec < 1 || rec >= kTerrRecords || Terr[rec].ships[n - 1] <= 0) {
+            if (rec < 1 || rec >= kTerrRecords || g.board.Terr[rec].ships[n - 1] <= 0) {
                 if (r->ship_slot_empty[n] == kNoEntry) r->ship_slot_empty[n] = rec - 1;
                 failed = true;
             } else {
@@ -214,18 +229,42 @@ bool CheckShips(IntegrityReport* r) {
             }
         }
         for (int rec = 1; rec < kTerrRecords; ++rec)
-            if (Terr[rec].ships[n - 1] > 0 && !named[rec]) r->ships_not_in_slot[n] = rec - 1;
+            if (g.board.Terr[rec].ships[n - 1] > 0 && !named[rec]) r->ships_not_in_slot[n] = rec - 1;
     }
     return failed;
 }
 
-IntegrityReport RunIntegrityChecks() {
+IntegrityReport RunChecks(const Subject& x) {
     IntegrityReport r;
-    r.tokens_failed = CheckTokens(&r);
-    r.cities_failed = CheckCities(&r);
-    r.ships_failed = CheckShips(&r);
-    if ((Options.flags & kOptPbem) == 0) r.cards_failed = CheckCards(&r);
+    r.tokens_failed = CheckTokensOf(x, &r);
+    r.cities_failed = CheckCitiesOf(x, &r);
+    r.ships_failed = CheckShipsOf(x, &r);
+    if ((x.g.Options.flags & kOptPbem) == 0) r.cards_failed = CheckCardsOf(x, &r);
     return r;
+}
+
+Subject Live() { return Subject{Game, TerrFlag, TerrInPlay}; }
+
+}  // namespace
+
+bool CheckCards(IntegrityReport* r) { return CheckCardsOf(Live(), r); }
+bool CheckTokens(IntegrityReport* r) { return CheckTokensOf(Live(), r); }
+bool CheckCities(IntegrityReport* r) { return CheckCitiesOf(Live(), r); }
+bool CheckShips(IntegrityReport* r) { return CheckShipsOf(Live(), r); }
+
+IntegrityReport RunIntegrityChecks() { return RunChecks(Live()); }
+
+bool GameStatePassesIntegrity(const GameState& g) {
+    // The territory properties of the data set: the live ones may not be loaded yet, and the
+    // state may be of another board variant than the live game.
+    auto flags = std::make_unique<TerrFlagRecord[]>(kPositions);
+    const bool have_flags = LoadTerrFlagRecords(flags.get());
+    uint8_t in_play[kPositions] = {};
+    const int variant = ComputeBoardVariant(g.PlayerCount, MoreThanThree(g.Options));
+    for (int p = 0; p < kPositions && have_flags && variant >= 0 && variant < kBoardVariants; ++p)
+        in_play[p] = flags[p].in_play[variant] != 0 ? 1 : 0;
+    const IntegrityReport r = RunChecks(Subject{g, have_flags ? flags.get() : nullptr, in_play});
+    return !r.AnyFailed();
 }
 
 void SetIntegrityReportScreens(IntegrityReportScreens screens) { g_screens = screens; }
@@ -274,7 +313,7 @@ void CheckGameIntegrity() {
     g_last = RunIntegrityChecks();
     if (!g_last.AnyFailed()) return;
     if (g_screens != nullptr) {
-        plat::CopyFile("savgamea.dat", "unit_err.dat");
+        plat::CopyFile(LastGoodGameFile(), "unit_err.dat");
         for (const char* name : {"card_err.gif", "card1err.gif", "tokn_err.gif", "ship_err.gif", "city_err.gif"})
             plat::RemoveFile(name);
         g_screens(g_last);

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "core/state/game_state.h"
+
 constexpr int kNoEntry = -1;  // "none" in the report fields
 extern const int16_t StackTrueCount[9];
 extern int16_t ExpectedTokens;
@@ -37,6 +39,10 @@ bool CheckCards(IntegrityReport* r);
 bool CheckTokens(IntegrityReport* r);
 bool CheckCities(IntegrityReport* r);
 bool CheckShips(IntegrityReport* r);
+
+// The same four checks on a game state held apart from the live game (a file read into scratch
+// state), with the territories in play of its own board variant: true when it passes them all.
+bool GameStatePassesIntegrity(const GameState& g);
 
 // Runs the checks; on a failure keeps the last autosave as "unit_err.dat", removes the old
 // report pictures and hands the findings to the report screens, after which the program ends.

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/shell/save_dialogs.h"
 #include "core/state/exit.h"
 #include "core/state/terrnames.h"
 #include "platform/files.h"
@@ -231,7 +232,7 @@ void DrawIntegrityScreen(const IntegrityFindings& f, IntegrityScreen screen) {
 void ReportIntegrityFailures(const IntegrityFindings& f) {
     if (!f.AnyFailed()) return;
     // The autosave still holds the game as it was before the phase that went wrong.
-    if (!plat::CopyFile("savgamea.dat", "unit_err.dat")) ReportError("The copy unit_err.dat could not be made.");
+    if (!plat::CopyFile(LastGoodGameFile(), "unit_err.dat")) ReportError("The copy unit_err.dat could not be made.");
     for (const char* picture : kPictures) plat::RemoveFile(picture);
     if (!ShowIntegrityReports) return;
     IntegrityScreen screens[5];

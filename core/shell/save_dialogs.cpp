@@ -24,6 +24,9 @@
 #include "ui/text.h"
 
 bool GameHasAutosave = false;
+std::string GameLoadedFrom;
+
+std::string LastGoodGameFile() { return GameHasAutosave || GameLoadedFrom.empty() ? "savgamea.dat" : GameLoadedFrom; }
 
 namespace {
 
@@ -95,7 +98,7 @@ bool LoadCandidate(const std::vector<uint8_t>& bytes, GameFileState* s, char* de
         copy[DescriptionOffset(version) + kDescriptionLength] = 0;
     CaptureLiveState(s);
     LoadResult result;
-    if (!ParseGameFile(copy.data(), copy.size(), s, &result)) {
+    if (!ParseCheckedGameFile(copy.data(), copy.size(), s, &result)) {
         ShowNoticeAndWaitForKey(kCorrupt);
         return false;
     }

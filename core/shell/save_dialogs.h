@@ -21,6 +21,11 @@ constexpr int kDescriptionLength = 50;  // characters of a description, without 
 // start of a new game clears it. While it is clear, SAVE GAME has nothing to copy: the autosave
 // on disk belongs to another game.
 extern bool GameHasAutosave;
+// The play-by-email file the title menu loaded the running game from, "" for none.
+extern std::string GameLoadedFrom;
+// The file holding the game as it was before the phase now running: the phase autosave once the
+// game has its own, until then the file it was loaded from (the autosave when there is none).
+std::string LastGoodGameFile();
 
 // "savgame%x.dat" of a slot 0..11.
 std::string SlotFileName(int slot);

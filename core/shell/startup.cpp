@@ -1,6 +1,8 @@
 #include "core/shell/startup.h"
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "ai/ai_state.h"
 #include "core/shell/save_files.h"
@@ -26,6 +28,10 @@ namespace {
 uint8_t g_mouse_present = 0;
 
 void Fatal(const char* text) { FatalError(text); }
+
+// Every file this program writes into the working directory.
+const std::vector<std::string> kGameFilePatterns = {"savgam*.dat", "unit_err.dat", "qvrn.cfg", "*err.gif", "*.1st",
+                                                    "*.pl?", "*.hst", "sendhost.txt", "sendlist.txt", "missing.txt"};
 
 // Closing the window quits as QUIT TO DOS does.
 void QuitSilently() {
@@ -97,7 +103,9 @@ int RunStartup(int argc, char** argv) {
     SetDataPaths();
     std::snprintf(TestSoundName, sizeof TestSoundName, "volcano.wav");
 
-    // 7: game files under foreign names get their own names back.
+    // 7: what an interrupted write of this program left behind goes; game files under foreign
+    // names get their own names back.
+    plat::RemoveStaleTempFiles(kGameFilePatterns);
     RepairSaveFileNames();  // ends the program itself when a file cannot get its name back
 
     // 8: the pause.

@@ -200,6 +200,7 @@ void SetUpBoard(bool jumped) {
 
 void StartNewGame() {
     GameHasAutosave = false;  // an autosave on disk belongs to another game until this one writes its own
+    GameLoadedFrom.clear();
     SeedFromClock();
     Game = NewGameState(Game);
     InitTradingCards();

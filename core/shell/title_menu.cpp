@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include "core/shell/save_dialogs.h"
+#include "core/shell/save_files.h"
 #include "core/shell/setup_input.h"
 #include "core/shell/title_loop.h"
 #include "core/state/exit.h"
@@ -65,7 +67,7 @@ void LoadScannedFile(const std::string& name) {
     std::vector<uint8_t> bytes;
     if (!plat::ReadWholeFile(name, bytes)) return;
     char text[120];
-    const LoadResult r = ReadSaveGame(bytes.data(), bytes.size());
+    const LoadResult r = ReadCheckedSaveGame(bytes.data(), bytes.size());
     if (!r.ok || (r.version >= 30 && !SaveFileCrcOk(bytes.data(), bytes.size()))) {
         std::snprintf(text, sizeof text, "%s has been corrupted.\n", name.c_str());
         FatalError(text);
@@ -112,11 +114,13 @@ void LoadPbemChoice(int choice) {
         ExitMessage[0] = '\0';
         ExitProgram();
     }
-    const LoadResult r = ReadSaveGame(bytes.data(), bytes.size());
+    const LoadResult r = ReadCheckedSaveGame(bytes.data(), bytes.size());
     if (!r.ok) {
         ExitMessage[0] = '\0';
         ExitProgram();
     }
+    GameHasAutosave = false;
+    GameLoadedFrom = name;
     ApplyNationVariant();
     const int fn = Options.file_nation >= 1 && Options.file_nation <= 9 ? Options.file_nation : 0;
     char text[80];

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/state/nation.h"
+
 namespace {
 
 class Checker {
@@ -145,6 +147,45 @@ void CheckMoves(Checker& c, const GameFileState& s) {
     }
 }
 
+// A list of nations 1..9, none twice.
+void CheckNationList(Checker& c, const char* what, const int16_t* list, int count) {
+    bool seen[10] = {};
+    for (int i = 0; i < count && c.ok(); ++i) {
+        const int n = list[i];
+        if (n < 1 || n > kLastPlayableNation || seen[n])
+            c.Fault("%s entry %d is nation %d", what, i, n);
+        else
+            seen[n] = true;
+    }
+}
+
+// The fields that must agree with each other in any game that was played.
+void CheckAgreement(Checker& c, const GameState& g) {
+    const Nation* nations = g.board.Nations;
+    if (g.TokensPerNation != TokensForPlayerCount(g.PlayerCount))
+        c.Fault("TokensPerNation is %d in a game of %d nations", g.TokensPerNation, g.PlayerCount);
+    int humans = 0, computers = 0;
+    for (int n = 1; n <= kLastPlayableNation; ++n) {
+        humans += nations[n].player_kind == kHuman;
+        computers += nations[n].player_kind == kComputer;
+    }
+    if (humans + computers > g.PlayerCount) c.Fault("%d nations in play in a game of %d", humans + computers, g.PlayerCount);
+    // The last human at one machine keeps its count when eliminated: the game is over then.
+    const bool last_human_out = humans == 0 && g.Options.humans == 1 && (g.Options.flags & kOptPbem) == 0;
+    if (computers != g.Options.computers || (humans != g.Options.humans && !last_human_out))
+        c.Fault("the options count %d humans and %d computers, the nation records %d and %d", g.Options.humans,
+                g.Options.computers, humans, computers);
+    for (int p = 0; p < kPositions && c.ok(); ++p) {
+        const CitySite& site = g.board.CityBuilt[p];
+        if ((site.flags & kCityPresent) == 0) continue;
+        const bool pirates = site.owner == kPirate;
+        if (!pirates && (site.owner < 1 || site.owner > kLastPlayableNation || nations[site.owner].player_kind == kNotInPlay))
+            c.Fault("the city at %d belongs to nation %d, which is not in play", p, site.owner);
+    }
+    CheckNationList(c, "TurnOrder", g.TurnOrder, g.TurnOrderCount);
+    CheckNationList(c, "CensusOrder", g.CensusOrder, g.CensusCount);
+}
+
 }  // namespace
 
 bool CheckGameFileState(const GameFileState& s, std::string* error) {
@@ -163,7 +204,7 @@ bool CheckGameFileState(const GameFileState& s, std::string* error) {
     if (s.state.TokensPerNation != 47 && s.state.TokensPerNation != 55)
         c.Fault("TokensPerNation is %d", s.state.TokensPerNation);
     c.Range("Phase", s.state.Phase, 0, kPhaseCount - 1);
-    c.Range("Round", s.state.Round, 0, 32767);
+    c.Range("Round", s.state.Round, 0, kLastRound);
     c.Range("TradeSession", s.state.TradeSession, 0, 4);
 
     CheckNations(c, "Nations", s.state.board.Nations);
@@ -232,5 +273,6 @@ bool CheckGameFileState(const GameFileState& s, std::string* error) {
         for (int k = 0; k < kPreRolledCols; ++k) c.Range("PreRolled entry", s.state.PreRolled[r][k], 0, 29999);
 
     CheckMoves(c, s);
+    if (c.ok()) CheckAgreement(c, s.state);
     return c.ok();
 }

@@ -68,7 +68,10 @@ int16_t ComputeBoardVariant(int player_count, bool more_than_three) {
     return static_cast<int16_t>(7 * (more_than_three ? 1 : 0) + player_count - 2);
 }
 
-bool ParseTerrFlagFile(const uint8_t* data, size_t size, char* error, size_t error_size) {
+namespace {
+
+// The records of the flag file's bytes into out, each checked.
+bool ParseTerrFlagRecords(const uint8_t* data, size_t size, TerrFlagRecord* out, char* error, size_t error_size) {
     if (size < 2) {
         std::snprintf(error, error_size, "%s is too short: %zu bytes\n", kFlagFile, size);
         return false;
@@ -95,9 +98,22 @@ bool ParseTerrFlagFile(const uint8_t* data, size_t size, char* error, size_t err
             return false;
         }
     }
-    std::memcpy(TerrFlag, records, sizeof TerrFlag);
+    std::memcpy(out, records, sizeof records);
+    return true;
+}
+
+}  // namespace
+
+bool ParseTerrFlagFile(const uint8_t* data, size_t size, char* error, size_t error_size) {
+    if (!ParseTerrFlagRecords(data, size, TerrFlag, error, error_size)) return false;
     DeriveTables();
     return true;
+}
+
+bool LoadTerrFlagRecords(TerrFlagRecord* out) {
+    std::vector<uint8_t> bytes;
+    char error[200];
+    return plat::ReadWholeFile(kFlagFile, bytes) && ParseTerrFlagRecords(bytes.data(), bytes.size(), out, error, sizeof error);
 }
 
 void ReadTerrFlagFile() {

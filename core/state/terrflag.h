@@ -68,5 +68,9 @@ void ReadTerrFlagFile();
 // The same from bytes already in memory; returns false with *error set for bad data.
 bool ParseTerrFlagFile(const uint8_t* data, size_t size, char* error, size_t error_size);
 
+// The records of "terrflag.dat" into out (kPositions of them) without touching the live tables;
+// false when the file cannot be read or is bad.
+bool LoadTerrFlagRecords(TerrFlagRecord* out);
+
 void SelectTerritoriesInPlay();
 void ApplyNationVariant();

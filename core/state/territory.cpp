@@ -29,6 +29,10 @@ int SecondCoastOf(int position) {
     }
 }
 
+void AdvanceRound() {
+    if (Round < kLastRound) ++Round;
+}
+
 void ClearTerr() {
     std::memset(Terr, 0, sizeof Terr);
     for (int i = 0; i < kTerrRecords; ++i) Terr[i].index = static_cast<uint8_t>(i);

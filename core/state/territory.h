@@ -37,6 +37,11 @@ extern int32_t NationsInGame;
 
 constexpr int kPhaseCount = 22;  // PhaseId 0..20, 21 the choice of starting territories
 
+// The last round a game counts to: Round stays there, and a game file beyond it is refused.
+constexpr int16_t kLastRound = 9999;
+// Round + 1, at most kLastRound.
+void AdvanceRound();
+
 // The territory of a position (a second coast belongs to its territory) and the second coast of
 // a territory (other positions unchanged).
 extern const uint8_t TerritoryOfPosition[kPositions];

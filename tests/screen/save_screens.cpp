@@ -15,6 +15,7 @@
 #include "platform/input.h"
 #include "platform/system.h"
 #include "platform/video.h"
+#include "trade/trade_phases.h"
 #include "ui/catalogs.h"
 #include "ui/mouse.h"
 #include "ui/pages.h"
@@ -32,6 +33,7 @@ void SetUpGame() {
     ClearCityBuilt();
     InitNationRecords();
     for (int n = 1; n <= 4; ++n) Nations[n].player_kind = kComputer;
+    InitTradingCards();
 }
 
 }  // namespace
