@@ -70,7 +70,9 @@ std::vector<plat::AudioRecord> Started(bool music) {
     return out;
 }
 
-constexpr uint8_t kAllOn = kCfgSoundEffects | kCfgMusic;
+// Byte 0 of the configuration with sound effects and music on, and with animations on too.
+constexpr uint8_t kAllOn = ConfigWith({kCfgSoundEffects, kCfgMusic})[0];
+constexpr uint8_t kAllOnAnimated = ConfigWith({kCfgSoundEffects, kCfgMusic, kCfgAnimations})[0];
 
 TEST(SoundLevels, VolumeSettingsScaleToTheSoundLayer) {
     const int levels[10] = {0, 14, 28, 42, 56, 70, 84, 98, 112, 127};
@@ -114,7 +116,7 @@ TEST_F(SoundLayer, EachEventPlaysItsOwnSoundOncePerPhase) {
         PlayEventSound(30);
         if (Started(false).size() != count + 1 || StoredCountdown() != countdown - 1) return 3;
         // With sound effects off the sound is chosen (the countdown runs) but not played.
-        Config[0] = kCfgMusic;
+        Config[0] = ConfigWith({kCfgMusic})[0];
         ResetEventMedia();
         PlayEventSound(25);
         if (Started(false).size() != count + 1 || StoredCountdown() != countdown - 2) return 4;
@@ -212,7 +214,7 @@ TEST_F(SoundLayer, PhaseMusicFollowsThePhases) {
         if (Started(true).back().name != "gcalam5j.xmi") return 7;
         if (plat::SampleStatus(EffectSamples[2]) != plat::SoundStatus::Done) return 8;
         // With music off no music starts.
-        Config[0] = kCfgSoundEffects;
+        Config[0] = ConfigWith({kCfgSoundEffects})[0];
         EndMusic();
         const size_t count = Started(true).size();
         Phase = 5;
@@ -226,7 +228,7 @@ TEST_F(SoundLayer, PhaseMusicFollowsThePhases) {
 TEST_F(SoundLayer, MessageMediaOfZeusAndTheBarbarians) {
     NEED_DATA();
     headless::InChild("", [] {
-        if (!StartRecording(kAllOn | kCfgAnimations, 5, 5, 0)) return 1;
+        if (!StartRecording(kAllOnAnimated, 5, 5, 0)) return 1;
         PlayMessageMedia(MediaZeus);
         const auto effects = Started(false);
         if (effects.size() != 1 || effects[0].name != "zeus.wav" || effects[0].played_ms >= 0) return 2;
@@ -259,7 +261,7 @@ TEST_F(SoundLayer, AudioDialogSoundsItsChanges) {
         "click 250 95\n"    // sound effects off
         "click 320 159\n";  // CONTINUE
     headless::InChild(script, [] {
-        if (!StartRecording(kAllOn | kCfgAnimations, 5, 5, 0)) return 1;
+        if (!StartRecording(kAllOnAnimated, 5, 5, 0)) return 1;
         Phase = 11;
         PlayPhaseMusic();
         ShowAudioVisuals();
@@ -271,7 +273,7 @@ TEST_F(SoundLayer, AudioDialogSoundsItsChanges) {
             return 3;
         if (EffectLoaded(1) || plat::SampleVolume(EffectSamples[0]) != 84) return 4;
         if (plat::SequenceStatus(MusicSequence) != plat::SoundStatus::Playing) return 5;
-        if (ConfigFlag(0, kCfgSoundEffects) || !ConfigFlag(0, kCfgMusic) || EffectsVolume() != 6) return 6;
+        if (ConfigFlag(kCfgSoundEffects) || !ConfigFlag(kCfgMusic) || EffectsVolume() != 6) return 6;
         return 0;
     });
 }

@@ -77,7 +77,7 @@ ButtonSet YesNoButtons = MakeYesNo();
 void PlayMessageMedia(int media) {
     if (media == MediaBarbarians) {
         ShowGifWithSound("brpc.gif", "");
-    } else if (!ConfigFlag(0, kCfgAnimations)) {
+    } else if (!ConfigFlag(kCfgAnimations)) {
         return;
     } else if (media == MediaZeus) {
         PlayFlcWithSound("zeus.flc", "zeus.wav");

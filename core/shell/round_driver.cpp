@@ -174,8 +174,8 @@ int LoopingEffectVolume(int effects_volume) {
 void PlayPhaseMusic() {
     const MusicRow row = PhaseMusicRow(Phase < kPhaseCount ? Phase : 0);
     if (strcasecmp(PlayingMusicName(), MusicNames[kTitleMusic]) == 0) EndMusic();
-    if (ConfigFlag(0, kCfgMusic)) PlayMusic(MusicNames[row.music], row.flags);
-    if (!ConfigFlag(0, kCfgSoundEffects)) return;
+    if (ConfigFlag(kCfgMusic)) PlayMusic(MusicNames[row.music], row.flags);
+    if (!ConfigFlag(kCfgSoundEffects)) return;
     if (row.effect == nullptr) {
         EndEffectSample(2);
         return;

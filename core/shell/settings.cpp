@@ -18,21 +18,20 @@ namespace {
 struct ToggleRow {
     int id, code;
     const char* caption;
-    int byte;
-    uint8_t mask;
+    ConfigBit bit;
 };
 
 constexpr ToggleRow kToggleRows[10] = {
-    {65, -99, "Restart Confirmations", 0, kCfgRestartConfirm},
-    {109, -127, "Movement Finished Confirmation", 0, kCfgFinishConfirm},
-    {110, -128, "Show AI Movement", 0, kCfgShowAiMoves},
-    {227, -135, "Speedup AI Movement", 1, kCfgFastAiMoves},
-    {228, -136, "Ship Maintenance AI Pause", 3, kCfgPauseShipMaint},
-    {229, -137, "Ship Construction AI Pause", 3, kCfgPauseShipBuild},
-    {230, -138, "City Construction AI Pause", 4, kCfgPauseCityBuild},
-    {231, -139, "Calamity AI Pause", 4, kCfgPauseCalamity},
-    {232, -140, "City Support AI Pause", 4, kCfgPauseCitySupport},
-    {233, -172, "Alternate Tool Acquisition Colors", 5, kCfgAltAdvanceColours},
+    {65, -99, "Restart Confirmations", kCfgRestartConfirm},
+    {109, -127, "Movement Finished Confirmation", kCfgFinishConfirm},
+    {110, -128, "Show AI Movement", kCfgShowAiMoves},
+    {227, -135, "Speedup AI Movement", kCfgFastAiMoves},
+    {228, -136, "Ship Maintenance AI Pause", kCfgPauseShipMaint},
+    {229, -137, "Ship Construction AI Pause", kCfgPauseShipBuild},
+    {230, -138, "City Construction AI Pause", kCfgPauseCityBuild},
+    {231, -139, "Calamity AI Pause", kCfgPauseCalamity},
+    {232, -140, "City Support AI Pause", kCfgPauseCitySupport},
+    {233, -172, "Alternate Tool Acquisition Colors", kCfgAltAdvanceColours},
 };
 
 constexpr int kEffectsRowY = 90, kMusicRowY = 110, kAnimationsRowY = 130;
@@ -106,15 +105,15 @@ void ShowToggles() {
         for (int k = 0; k < 10; ++k) PrintText(235, 90 + 20 * k, kToggleRows[k].caption);
     });
     for (int k = 0; k < 10; ++k)
-        DrawCheckBox(Page1Handle, 90 + 20 * k, ConfigFlag(kToggleRows[k].byte, kToggleRows[k].mask));
+        DrawCheckBox(Page1Handle, 90 + 20 * k, ConfigFlag(kToggleRows[k].bit));
     ShowDialog(TogglesButtons, 319);
     bool changed = false;
     for (int r = ChoiceNone; r != -1;) {
         r = WaitForChoice(TogglesButtons, 0);
         for (int k = 0; k < 10; ++k) {
             if (r != kToggleRows[k].code) continue;
-            FlipConfigFlag(kToggleRows[k].byte, kToggleRows[k].mask);
-            DrawCheckBox(plat::kScreen, 90 + 20 * k, ConfigFlag(kToggleRows[k].byte, kToggleRows[k].mask));
+            FlipConfigFlag(kToggleRows[k].bit);
+            DrawCheckBox(plat::kScreen, 90 + 20 * k, ConfigFlag(kToggleRows[k].bit));
             changed = true;
         }
     }
@@ -138,15 +137,15 @@ void ShowAudioVisuals() {
     });
     DrawVolume(Page1Handle, kEffectsRowY, EffectsVolume());
     DrawVolume(Page1Handle, kMusicRowY, MusicVolume());
-    DrawCheckBox(Page1Handle, kEffectsRowY, ConfigFlag(0, kCfgSoundEffects));
-    DrawCheckBox(Page1Handle, kMusicRowY, ConfigFlag(0, kCfgMusic));
-    DrawCheckBox(Page1Handle, kAnimationsRowY, ConfigFlag(0, kCfgAnimations));
+    DrawCheckBox(Page1Handle, kEffectsRowY, ConfigFlag(kCfgSoundEffects));
+    DrawCheckBox(Page1Handle, kMusicRowY, ConfigFlag(kCfgMusic));
+    DrawCheckBox(Page1Handle, kAnimationsRowY, ConfigFlag(kCfgAnimations));
     ShowDialog(AudioVisualsButtons, 179);
 
     bool changed = false;
-    auto flip = [&](uint8_t mask, int row_y) {
-        FlipConfigFlag(0, mask);
-        DrawCheckBox(plat::kScreen, row_y, ConfigFlag(0, mask));
+    auto flip = [&](ConfigBit bit, int row_y) {
+        FlipConfigFlag(bit);
+        DrawCheckBox(plat::kScreen, row_y, ConfigFlag(bit));
         changed = true;
     };
     for (int r = ChoiceNone; r != -1;) {
@@ -156,14 +155,14 @@ void ShowAudioVisuals() {
             case -123:
                 if (LowMemory) break;
                 flip(kCfgSoundEffects, kEffectsRowY);
-                if (!ConfigFlag(0, kCfgSoundEffects) && AnySamplePlaying()) {
+                if (!ConfigFlag(kCfgSoundEffects) && AnySamplePlaying()) {
                     EndEffectSample(0);
                     EndEffectSample(2);  // the looping market sound too
                 }
                 break;
             case -124:
                 flip(kCfgMusic, kMusicRowY);
-                if (ConfigFlag(0, kCfgMusic))
+                if (ConfigFlag(kCfgMusic))
                     ResumeMusic();
                 else
                     PauseMusic();
@@ -173,7 +172,7 @@ void ShowAudioVisuals() {
                 break;
             case -132:  // effects down
             case -131:  // effects up
-                if (LowMemory || !ConfigFlag(0, kCfgSoundEffects)) break;
+                if (LowMemory || !ConfigFlag(kCfgSoundEffects)) break;
                 if (r == -132 ? effects <= 0 : effects > 8) break;
                 SetEffectsVolume(effects + (r == -132 ? -1 : 1));
                 DrawVolume(plat::kScreen, kEffectsRowY, EffectsVolume());
@@ -183,7 +182,7 @@ void ShowAudioVisuals() {
                 break;
             case -134:  // music down
             case -133:  // music up
-                if (!ConfigFlag(0, kCfgMusic)) break;
+                if (!ConfigFlag(kCfgMusic)) break;
                 if (r == -134 ? music <= 0 : music >= 9) break;
                 SetMusicVolume(music + (r == -134 ? -1 : 1));
                 DrawVolume(plat::kScreen, kMusicRowY, MusicVolume());

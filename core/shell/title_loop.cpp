@@ -212,7 +212,7 @@ void StartNewGame() {
     TradingEverPossible = 0;
     std::memset(BuyDeclaration, 0, sizeof BuyDeclaration);
     if (!Pbem()) {
-        if (ConfigFlag(0, kCfgMusic)) {
+        if (ConfigFlag(kCfgMusic)) {
             Phase = 21;
             PlayPhaseMusic();
         }

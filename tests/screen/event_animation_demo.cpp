@@ -27,7 +27,7 @@ int main() {
     StartSound();
     Round = 2;
     Phase = 15;
-    Config[0] = kCfgSoundEffects | kCfgAnimations;
+    Config[0] = ConfigWith({kCfgSoundEffects, kCfgAnimations})[0];
     SetEffectsVolume(5);
     CurCalamity = 25;  // flood
     ShowEventMessage(WaitNone, 1, FocusNation, "The Nile floods its banks.", MediaNone);

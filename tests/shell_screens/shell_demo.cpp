@@ -41,8 +41,10 @@ void MakeGame() {
     });
     Round = 6;
     Phase = PhaseConflict;
-    Config[0] = kCfgSoundEffects | kCfgAnimations | kCfgRestartConfirm | kCfgShowAiMoves;
-    Config[4] = kCfgPauseCalamity;
+    const ConfigBytes on =
+        ConfigWith({kCfgSoundEffects, kCfgAnimations, kCfgRestartConfirm, kCfgShowAiMoves, kCfgPauseCalamity});
+    Config[0] = on[0];
+    Config[4] = on[4];
     SetEffectsVolume(7);
     SetMusicVolume(5);
 }
