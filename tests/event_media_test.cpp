@@ -194,22 +194,22 @@ TEST_F(SoundLayer, PhaseMusicFollowsThePhases) {
     headless::InChild("", [] {
         if (!StartRecording(kAllOn, 9, 9, 0)) return 1;
         PlayMusic(MusicNames[0], 0);  // the title music is still playing when the game starts
-        Phase = 0;
+        Phase = PhaseTaxation;
         PlayPhaseMusic();
         auto music = Started(true);
         if (music.size() != 2 || music[0].played_ms < 0 || music[1].name != "gmap__1c.xmi") return 2;
         if (music[1].volume != 127 || music[1].loops != 0) return 3;
-        Phase = 11;
+        Phase = PhaseAcquireGoods;
         PlayPhaseMusic();
         auto effects = Started(false);
         music = Started(true);
         if (music.back().name != "gtrade2c.xmi" || effects.empty() || effects.back().name != "marketpl.wav") return 4;
         if (effects.back().handle != EffectSamples[2] || effects.back().volume != 56 || effects.back().loops != 0)
             return 5;
-        Phase = 12;
+        Phase = PhaseDeclareOffers;
         PlayPhaseMusic();  // the same music goes on; the market sound starts again
         if (Started(true).size() != music.size()) return 6;
-        Phase = 15;
+        Phase = PhaseCalamities;
         PlayPhaseMusic();
         if (Started(true).back().name != "gcalam5j.xmi") return 7;
         if (plat::SampleStatus(EffectSamples[2]) != plat::SoundStatus::Done) return 8;
@@ -217,7 +217,7 @@ TEST_F(SoundLayer, PhaseMusicFollowsThePhases) {
         Config[0] = ConfigWith({kCfgSoundEffects})[0];
         EndMusic();
         const size_t count = Started(true).size();
-        Phase = 5;
+        Phase = PhaseMovement;
         PlayPhaseMusic();
         return Started(true).size() == count ? 0 : 9;
     });
@@ -262,7 +262,7 @@ TEST_F(SoundLayer, AudioDialogSoundsItsChanges) {
         "click 320 159\n";  // CONTINUE
     headless::InChild(script, [] {
         if (!StartRecording(kAllOnAnimated, 5, 5, 0)) return 1;
-        Phase = 11;
+        Phase = PhaseAcquireGoods;
         PlayPhaseMusic();
         ShowAudioVisuals();
         const auto effects = Started(false);

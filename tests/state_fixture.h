@@ -12,6 +12,7 @@
 #include "ai/ai_state.h"
 #include "core/state/exit.h"
 #include "core/state/nation.h"
+#include "core/state/phase_names.h"
 #include "core/state/territory.h"
 #include "pbem/pbem_state.h"
 #include "phases/phase_state.h"
@@ -96,7 +97,7 @@ inline void SetUpSmallGame(int player_count) {
     Options = GameOptions{0, static_cast<int8_t>(player_count), 0, 0x62,
                           static_cast<uint16_t>(0x0400 | (player_count > 3 ? kOptMoreThanThree : 0))};
     Round = 1;
-    Phase = 0;
+    Phase = PhaseTaxation;
     TradeSession = 1;
     ClearTerr();
     ClearCityBuilt();

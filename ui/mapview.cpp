@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdio>
 
+#include "core/state/phase_names.h"
 #include "ui/button_codes.h"
 #include "ui/input.h"
 #include "core/state/exit.h"
@@ -38,12 +39,9 @@ const char* const OverviewPictures[9] = {"", "", "", "zoom3.gif", "zoom4.gif", "
 
 namespace {
 
-
-constexpr int kPhaseMovement = 5;
-constexpr int kPhaseShipConstruction = 4;
 constexpr int kNoMarker = 5000;
 
-bool InMovement() { return Phase == kPhaseMovement; }
+bool InMovement() { return Phase == PhaseMovement; }
 
 void DrawDigits(const Sprite* digits, int v, int x, int y, int base_shift) {
     if (v < 0 || v > 29) return;
@@ -204,7 +202,7 @@ int TerritoryAtPoint(int x, int y) {
         bool hit = false;
         WalkShape(p, [&](int row, int start, int end) { hit = hit || (row == my && start <= mx && mx <= end); });
         if (!hit) continue;
-        if (MoveMode == 2 || Phase == kPhaseShipConstruction) return p;
+        if (MoveMode == 2 || Phase == PhaseShipConstruction) return p;
         return TerritoryOfPosition[p];
     }
     return ChoiceNone;

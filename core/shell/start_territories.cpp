@@ -4,6 +4,7 @@
 
 #include "ai/ai_state.h"
 #include "ai/terrpref.h"
+#include "core/state/phase_names.h"
 #include "ui/button_codes.h"
 #include "core/state/nation.h"
 #include "ui/nation_panel.h"
@@ -81,7 +82,7 @@ void SelectStartingTerritories() {
     for (int n = 1; n <= kLastPlayableNation; ++n)
         if (Nations[n].player_kind != kNotInPlay && TurnOrderCount < 8) TurnOrder[TurnOrderCount++] = static_cast<int16_t>(n);
     LabelNationTabs(GameScreenButtons, GameScreenFirstTab);
-    Phase = 21;
+    Phase = PhaseSelectStart;
     SetSavingAllowed(false);
     for (int id : kGameButtonsDisabled) SetButtonEnabled(GameScreenButtons, id, 0);
     SetBackground(BgMapScreen);

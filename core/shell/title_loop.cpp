@@ -5,6 +5,7 @@
 #include "ai/ai_setup.h"
 #include "ai/ai_state.h"
 #include "ai/terrpref.h"
+#include "core/state/phase_names.h"
 #include "ui/button_codes.h"
 #include "core/state/cmdline.h"
 #include "core/state/config.h"
@@ -213,7 +214,7 @@ void StartNewGame() {
     std::memset(BuyDeclaration, 0, sizeof BuyDeclaration);
     if (!Pbem()) {
         if (ConfigFlag(kCfgMusic)) {
-            Phase = 21;
+            Phase = PhaseSelectStart;
             PlayPhaseMusic();
         }
         ChooseNations();
@@ -223,7 +224,7 @@ void StartNewGame() {
     } else {
         PlacePbemStartTokens();
     }
-    Phase = 0;
+    Phase = PhaseTaxation;
 }
 
 void RunTitleLoop() {

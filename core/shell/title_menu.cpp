@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/state/phase_names.h"
 #include "ui/button_codes.h"
 #include "core/state/exit.h"
 #include "core/state/nation.h"
@@ -138,7 +139,7 @@ void LoadPbemChoice(int choice) {
         ExitMessage[0] = '\0';
         ExitProgram();
     }
-    if (Phase == 14) CollectOffers();
+    if (Phase == PhaseAcceptTrades) CollectOffers();
     Options.flags = static_cast<uint16_t>((Options.flags | kOptPbem) & ~kOptNewGame);
 }
 
