@@ -373,13 +373,14 @@ TEST(ScoringHistory, FirstRoundAndRoundsBeyondTheTable) {
 TEST(FullMapView, ButtonsGetTheirOwnStatesBack) {
     // SYSTEM is off during the view: the first click does nothing; CONTINUE ends the view.
     EXPECT_EQ(InGame("click 20 345\nclick 300 430\n", [] {
-                  SetButtonEnabled(GameScreenButtons, 3, 0);  // AST already off
+                  SetButtonEnabled(GameScreenButtons, ButtonAst, 0);  // AST already off
                   const int count = GameScreenButtons.count;
                   const std::vector<uint8_t> before = shelltest::Screen();
-                  if (DispatchButton(8) != ChoiceNone) return 1;
+                  if (DispatchButton(ButtonFullMap) != ChoiceNone) return 1;
                   if (GameScreenButtons.count != count) return 2;
-                  if (GetButtonEnabled(GameScreenButtons, 3) != 0 || GetButtonEnabled(GameScreenButtons, 5) != 1 ||
-                      GetButtonEnabled(GameScreenButtons, 257) != 1)
+                  if (GetButtonEnabled(GameScreenButtons, ButtonAst) != 0 ||
+                      GetButtonEnabled(GameScreenButtons, ButtonSystem) != 1 ||
+                      GetButtonEnabled(GameScreenButtons, ButtonRound) != 1)
                       return 3;
                   return shelltest::FirstDifference(before).empty() ? 0 : 4;
               }),

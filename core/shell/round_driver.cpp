@@ -24,6 +24,7 @@
 #include "trade/trade_phases.h"
 #include "trade/trade_review.h"
 #include "trade/trade_state.h"
+#include "ui/button_ids.h"
 #include "ui/buttons.h"
 #include "ui/input.h"
 #include "ui/messages.h"
@@ -83,7 +84,7 @@ void LabelRoundButton() {
     char label[8];
     std::snprintf(label, sizeof label, "%d", Round);
     for (int i = 0; i < GameScreenButtons.count; ++i)
-        if (GameScreenButtons.buttons[i].id == 257) SetButtonLabel(GameScreenButtons, 257, label);
+        if (GameScreenButtons.buttons[i].id == ButtonRound) SetButtonLabel(GameScreenButtons, ButtonRound, label);
 }
 
 // The steps of the regular states.

@@ -1,5 +1,7 @@
 #include "core/shell/settings.h"
 
+#include <iterator>
+
 #include "ui/button_codes.h"
 #include "core/state/cmdline.h"
 #include "core/state/config.h"
@@ -21,39 +23,46 @@ struct ToggleRow {
     ConfigBit bit;
 };
 
-constexpr ToggleRow kToggleRows[10] = {
-    {65, -99, "Restart Confirmations", kCfgRestartConfirm},
-    {109, -127, "Movement Finished Confirmation", kCfgFinishConfirm},
-    {110, -128, "Show AI Movement", kCfgShowAiMoves},
-    {227, -135, "Speedup AI Movement", kCfgFastAiMoves},
-    {228, -136, "Ship Maintenance AI Pause", kCfgPauseShipMaint},
-    {229, -137, "Ship Construction AI Pause", kCfgPauseShipBuild},
-    {230, -138, "City Construction AI Pause", kCfgPauseCityBuild},
-    {231, -139, "Calamity AI Pause", kCfgPauseCalamity},
-    {232, -140, "City Support AI Pause", kCfgPauseCitySupport},
-    {233, -172, "Alternate Tool Acquisition Colors", kCfgAltAdvanceColours},
+constexpr ToggleRow kToggleRows[] = {
+    {ButtonToggleRestartConfirm, -99, "Restart Confirmations", kCfgRestartConfirm},
+    {ButtonToggleFinishConfirm, -127, "Movement Finished Confirmation", kCfgFinishConfirm},
+    {ButtonToggleShowAiMoves, -128, "Show AI Movement", kCfgShowAiMoves},
+    {ButtonToggleFastAiMoves, -135, "Speedup AI Movement", kCfgFastAiMoves},
+    {ButtonTogglePauseShipMaint, -136, "Ship Maintenance AI Pause", kCfgPauseShipMaint},
+    {ButtonTogglePauseShipBuild, -137, "Ship Construction AI Pause", kCfgPauseShipBuild},
+    {ButtonTogglePauseCityBuild, -138, "City Construction AI Pause", kCfgPauseCityBuild},
+    {ButtonTogglePauseCalamity, -139, "Calamity AI Pause", kCfgPauseCalamity},
+    {ButtonTogglePauseCitySupport, -140, "City Support AI Pause", kCfgPauseCitySupport},
+    {ButtonToggleAltAdvanceColours, -172, "Alternate Tool Acquisition Colors", kCfgAltAdvanceColours},
 };
+constexpr int kToggleCount = static_cast<int>(std::size(kToggleRows));
+
+// The answers of the audio/visual dialog's buttons.
+constexpr int kEffectsSwitched = -123, kMusicSwitched = -124, kAnimationsSwitched = -125;
+constexpr int kEffectsUp = -131, kEffectsDown = -132, kMusicUp = -133, kMusicDown = -134;
+constexpr int kAudioVisualsCodes[] = {ChoiceDone, kEffectsSwitched, kMusicSwitched, kAnimationsSwitched,
+                                      kEffectsUp, kEffectsDown,     kMusicUp,       kMusicDown};
 
 constexpr int kEffectsRowY = 90, kMusicRowY = 110, kAnimationsRowY = 130;
 
 ButtonSet MakeToggles() {
     ButtonSet s{};
-    for (int k = 0; k < 10; ++k)
+    for (int k = 0; k < kToggleCount; ++k)
         AppendButton(s, MakeButton(220, 91 + 20 * k, 200, 9, "", kToggleRows[k].id, StyleHotArea, FontNormal));
-    AppendButton(s, MakeButton(265, 290, 110, 19, "CONTINUE", 42, StyleFramed, FontNormal));
+    AppendButton(s, MakeButton(265, 290, 110, 19, "CONTINUE", ButtonDone, StyleFramed, FontNormal));
     return s;
 }
 
 ButtonSet MakeAudioVisuals() {
     ButtonSet s{};
-    AppendButton(s, MakeButton(220, 91, 100, 9, "", 105, StyleHotArea, FontNormal));
-    AppendButton(s, MakeButton(220, 111, 100, 9, "", 106, StyleHotArea, FontNormal));
-    AppendButton(s, MakeButton(220, 131, 200, 9, "", 107, StyleHotArea, FontNormal));
-    AppendButton(s, MakeButton(327, 90, 11, 11, "", 223, StyleHotArea, FontNormal));
-    AppendButton(s, MakeButton(353, 90, 11, 11, "", 222, StyleHotArea, FontNormal));
-    AppendButton(s, MakeButton(327, 110, 11, 11, "", 225, StyleHotArea, FontNormal));
-    AppendButton(s, MakeButton(353, 110, 11, 11, "", 224, StyleHotArea, FontNormal));
-    AppendButton(s, MakeButton(265, 150, 110, 19, "CONTINUE", 42, StyleFramed, FontNormal));
+    AppendButton(s, MakeButton(220, 91, 100, 9, "", ButtonEffectsSwitch, StyleHotArea, FontNormal));
+    AppendButton(s, MakeButton(220, 111, 100, 9, "", ButtonMusicSwitch, StyleHotArea, FontNormal));
+    AppendButton(s, MakeButton(220, 131, 200, 9, "", ButtonAnimationsSwitch, StyleHotArea, FontNormal));
+    AppendButton(s, MakeButton(327, 90, 11, 11, "", ButtonEffectsDown, StyleHotArea, FontNormal));
+    AppendButton(s, MakeButton(353, 90, 11, 11, "", ButtonEffectsUp, StyleHotArea, FontNormal));
+    AppendButton(s, MakeButton(327, 110, 11, 11, "", ButtonMusicDown, StyleHotArea, FontNormal));
+    AppendButton(s, MakeButton(353, 110, 11, 11, "", ButtonMusicUp, StyleHotArea, FontNormal));
+    AppendButton(s, MakeButton(265, 150, 110, 19, "CONTINUE", ButtonDone, StyleFramed, FontNormal));
     return s;
 }
 
@@ -97,20 +106,28 @@ void ShowDialog(ButtonSet& set, int y2) {
 ButtonSet TogglesButtons = MakeToggles();
 ButtonSet AudioVisualsButtons = MakeAudioVisuals();
 
+std::vector<int> TogglesCodes() {
+    std::vector<int> codes = {ChoiceDone};
+    for (const ToggleRow& row : kToggleRows) codes.push_back(row.code);
+    return codes;
+}
+
+std::vector<int> AudioVisualsCodes() { return {std::begin(kAudioVisualsCodes), std::end(kAudioVisualsCodes)}; }
+
 void ShowToggles() {
     OnTarget(Page1Handle, [] {
         DrawBevelBox(210, 80, 220, 240, 3);
         plat::SetColor(5);
         SelectFont(FontNormal);
-        for (int k = 0; k < 10; ++k) PrintText(235, 90 + 20 * k, kToggleRows[k].caption);
+        for (int k = 0; k < kToggleCount; ++k) PrintText(235, 90 + 20 * k, kToggleRows[k].caption);
     });
-    for (int k = 0; k < 10; ++k)
+    for (int k = 0; k < kToggleCount; ++k)
         DrawCheckBox(Page1Handle, 90 + 20 * k, ConfigFlag(kToggleRows[k].bit));
     ShowDialog(TogglesButtons, 319);
     bool changed = false;
-    for (int r = ChoiceNone; r != -1;) {
+    for (int r = ChoiceNone; r != ChoiceDone;) {
         r = WaitForChoice(TogglesButtons, 0);
-        for (int k = 0; k < 10; ++k) {
+        for (int k = 0; k < kToggleCount; ++k) {
             if (r != kToggleRows[k].code) continue;
             FlipConfigFlag(kToggleRows[k].bit);
             DrawCheckBox(plat::kScreen, 90 + 20 * k, ConfigFlag(kToggleRows[k].bit));
@@ -148,11 +165,11 @@ void ShowAudioVisuals() {
         DrawCheckBox(plat::kScreen, row_y, ConfigFlag(bit));
         changed = true;
     };
-    for (int r = ChoiceNone; r != -1;) {
+    for (int r = ChoiceNone; r != ChoiceDone;) {
         r = WaitForChoice(AudioVisualsButtons, 0);
         const int effects = EffectsVolume(), music = MusicVolume();
         switch (r) {
-            case -123:
+            case kEffectsSwitched:
                 if (LowMemory) break;
                 flip(kCfgSoundEffects, kEffectsRowY);
                 if (!ConfigFlag(kCfgSoundEffects) && AnySamplePlaying()) {
@@ -160,31 +177,31 @@ void ShowAudioVisuals() {
                     EndEffectSample(2);  // the looping market sound too
                 }
                 break;
-            case -124:
+            case kMusicSwitched:
                 flip(kCfgMusic, kMusicRowY);
                 if (ConfigFlag(kCfgMusic))
                     ResumeMusic();
                 else
                     PauseMusic();
                 break;
-            case -125:
+            case kAnimationsSwitched:
                 if (!LowMemory) flip(kCfgAnimations, kAnimationsRowY);
                 break;
-            case -132:  // effects down
-            case -131:  // effects up
+            case kEffectsDown:
+            case kEffectsUp:
                 if (LowMemory || !ConfigFlag(kCfgSoundEffects)) break;
-                if (r == -132 ? effects <= 0 : effects > 8) break;
-                SetEffectsVolume(effects + (r == -132 ? -1 : 1));
+                if (r == kEffectsDown ? effects <= 0 : effects > 8) break;
+                SetEffectsVolume(effects + (r == kEffectsDown ? -1 : 1));
                 DrawVolume(plat::kScreen, kEffectsRowY, EffectsVolume());
                 LoadEffect(1, VolumeTestSound);
                 StartEffect(1, SoundLevel(EffectsVolume()), 1);
                 changed = true;
                 break;
-            case -134:  // music down
-            case -133:  // music up
+            case kMusicDown:
+            case kMusicUp:
                 if (!ConfigFlag(kCfgMusic)) break;
-                if (r == -134 ? music <= 0 : music >= 9) break;
-                SetMusicVolume(music + (r == -134 ? -1 : 1));
+                if (r == kMusicDown ? music <= 0 : music >= 9) break;
+                SetMusicVolume(music + (r == kMusicDown ? -1 : 1));
                 DrawVolume(plat::kScreen, kMusicRowY, MusicVolume());
                 SetMusicLevel(SoundLevel(MusicVolume()));
                 changed = true;

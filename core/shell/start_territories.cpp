@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr int kGameButtonsDisabled[4] = {7, 6, 3, 4};
+constexpr int kGameButtonsDisabled[4] = {ButtonGoods, ButtonTools, ButtonAst, ButtonCensus};
 
 void HighlightHomes(int n) {
     ClearTerrHighlights();

@@ -19,6 +19,7 @@
 #include "platform/input.h"
 #include "platform/system.h"
 #include "platform/video.h"
+#include "ui/button_ids.h"
 #include "ui/catalogs.h"
 #include "ui/highlights.h"
 #include "ui/input.h"
@@ -70,7 +71,7 @@ int main() {
     ShowPhaseName();
     ShowBottomPanel();
     WaitForChoice(GameScreenButtons, 0);
-    DispatchButton(8);
+    DispatchButton(ButtonFullMap);
     FreeOpeningSprites();
     FreeSprites();
     FreeMapData();
