@@ -19,5 +19,6 @@ struct UndoRecord {
 };
 extern UndoRecord UndoMove;
 
-// Enables and draws the count buttons 196..200 for the tokens the current nation may move from p.
+// Enables and draws the count buttons (ButtonCountFirst..ButtonCountLast) for the tokens the current
+// nation may move from p.
 void SetMoveCountButtons(int p);

@@ -3,5 +3,5 @@
 
 // Draws the panel of the ships at position p into the bottom panel of Page1.
 void DrawShipPanel(int p);
-// The action of ship-panel button id (43..50), with its recorded move.
+// The action of ship-panel button id (ButtonShipPanelFirst..ButtonShipPanelLast), with its recorded move.
 void ShipPanelButton(int id);

@@ -2,6 +2,7 @@
 // effects and animations off, missing bytes stay zero, and the stamp comes from two bytes.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "core/state/config.h"
@@ -30,6 +31,45 @@ TEST(ConfigLoad, BitsAsTheStartUpLeavesThem) {
         for (int i = 0; i < 6; ++i) EXPECT_EQ(Config[i], c.expected[i]) << "byte " << i;
         EXPECT_EQ(ConfigStamp, c.stamp);
     }
+}
+
+// Every switch is one bit of its own, apart from the other switches and from the values that share
+// its bytes: the two volumes, the rare-sound countdown and the stamp read at load.
+TEST(ConfigLoad, EachSwitchIsABitOfItsOwn) {
+    ScratchDir dir;
+    const ConfigBit switches[] = {
+        kCfgSoundEffects,   kCfgMusic,          kCfgAnimations,     kCfgRestartConfirm,   kCfgFinishConfirm,
+        kCfgReserved,       kCfgShowAiMoves,    kCfgAskMoreTrading, kCfgFastAiMoves,      kCfgPauseShipMaint,
+        kCfgPauseShipBuild, kCfgPauseCityBuild, kCfgPauseCalamity,  kCfgPauseCitySupport, kCfgAltAdvanceColours,
+    };
+    // Every switch off; volumes, countdown and stamp not zero.
+    const std::vector<uint8_t> file = {0x00, 0x5A, 0x3B, 0x05, 0xA0, 0x4C};
+    WriteBytes("qvrn.cfg", file);
+    LoadConfig(false);
+    const int music = MusicVolume(), effects = EffectsVolume(), countdown = RareSoundCountdown();
+    const int16_t stamp = ConfigStamp;
+    ConfigBytes taken{};
+    for (const ConfigBit& b : switches) {
+        const std::string what = "byte " + std::to_string(b.byte) + " mask " + std::to_string(b.mask);
+        ASSERT_LT(b.byte, kConfigBytes) << what;
+        EXPECT_TRUE(b.mask != 0 && (b.mask & (b.mask - 1)) == 0) << what;
+        EXPECT_EQ(taken[b.byte] & b.mask, 0) << what << " twice";
+        taken[b.byte] = static_cast<uint8_t>(taken[b.byte] | b.mask);
+
+        std::vector<uint8_t> flipped = file;
+        flipped[b.byte] ^= b.mask;
+        WriteBytes("qvrn.cfg", flipped);
+        LoadConfig(false);
+        const bool reserved = b.byte == kCfgReserved.byte && b.mask == kCfgReserved.mask;
+        EXPECT_EQ(ConfigFlag(b), !reserved) << what;  // the reserved bit is cleared at load
+        EXPECT_EQ(MusicVolume(), music) << what;
+        EXPECT_EQ(EffectsVolume(), effects) << what;
+        EXPECT_EQ(RareSoundCountdown(), countdown) << what;
+        EXPECT_EQ(ConfigStamp, stamp) << what;
+        FlipConfigFlag(b);
+        EXPECT_EQ(ConfigFlag(b), reserved) << what;
+    }
+    EXPECT_EQ(ConfigWith({kCfgSoundEffects, kCfgMusic, kCfgPauseCalamity}), (ConfigBytes{0x03, 0, 0, 0, 0x04, 0}));
 }
 
 }  // namespace

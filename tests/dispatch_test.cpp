@@ -1,54 +1,118 @@
+// The button tables and the dispatcher: no id both acts and answers, every screen's buttons give
+// codes its loop handles, and the dispatcher's actions on the game screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "core/shell/dispatch.h"
+#include "core/shell/settings.h"
+#include "core/shell/system_menu.h"
 #include "core/state/exit.h"
 #include "tests/game_screen_fixture.h"
+#include "tests/headless_child.h"
+#include "ui/input.h"
 #include "ui/mapview.h"
+#include "ui/messages.h"
 #include "ui/mouse.h"
 
 namespace {
 
 using shelltest::InGame;
 
-// Every id that only answers its screen, with its code: first id, last id, code of the first, step.
-struct CodeRange {
-    int first, last, code, step;
-};
-constexpr CodeRange kCodeTable[] = {
-    {18, 25, -54, -1},   {41, 41, -121, 0},  {42, 42, -1, 0},     {51, 51, -8, 0},     {52, 52, -5, 0},
-    {54, 54, -5, 0},     {53, 53, -6, 0},    {55, 55, -6, 0},     {56, 56, -7, 0},     {57, 57, -9, 0},
-    {58, 58, -10, 0},    {59, 59, -11, 0},   {60, 60, -12, 0},    {61, 61, -13, 0},    {62, 62, -14, 0},
-    {63, 63, -101, 0},   {64, 64, -102, 0},  {65, 65, -99, 0},    {66, 77, 0, 1},      {78, 78, -15, 0},
-    {88, 88, -16, 0},    {105, 111, -123, -1}, {112, 116, -17, -1}, {117, 117, -29, 0}, {118, 118, -28, 0},
-    {119, 119, -36, 0},  {120, 120, -30, 0}, {121, 121, -32, 0},  {122, 122, -34, 0},  {123, 123, -31, 0},
-    {124, 124, -33, 0},  {125, 125, -35, 0}, {126, 126, -37, 0},  {127, 127, -122, 0}, {128, 132, -38, -1},
-    {133, 134, -43, -1}, {135, 137, -47, -1}, {138, 139, -50, -1}, {140, 141, -52, -1}, {166, 171, -63, -1},
-    {176, 177, -88, -1}, {178, 185, -80, -1}, {186, 193, -72, -1}, {194, 195, -90, -1}, {201, 201, -94, 0},
-    {202, 202, -97, 0},  {203, 203, -98, 0}, {204, 221, -103, -1}, {222, 225, -131, -1}, {227, 232, -135, -1},
-    {233, 233, -172, 0}, {234, 234, -149, 0}, {236, 256, -151, -1},
+// A screen's button ids and the result codes its loop acts on.
+struct ScreenButtons {
+    const char* screen;
+    std::vector<int> ids;
+    std::vector<int> handled;
 };
 
-constexpr int kUnlisted[] = {17, 26, 84, 85, 89, 95, 100, 104, 172, 173, 174, 175, 235, 258, 260, 261, 262};
+std::vector<int> IdsOf(const ButtonSet& set) {
+    std::vector<int> ids;
+    for (int i = 0; i < set.count; ++i) ids.push_back(set.buttons[i].id);
+    return ids;
+}
 
-TEST(Dispatcher, EveryCodeOfTheTable) {
-    for (const CodeRange& r : kCodeTable)
-        for (int id = r.first; id <= r.last; ++id)
-            EXPECT_EQ(DispatchButton(id), r.code + (id - r.first) * r.step) << "id " << id;
-    for (int id : kUnlisted) EXPECT_EQ(DispatchButton(id), ChoiceNone) << "id " << id;
+// The screens that wait for their buttons through the dispatcher, the game screen with the tabs
+// SetupNationTabs makes for eight nations.
+std::vector<ScreenButtons> DispatchedScreens() {
+    SetupNationTabs(8);
+    std::vector<int> slots, slot_answers;
+    for (int id = ButtonSaveSlotFirst; id <= ButtonSaveSlotLast; ++id) {
+        slots.push_back(id);
+        slot_answers.push_back(id - ButtonSaveSlotFirst);  // the dialog takes the slot number
+    }
+    slots.push_back(ButtonCancel);
+    slot_answers.push_back(ChoiceCancel);
+    return {
+        {"game screen", IdsOf(GameScreenButtons), {ChoiceDone}},  // the CONTINUE that messages add
+        {"system menu", IdsOf(SystemMenuButtons), {ChoiceDone}},
+        {"toggles", IdsOf(TogglesButtons), TogglesCodes()},
+        {"audio/visuals", IdsOf(AudioVisualsButtons), AudioVisualsCodes()},
+        {"yes/no box", IdsOf(YesNoButtons), {ChoiceYes, ChoiceNo}},
+        {"message CONTINUE", IdsOf(ContinueButton), {ChoiceDone}},
+        {"message box CONTINUE", IdsOf(ContinueBoxButton), {ChoiceDone}},
+        {"save and restore slots", slots, slot_answers},
+    };
+}
+
+bool Contains(const std::vector<int>& v, int x) { return std::find(v.begin(), v.end(), x) != v.end(); }
+
+TEST(ButtonTables, GlobalActionsHaveNoResultCode) {
+    for (int id = ButtonIdFirst - 10; id <= ButtonIdLast + 10; ++id) {
+        if (!IsGlobalActionId(id)) continue;
+        EXPECT_TRUE(id >= ButtonIdFirst && id <= ButtonIdLast) << "id " << id;
+        EXPECT_EQ(ButtonResultCode(id), ChoiceNone) << "id " << id;
+    }
+}
+
+TEST(ButtonTables, NoResultCodeIsOneOfTheDispatchersOwn) {
+    // The movement and advance screens tell the dispatcher's answers from their buttons' codes.
+    for (int id = ButtonIdFirst; id <= ButtonIdLast; ++id)
+        for (int own : {ChoiceShipMovement, ChoiceTokenMovement, ChoiceMoveUndone, ChoiceAdvance})
+            EXPECT_NE(ButtonResultCode(id), own) << "id " << id;
+}
+
+TEST(ButtonTables, EveryScreenHandlesTheCodesOfItsButtons) {
+    headless::InChild("", [] {  // the tabs are set up in the child, away from the other tests
+        for (const ScreenButtons& s : DispatchedScreens()) {
+            EXPECT_FALSE(s.ids.empty()) << s.screen;
+            std::vector<std::pair<int, int>> answers;  // id, code
+            for (int id : s.ids) {
+                if (IsGlobalActionId(id)) continue;
+                const int code = ButtonResultCode(id);
+                EXPECT_TRUE(Contains(s.handled, code)) << s.screen << ": id " << id << " gives " << code;
+                for (const auto& [other, other_code] : answers)
+                    EXPECT_TRUE(other == id || other_code != code)
+                        << s.screen << ": ids " << other << " and " << id << " both give " << code;
+                answers.emplace_back(id, code);
+            }
+        }
+        return testing::Test::HasFailure() ? 1 : 0;
+    });
+}
+
+TEST(Dispatcher, PassesTheCodeOfEveryIdWithoutAnActionOfItsOwn) {
+    for (int id = ButtonIdFirst - 10; id <= ButtonIdLast + 10; ++id) {
+        if (IsGlobalActionId(id)) continue;
+        EXPECT_EQ(DispatchButton(id), ButtonResultCode(id)) << "id " << id;
+    }
     for (int id : {-5, 0, 1, 2, 264, 300, 1000}) EXPECT_EQ(DispatchButton(id), ChoiceNone) << "id " << id;
 }
 
 TEST(Dispatcher, AdvanceButtonsNameTheirAdvance) {
-    for (int id = 142; id <= 165; ++id) {
-        EXPECT_EQ(DispatchButton(id), -62);
-        EXPECT_EQ(ClickedAdvance, id - 142);
+    for (int id = ButtonAdvanceFirst; id <= ButtonAdvanceLast; ++id) {
+        EXPECT_EQ(DispatchButton(id), ChoiceAdvance);
+        EXPECT_EQ(ClickedAdvance, id - ButtonAdvanceFirst);
     }
 }
 
 TEST(Dispatcher, MovementButtonsAbsentFromTheScreenDoNothing) {
     // Outside the movement screen the movement buttons are not in the game-screen set.
     GameScreenButtons.count = 0;
-    for (int id : {38, 39, 196, 200}) EXPECT_EQ(DispatchButton(id), ChoiceNone) << "id " << id;
+    for (int id : {ButtonMoveTokens, ButtonMoveShips, ButtonCountFirst, ButtonCountLast})
+        EXPECT_EQ(DispatchButton(id), ChoiceNone) << "id " << id;
 }
 
 TEST(Dispatcher, MapEdgesScrollByOneColumnAndStopAtTheVariantLimit) {
@@ -97,7 +161,7 @@ TEST(Dispatcher, ZoomAndBackRestoresTheScreen) {
                   const std::vector<uint8_t> before = shelltest::Screen();
                   if (WaitForChoice(GameScreenButtons, 0) != ChoiceNone) return 1;
                   if (OverviewMode != 0 || UnitDisplay != 0) return 2;
-                  if (std::string(FindButton(GameScreenButtons, 37)->label) != "ZOOM") return 3;
+                  if (std::string(FindButton(GameScreenButtons, ButtonZoom)->label) != "ZOOM") return 3;
                   if (MapScrollX != 9 || MapScrollY != 3) return 4;
                   UnitDisplay = 3;
                   DrawMapView(0, 0);

@@ -70,7 +70,9 @@ std::vector<plat::AudioRecord> Started(bool music) {
     return out;
 }
 
-constexpr uint8_t kAllOn = kCfgSoundEffects | kCfgMusic;
+// Byte 0 of the configuration with sound effects and music on, and with animations on too.
+constexpr uint8_t kAllOn = ConfigWith({kCfgSoundEffects, kCfgMusic})[0];
+constexpr uint8_t kAllOnAnimated = ConfigWith({kCfgSoundEffects, kCfgMusic, kCfgAnimations})[0];
 
 TEST(SoundLevels, VolumeSettingsScaleToTheSoundLayer) {
     const int levels[10] = {0, 14, 28, 42, 56, 70, 84, 98, 112, 127};
@@ -114,7 +116,7 @@ TEST_F(SoundLayer, EachEventPlaysItsOwnSoundOncePerPhase) {
         PlayEventSound(30);
         if (Started(false).size() != count + 1 || StoredCountdown() != countdown - 1) return 3;
         // With sound effects off the sound is chosen (the countdown runs) but not played.
-        Config[0] = kCfgMusic;
+        Config[0] = ConfigWith({kCfgMusic})[0];
         ResetEventMedia();
         PlayEventSound(25);
         if (Started(false).size() != count + 1 || StoredCountdown() != countdown - 2) return 4;
@@ -192,30 +194,30 @@ TEST_F(SoundLayer, PhaseMusicFollowsThePhases) {
     headless::InChild("", [] {
         if (!StartRecording(kAllOn, 9, 9, 0)) return 1;
         PlayMusic(MusicNames[0], 0);  // the title music is still playing when the game starts
-        Phase = 0;
+        Phase = PhaseTaxation;
         PlayPhaseMusic();
         auto music = Started(true);
         if (music.size() != 2 || music[0].played_ms < 0 || music[1].name != "gmap__1c.xmi") return 2;
         if (music[1].volume != 127 || music[1].loops != 0) return 3;
-        Phase = 11;
+        Phase = PhaseAcquireGoods;
         PlayPhaseMusic();
         auto effects = Started(false);
         music = Started(true);
         if (music.back().name != "gtrade2c.xmi" || effects.empty() || effects.back().name != "marketpl.wav") return 4;
         if (effects.back().handle != EffectSamples[2] || effects.back().volume != 56 || effects.back().loops != 0)
             return 5;
-        Phase = 12;
+        Phase = PhaseDeclareOffers;
         PlayPhaseMusic();  // the same music goes on; the market sound starts again
         if (Started(true).size() != music.size()) return 6;
-        Phase = 15;
+        Phase = PhaseCalamities;
         PlayPhaseMusic();
         if (Started(true).back().name != "gcalam5j.xmi") return 7;
         if (plat::SampleStatus(EffectSamples[2]) != plat::SoundStatus::Done) return 8;
         // With music off no music starts.
-        Config[0] = kCfgSoundEffects;
+        Config[0] = ConfigWith({kCfgSoundEffects})[0];
         EndMusic();
         const size_t count = Started(true).size();
-        Phase = 5;
+        Phase = PhaseMovement;
         PlayPhaseMusic();
         return Started(true).size() == count ? 0 : 9;
     });
@@ -226,7 +228,7 @@ TEST_F(SoundLayer, PhaseMusicFollowsThePhases) {
 TEST_F(SoundLayer, MessageMediaOfZeusAndTheBarbarians) {
     NEED_DATA();
     headless::InChild("", [] {
-        if (!StartRecording(kAllOn | kCfgAnimations, 5, 5, 0)) return 1;
+        if (!StartRecording(kAllOnAnimated, 5, 5, 0)) return 1;
         PlayMessageMedia(MediaZeus);
         const auto effects = Started(false);
         if (effects.size() != 1 || effects[0].name != "zeus.wav" || effects[0].played_ms >= 0) return 2;
@@ -259,8 +261,8 @@ TEST_F(SoundLayer, AudioDialogSoundsItsChanges) {
         "click 250 95\n"    // sound effects off
         "click 320 159\n";  // CONTINUE
     headless::InChild(script, [] {
-        if (!StartRecording(kAllOn | kCfgAnimations, 5, 5, 0)) return 1;
-        Phase = 11;
+        if (!StartRecording(kAllOnAnimated, 5, 5, 0)) return 1;
+        Phase = PhaseAcquireGoods;
         PlayPhaseMusic();
         ShowAudioVisuals();
         const auto effects = Started(false);
@@ -271,7 +273,7 @@ TEST_F(SoundLayer, AudioDialogSoundsItsChanges) {
             return 3;
         if (EffectLoaded(1) || plat::SampleVolume(EffectSamples[0]) != 84) return 4;
         if (plat::SequenceStatus(MusicSequence) != plat::SoundStatus::Playing) return 5;
-        if (ConfigFlag(0, kCfgSoundEffects) || !ConfigFlag(0, kCfgMusic) || EffectsVolume() != 6) return 6;
+        if (ConfigFlag(kCfgSoundEffects) || !ConfigFlag(kCfgMusic) || EffectsVolume() != 6) return 6;
         return 0;
     });
 }

@@ -141,7 +141,7 @@ TEST_F(IntegrityReports, AnInjectedTokenFaultAfterAPhaseIsReported) {
     const int status = uitest::RunUiChild(kClickQuit, [] {
         SetExitThrows(true);
         InitTradingCards();  // a consistent deck: the token check is the only one to fail
-        AutoSaveAfterPhase(4);
+        AutoSaveAfterPhase(PhaseShipConstruction);
         ++TerrAt(3).NumTok[0];  // what a faulty phase might leave behind
         try {
             CheckGameIntegrity();

@@ -120,7 +120,7 @@ TEST_F(Integrity, TokenTotalsFollowThePlayerCount) {
 }
 
 TEST_F(Integrity, AFailureKeepsTheAutosaveRemovesOldPicturesAndHandsOverToTheReports) {
-    AutoSaveAfterPhase(3);
+    AutoSaveAfterPhase(PhaseShipMaintenance);
     Write("tokn_err.gif", "old");
     Write("card_err.gif", "old");
     static int reports = 0;

@@ -7,6 +7,7 @@
 #include "phases/movement.h"
 #include "phases/phase_state.h"
 #include "tests/game_screen_fixture.h"
+#include "ui/button_codes.h"
 #include "ui/highlights.h"
 
 namespace {
@@ -16,10 +17,11 @@ using shelltest::InGame;
 // The movement screen's buttons added to the game screen.
 void AddMovementButtons() {
     ButtonSet s{};
-    AppendButton(s, MakeButton(170, 430, 60, 19, "TOKENS", 38, StyleFramed, FontNormal));
-    AppendButton(s, MakeButton(235, 430, 60, 19, "SHIPS", 39, StyleFramed, FontNormal));
-    AppendButton(s, MakeButton(300, 430, 60, 19, "UNDO", 40, StyleFramed, FontNormal));
-    for (int k = 0; k < 5; ++k) AppendButton(s, MakeButton(170 + 20 * k, 405, 18, 19, "", 196 + k, StyleFramed, FontNormal));
+    AppendButton(s, MakeButton(170, 430, 60, 19, "TOKENS", ButtonMoveTokens, StyleFramed, FontNormal));
+    AppendButton(s, MakeButton(235, 430, 60, 19, "SHIPS", ButtonMoveShips, StyleFramed, FontNormal));
+    AppendButton(s, MakeButton(300, 430, 60, 19, "UNDO", ButtonUndoMove, StyleFramed, FontNormal));
+    for (int id = ButtonCountFirst; id <= ButtonCountLast; ++id)
+        AppendButton(s, MakeButton(170 + 20 * (id - ButtonCountFirst), 405, 18, 19, "", id, StyleFramed, FontNormal));
     AddGameScreenButtons(s);
 }
 
@@ -28,17 +30,22 @@ int Pressed(int id) { return FindButton(GameScreenButtons, id)->pressed; }
 TEST(MovementButtons, ModesAndCountsChangeOnlyWhenNotPressedAlready) {
     EXPECT_EQ(InGame("", [] {
                   AddMovementButtons();
-                  if (DispatchButton(38) != -3 || MoveMode != 1 || !Pressed(38) || Pressed(39)) return 1;
-                  if (DispatchButton(38) != ChoiceNone) return 2;  // already in token mode
-                  if (DispatchButton(198) != ChoiceNone || MoveCountChoice != 3) return 3;
-                  for (int id = 196; id <= 200; ++id)
-                      if (Pressed(id) != (id == 198)) return 4;
+                  if (DispatchButton(ButtonMoveTokens) != ChoiceTokenMovement || MoveMode != 1 ||
+                      !Pressed(ButtonMoveTokens) || Pressed(ButtonMoveShips))
+                      return 1;
+                  if (DispatchButton(ButtonMoveTokens) != ChoiceNone) return 2;  // already in token mode
+                  constexpr int three = ButtonCountFirst + 2;
+                  if (DispatchButton(three) != ChoiceNone || MoveCountChoice != 3) return 3;
+                  for (int id = ButtonCountFirst; id <= ButtonCountLast; ++id)
+                      if (Pressed(id) != (id == three)) return 4;
                   MoveCountChoice = 1;
-                  if (DispatchButton(198) != ChoiceNone || MoveCountChoice != 1) return 5;  // already pressed
-                  if (DispatchButton(39) != -2 || MoveMode != 2 || Pressed(38) || !Pressed(39)) return 6;
-                  for (int id = 196; id <= 200; ++id)
+                  if (DispatchButton(three) != ChoiceNone || MoveCountChoice != 1) return 5;  // already pressed
+                  if (DispatchButton(ButtonMoveShips) != ChoiceShipMovement || MoveMode != 2 ||
+                      Pressed(ButtonMoveTokens) || !Pressed(ButtonMoveShips))
+                      return 6;
+                  for (int id = ButtonCountFirst; id <= ButtonCountLast; ++id)
                       if (Pressed(id) || GetButtonEnabled(GameScreenButtons, id)) return 7;
-                  return DispatchButton(39) == ChoiceNone ? 0 : 8;
+                  return DispatchButton(ButtonMoveShips) == ChoiceNone ? 0 : 8;
               }),
               0);
 }
@@ -54,11 +61,11 @@ TEST(MovementButtons, UndoTakesTheTokensBackAndDropsTheRecordedMove) {
                   HopCount = 1;
                   MoveCountCurrent = 3;
                   MoveLists[kMoveNations - 1].assign(3, MoveRecord{});
-                  if (DispatchButton(40) != -4) return 1;
+                  if (DispatchButton(ButtonUndoMove) != ChoiceMoveUndone) return 1;
                   if (TerrAt(21).NumTok[0] != 0 || TerrAt(20).NumTok[0] != 2 || TerrAt(20).unmoved[0] != 2) return 2;
                   if (HopCount != 0 || MoveSelectState != 1) return 3;
                   if (TerrTokenColour[20] != 14 || TerrTokenColour[21] != 5) return 4;
-                  if (GetButtonEnabled(GameScreenButtons, 40)) return 5;
+                  if (GetButtonEnabled(GameScreenButtons, ButtonUndoMove)) return 5;
                   if (MoveCountCurrent != 2 || MoveLists[kMoveNations - 1].size() != 2) return 6;
                   return 0;
               }),
@@ -70,7 +77,7 @@ TEST(PostMovementView, ShowsTheSnapshotAndGivesTheLiveBoardBack) {
     // button again.
     const std::string script = "click 556 360\nclick 635 100\nclick 20 345\nclick 556 360\n";
     EXPECT_EQ(InGame(script, [] {
-                  if (DispatchButton(257) != ChoiceNone) return 1;  // nothing before a movement phase
+                  if (DispatchButton(ButtonRound) != ChoiceNone) return 1;  // nothing before a movement phase
                   AddTokens(30, 2, 4);
                   std::memcpy(PostMoveTerr, Terr, sizeof Terr);
                   std::memcpy(PostMoveCityBuilt, CityBuilt, sizeof CityBuilt);
@@ -86,7 +93,7 @@ TEST(PostMovementView, ShowsTheSnapshotAndGivesTheLiveBoardBack) {
                   if (WaitForChoice(GameScreenButtons, 0) != ChoiceNone) return 2;
                   if (std::memcmp(live, Terr, sizeof Terr) != 0) return 3;
                   if (PostMoveViewShown != 0 || MapScrollX != x + 1) return 4;
-                  if (std::string(FindButton(GameScreenButtons, 257)->label) != "3") return 5;
+                  if (std::string(FindButton(GameScreenButtons, ButtonRound)->label) != "3") return 5;
                   for (int i = 0; i < GameScreenButtons.count; ++i)
                       if (!GameScreenButtons.buttons[i].enabled) return 6;
                   return 0;

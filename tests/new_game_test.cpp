@@ -9,6 +9,7 @@
 #include "core/shell/restart.h"
 #include "core/shell/title_loop.h"
 #include "core/state/exit.h"
+#include "core/state/phase_names.h"
 #include "core/state/savefile.h"
 #include "core/state/savestate.h"
 #include "core/state/terrflag.h"
@@ -206,7 +207,7 @@ TEST_F(NewGame, ResumingAPlayByEmailFile) {
     Options.flags = kOptPbem | kOptMoreThanThree | 0x0400;
     for (int n = 1; n <= 4; ++n) Nations[n].player_kind = kHuman;
     Round = 3;
-    Phase = 2;
+    Phase = PhaseCensus;
     ASSERT_TRUE(WriteGameFile("THRC0302.pl4", "turn"));
     std::filesystem::current_path(old);
 

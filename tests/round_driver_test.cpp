@@ -43,25 +43,35 @@ std::string Description(const std::string& file) {
 TEST_F(RoundDriver, EveryStateLeadsToTheNextAndAutosavesWhereTheRoundSays) {
     // state, next, the description "savgamea.dat" carries afterwards ("" no new autosave)
     struct Case {
-        int state, next;
+        PhaseId state, next;
         const char* saved;
     } cases[] = {
-        {0, 1, "AutoSaved after TAXATION - R1"},          {1, 2, "AutoSaved after POPULATION EXPANSION - R1"},
-        {2, 3, "AutoSaved after CENSUS - R1"},            {3, 4, "AutoSaved after SHIP MAINTENANCE - R1"},
-        {4, 5, "AutoSaved after SHIP CONSTRUCTION - R1"}, {5, 7, "AutoSaved after MOVEMENT - R1"},
-        {6, 7, ""},                                       {7, 8, "AutoSaved after CONFLICT - R1"},
-        {8, 9, "AutoSaved after CITY CONSTRUCTION - R1"}, {9, 10, "AutoSaved after REMOVE SURPLUS - R1"},
-        {10, 11, "AutoSaved after CITY SUPPORT - R1"},    {11, 12, "AutoSaved after ACQUIRE GOODS - R1"},
-        {12, 15, ""},                                     {13, 14, "AutoSaved after COUNTER OFFERS - R1"},
-        {14, 15, "AutoSaved after ACCEPT TRADES - R1"},   {15, 16, "AutoSaved after CALAMITIES - R1"},
-        {16, 17, "AutoSaved after MONOTHEISM CONVERT - R1"}, {17, 18, "AutoSaved after CITY SUPPORT - R1"},
-        {18, 19, "AutoSaved after ACQUIRE VELTARIS - R1"}, {19, 20, "AutoSaved after DISCARD EXCESS - R1"},
-        {20, 0, "AutoSaved after SHOW AST - R2"},
+        {PhaseTaxation, PhasePopulationExpansion, "AutoSaved after TAXATION - R1"},
+        {PhasePopulationExpansion, PhaseCensus, "AutoSaved after POPULATION EXPANSION - R1"},
+        {PhaseCensus, PhaseShipMaintenance, "AutoSaved after CENSUS - R1"},
+        {PhaseShipMaintenance, PhaseShipConstruction, "AutoSaved after SHIP MAINTENANCE - R1"},
+        {PhaseShipConstruction, PhaseMovement, "AutoSaved after SHIP CONSTRUCTION - R1"},
+        {PhaseMovement, PhaseConflict, "AutoSaved after MOVEMENT - R1"},
+        {PhaseViewMovement, PhaseConflict, ""},
+        {PhaseConflict, PhaseCityConstruction, "AutoSaved after CONFLICT - R1"},
+        {PhaseCityConstruction, PhaseRemoveSurplus, "AutoSaved after CITY CONSTRUCTION - R1"},
+        {PhaseRemoveSurplus, PhaseCitySupport, "AutoSaved after REMOVE SURPLUS - R1"},
+        {PhaseCitySupport, PhaseAcquireGoods, "AutoSaved after CITY SUPPORT - R1"},
+        {PhaseAcquireGoods, PhaseDeclareOffers, "AutoSaved after ACQUIRE GOODS - R1"},
+        {PhaseDeclareOffers, PhaseCalamities, ""},
+        {PhaseCounterOffers, PhaseAcceptTrades, "AutoSaved after COUNTER OFFERS - R1"},
+        {PhaseAcceptTrades, PhaseCalamities, "AutoSaved after ACCEPT TRADES - R1"},
+        {PhaseCalamities, PhaseMonotheismConvert, "AutoSaved after CALAMITIES - R1"},
+        {PhaseMonotheismConvert, PhaseCitySupport2, "AutoSaved after MONOTHEISM CONVERT - R1"},
+        {PhaseCitySupport2, PhaseAcquireAdvances, "AutoSaved after CITY SUPPORT - R1"},
+        {PhaseAcquireAdvances, PhaseDiscardExcess, "AutoSaved after ACQUIRE VELTARIS - R1"},
+        {PhaseDiscardExcess, PhaseShowAst, "AutoSaved after DISCARD EXCESS - R1"},
+        {PhaseShowAst, PhaseTaxation, "AutoSaved after SHOW AST - R2"},
     };
     for (const Case& c : cases) {
         plat::RemoveFile("savgamea.dat");
         Round = 1;
-        Phase = static_cast<uint8_t>(c.state);
+        Phase = c.state;
         EXPECT_FALSE(RunRoundState());
         EXPECT_EQ(Phase, c.next) << "state " << c.state;
         EXPECT_EQ(Description("savgamea.dat"), c.saved) << "state " << c.state;
@@ -74,7 +84,7 @@ TEST_F(RoundDriver, EveryStateLeadsToTheNextAndAutosavesWhereTheRoundSays) {
 
 TEST_F(RoundDriver, ShowAstWritesTheEndOfRoundSaveBeforeTheChartStep) {
     Round = 4;
-    Phase = 20;
+    Phase = PhaseShowAst;
     RunRoundState();
     EXPECT_EQ(Description("savgameb.dat"), "AutoSaved at end of Round 4");
     EXPECT_EQ(Round, 5);
@@ -86,15 +96,15 @@ TEST_F(RoundDriver, AnotherTradeSessionNeedsEnoughNationsWithEnoughGoods) {
         const char* what;
         int log_count, wanting, cards, min_goods, sessions, session, human;
         bool two_variant;
-        int next;
+        PhaseId next;
     } cases[] = {
-        {"no trade this session", 0, 5, 9, 6, 4, 1, 0, false, 15},
-        {"three of five want and hold enough", 1, 3, 9, 6, 4, 1, 0, false, 12},
-        {"two of five are too few", 1, 2, 9, 6, 4, 1, 0, false, 15},
-        {"two suffice with the variant", 1, 2, 9, 6, 4, 1, 0, true, 12},
-        {"last session reached", 1, 5, 9, 6, 2, 2, 0, false, 15},
-        {"computers need six cards", 1, 5, 5, 4, 4, 1, 0, false, 15},
-        {"humans need min_goods", 1, 5, 4, 4, 4, 1, 1, false, 12},
+        {"no trade this session", 0, 5, 9, 6, 4, 1, 0, false, PhaseCalamities},
+        {"three of five want and hold enough", 1, 3, 9, 6, 4, 1, 0, false, PhaseDeclareOffers},
+        {"two of five are too few", 1, 2, 9, 6, 4, 1, 0, false, PhaseCalamities},
+        {"two suffice with the variant", 1, 2, 9, 6, 4, 1, 0, true, PhaseDeclareOffers},
+        {"last session reached", 1, 5, 9, 6, 2, 2, 0, false, PhaseCalamities},
+        {"computers need six cards", 1, 5, 5, 4, 4, 1, 0, false, PhaseCalamities},
+        {"humans need min_goods", 1, 5, 4, 4, 4, 1, 1, false, PhaseDeclareOffers},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -109,7 +119,7 @@ TEST_F(RoundDriver, AnotherTradeSessionNeedsEnoughNationsWithEnoughGoods) {
             if (c.human) Nations[n].player_kind = kHuman;
         }
         EXPECT_EQ(ChooseStateAfterAcceptTrades(), c.next) << c.what;
-        EXPECT_EQ(TradeSession, c.next == 12 ? c.session + 1 : c.session) << c.what;
+        EXPECT_EQ(TradeSession, c.next == PhaseDeclareOffers ? c.session + 1 : c.session) << c.what;
     }
 }
 
@@ -127,9 +137,9 @@ TEST_F(RoundDriver, TradingIsPossibleWithTwoNationsHoldingTheMinimum) {
 
 TEST_F(RoundDriver, DeclareOffersGoesOnToCalamitiesOrTrades) {
     for (int n = 1; n <= 5; ++n) GiveCards(n, 0);
-    Phase = 12;
+    Phase = PhaseDeclareOffers;
     RunRoundState();
-    EXPECT_EQ(Phase, 15);
+    EXPECT_EQ(Phase, PhaseCalamities);
     EXPECT_EQ(TradingEverPossible, 0);
     EXPECT_FALSE(plat::FileExists("savgamea.dat"));  // no autosave when trading is not possible
 
@@ -138,9 +148,9 @@ TEST_F(RoundDriver, DeclareOffersGoesOnToCalamitiesOrTrades) {
     GiveCards(1, 6);
     GiveCards(2, 6);
     WantsTrade[3] = 1;
-    Phase = 12;
+    Phase = PhaseDeclareOffers;
     RunRoundState();
-    EXPECT_EQ(Phase, 13);
+    EXPECT_EQ(Phase, PhaseCounterOffers);
     EXPECT_EQ(TradingEverPossible, 1);
     EXPECT_EQ(WantsTrade[3], 0);
     EXPECT_EQ(Description("savgamea.dat"), "AutoSaved after DECLARE OFFERS - R1");
@@ -148,7 +158,7 @@ TEST_F(RoundDriver, DeclareOffersGoesOnToCalamitiesOrTrades) {
 
 TEST_F(RoundDriver, MovementKeepsThePostMoveCopiesAndClearsTheRecordedMovesFlagAtConflict) {
     Options.flags |= kOptMovesRecorded;
-    Phase = 5;
+    Phase = PhaseMovement;
     RunRoundState();
     EXPECT_EQ(PlaybackReady, 1);
     EXPECT_EQ(PlaybackRound, Round);
@@ -167,10 +177,10 @@ TEST_F(RoundDriver, LoopingEffectVolume) {
 
 TEST_F(RoundDriver, StopsWithStatusZeroAfterTheNthShowAst) {
     SetStopAfterRounds(2);
-    Phase = 20;
+    Phase = PhaseShowAst;
     RunRoundState();
-    EXPECT_EQ(Phase, 0);
-    Phase = 20;
+    EXPECT_EQ(Phase, PhaseTaxation);
+    Phase = PhaseShowAst;
     try {
         RunRoundState();
         ADD_FAILURE() << "no stop";
@@ -182,7 +192,7 @@ TEST_F(RoundDriver, StopsWithStatusZeroAfterTheNthShowAst) {
 
 TEST_F(RoundDriver, EndOfGameSaveRewritesThePhaseAutosave) {
     Round = 3;
-    AutoSaveAfterPhase(19);
+    AutoSaveAfterPhase(PhaseDiscardExcess);
     Round = 9;  // the live state moves on and stays for the final standings
     EXPECT_TRUE(AutoSaveEndOfGame());
     EXPECT_EQ(Round, 9);

@@ -36,7 +36,7 @@ void SetUpRichGame() {
     SetUpSmallGame(5);
     RandomSeed = 0x12345678;
     Round = 7;
-    Phase = 9;
+    Phase = PhaseRemoveSurplus;
     Nations[1].terr_occp_count = 2;
     Nations[1].terr_occp[0] = 11;
     Nations[1].terr_occp[1] = 12;

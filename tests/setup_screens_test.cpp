@@ -49,11 +49,14 @@ TEST(NewGameOptions, ButtonsKeepTheCountsInRange) {
             std::vector<int> clicks;
             int want_humans, want_computers;
         } cases[] = {
-            {"3 players: both minus do nothing", 3, 0, {95, 97}, 3, 0},
-            {"8 players: both plus do nothing", 5, 3, {96, 98}, 5, 3},
-            {"all computers", 3, 0, {98, 98, 98, 95, 95, 95}, 0, 3},
-            {"the sum stays at 3 or more", 3, 0, {98, 95, 95}, 2, 1},
-            {"humans up to 8", 7, 0, {96, 96}, 8, 0},
+            {"3 players: both minus do nothing", 3, 0, {ButtonHumansDown, ButtonComputersDown}, 3, 0},
+            {"8 players: both plus do nothing", 5, 3, {ButtonHumansUp, ButtonComputersUp}, 5, 3},
+            {"all computers", 3, 0,
+             {ButtonComputersUp, ButtonComputersUp, ButtonComputersUp, ButtonHumansDown, ButtonHumansDown,
+              ButtonHumansDown},
+             0, 3},
+            {"the sum stays at 3 or more", 3, 0, {ButtonComputersUp, ButtonHumansDown, ButtonHumansDown}, 2, 1},
+            {"humans up to 8", 7, 0, {ButtonHumansUp, ButtonHumansUp}, 8, 0},
         };
         for (const Case& c : cases) {
             NewOptions(c.humans, c.computers);
@@ -62,33 +65,33 @@ TEST(NewGameOptions, ButtonsKeepTheCountsInRange) {
             EXPECT_EQ(Options.computers, c.want_computers) << c.what;
         }
         NewOptions(3, 0);
-        for (int i = 0; i < 5; ++i) NewGameOptionsButton(100);
-        for (int i = 0; i < 5; ++i) NewGameOptionsButton(102);
+        for (int i = 0; i < 5; ++i) NewGameOptionsButton(ButtonSessionsUp);
+        for (int i = 0; i < 5; ++i) NewGameOptionsButton(ButtonMinGoodsUp);
         EXPECT_EQ(Options.trade_rules, 0x74);  // 4 sessions, 7 goods at most
-        for (int i = 0; i < 9; ++i) NewGameOptionsButton(99);
-        for (int i = 0; i < 9; ++i) NewGameOptionsButton(101);
+        for (int i = 0; i < 9; ++i) NewGameOptionsButton(ButtonSessionsDown);
+        for (int i = 0; i < 9; ++i) NewGameOptionsButton(ButtonMinGoodsDown);
         EXPECT_EQ(Options.trade_rules, 0x31);
-        EXPECT_EQ(NewGameOptionsButton(78), ChoiceCancel);
-        EXPECT_EQ(NewGameOptionsButton(42), ChoiceDone);
-        EXPECT_EQ(NewGameOptionsButton(91), kChoiceVariants);
+        EXPECT_EQ(NewGameOptionsButton(ButtonCancel), ChoiceCancel);
+        EXPECT_EQ(NewGameOptionsButton(ButtonDone), ChoiceDone);
+        EXPECT_EQ(NewGameOptionsButton(ButtonVariants), kChoiceVariants);
     });
 }
 
 TEST(NewGameOptions, StrengthButtonsFollowTheComputers) {
     WithScreens([] {
         NewOptions(3, 0);
-        NewGameOptionsButton(97);  // refreshes the strength buttons
+        NewGameOptionsButton(ButtonComputersDown);  // refreshes the strength buttons
         ButtonSet& s = NewGameOptionsButtons();
-        EXPECT_EQ(GetButtonEnabled(s, 103), 0);
-        NewGameOptionsButton(98);
-        EXPECT_EQ(GetButtonEnabled(s, 104), 1);
-        NewGameOptionsButton(104);  // "+" makes the computers stronger
+        EXPECT_EQ(GetButtonEnabled(s, ButtonWeakerAi), 0);
+        NewGameOptionsButton(ButtonComputersUp);
+        EXPECT_EQ(GetButtonEnabled(s, ButtonStrongerAi), 1);
+        NewGameOptionsButton(ButtonStrongerAi);  // "+" makes the computers stronger
         EXPECT_EQ(AiLevel(Options), 0);
-        NewGameOptionsButton(104);
+        NewGameOptionsButton(ButtonStrongerAi);
         EXPECT_EQ(AiLevel(Options), 0);
-        NewGameOptionsButton(103);
-        NewGameOptionsButton(103);
-        NewGameOptionsButton(103);
+        NewGameOptionsButton(ButtonWeakerAi);
+        NewGameOptionsButton(ButtonWeakerAi);
+        NewGameOptionsButton(ButtonWeakerAi);
         EXPECT_EQ(AiLevel(Options), 2);
     });
 }
@@ -97,19 +100,19 @@ TEST(NewGameOptions, PlayByEmailSwitch) {
     WithScreens([] {
         NewOptions(1, 3);
         Options.flags |= kOptBuyAnyStack;
-        NewGameOptionsButton(89);
+        NewGameOptionsButton(ButtonPbemSwitch);
         EXPECT_NE(Options.flags & kOptPbem, 0);
         EXPECT_EQ(Options.humans, 3);
         EXPECT_EQ(Options.computers, 0);
         EXPECT_EQ(Options.flags & kOptBuyAnyStack, 0);
-        EXPECT_EQ(GetButtonEnabled(NewGameOptionsButtons(), 98), 0);
-        EXPECT_EQ(GetButtonEnabled(VariantsButtons(), 92), 0);
-        NewGameOptionsButton(89);
+        EXPECT_EQ(GetButtonEnabled(NewGameOptionsButtons(), ButtonComputersUp), 0);
+        EXPECT_EQ(GetButtonEnabled(VariantsButtons(), ButtonVariantBuyAnyStack), 0);
+        NewGameOptionsButton(ButtonPbemSwitch);
         EXPECT_EQ(Options.flags & kOptPbem, 0);
         EXPECT_EQ(Options.humans, 3);
-        EXPECT_EQ(GetButtonEnabled(NewGameOptionsButtons(), 98), 1);
-        EXPECT_EQ(GetButtonEnabled(NewGameOptionsButtons(), 103), 0);  // no computers
-        EXPECT_EQ(GetButtonEnabled(VariantsButtons(), 92), 1);
+        EXPECT_EQ(GetButtonEnabled(NewGameOptionsButtons(), ButtonComputersUp), 1);
+        EXPECT_EQ(GetButtonEnabled(NewGameOptionsButtons(), ButtonWeakerAi), 0);  // no computers
+        EXPECT_EQ(GetButtonEnabled(VariantsButtons(), ButtonVariantBuyAnyStack), 1);
     });
 }
 
@@ -212,7 +215,7 @@ protected:
 TEST_F(TitleMenu, ButtonsFromTheFilesPresent) {
     SetUpSmallGame(4);
     BuildTitleMenu();
-    EXPECT_EQ(GetButtonEnabled(const_cast<ButtonSet&>(TitleMenuButtons()), 80), 0);
+    EXPECT_EQ(GetButtonEnabled(const_cast<ButtonSet&>(TitleMenuButtons()), ButtonRestoreGame), 0);
     EXPECT_EQ(TitleMenuButtons().count, 3);
 
     MakeConsistent();
@@ -223,17 +226,17 @@ TEST_F(TitleMenu, ButtonsFromTheFilesPresent) {
     ASSERT_TRUE(WriteGameFile("xxxx0100.1st", "no nation"));
     BuildTitleMenu();
     ButtonSet& m = const_cast<ButtonSet&>(TitleMenuButtons());
-    EXPECT_EQ(GetButtonEnabled(m, 80), 1);
+    EXPECT_EQ(GetButtonEnabled(m, ButtonRestoreGame), 1);
     ASSERT_EQ(m.count, 6);
-    EXPECT_STREQ(FindButton(m, 174)->label, "START NEW AFRICAN PBEM GAME");
-    EXPECT_STREQ(FindButton(m, 173)->label, "RESUME EGYPTIAN PBEM GAME");
-    EXPECT_STREQ(FindButton(m, 175)->label, "HOST PROCESS PBEM GAME");
-    EXPECT_EQ(GetButtonY(m, 174), 220);
-    EXPECT_EQ(GetButtonY(m, 173), 260);
-    EXPECT_EQ(GetButtonY(m, 175), 300);
+    EXPECT_STREQ(FindButton(m, ButtonStartPbem)->label, "START NEW AFRICAN PBEM GAME");
+    EXPECT_STREQ(FindButton(m, ButtonResumePbem)->label, "RESUME EGYPTIAN PBEM GAME");
+    EXPECT_STREQ(FindButton(m, ButtonHostPbem)->label, "HOST PROCESS PBEM GAME");
+    EXPECT_EQ(GetButtonY(m, ButtonStartPbem), 220);
+    EXPECT_EQ(GetButtonY(m, ButtonResumePbem), 260);
+    EXPECT_EQ(GetButtonY(m, ButtonHostPbem), 300);
     EXPECT_STREQ(LoadedFileName, "EGYP0305.pl9");
-    EXPECT_EQ(TitleMenuButton(172), kChoiceNewGame);
-    EXPECT_EQ(TitleMenuButton(80), kChoiceRestore);
+    EXPECT_EQ(TitleMenuButton(ButtonNewGame), kChoiceNewGame);
+    EXPECT_EQ(TitleMenuButton(ButtonRestoreGame), kChoiceRestore);
     EXPECT_EQ(TitleMenuButton(1), ChoiceNone);
 }
 

@@ -15,6 +15,7 @@
 #include "core/state/exit.h"
 #include "core/state/game_state.h"
 #include "core/state/nation.h"
+#include "core/state/phase_names.h"
 #include "core/state/territory.h"
 #include "phases/phase_state.h"
 #include "trade/trade_phases.h"

@@ -118,19 +118,19 @@ TEST_F(SettingsDialogs, AudioSwitchesAndVolumesKeepTheirLimits) {
         kSystem + kAudio + kEffectsUp + kEffectsDown + kMusicUp + kMusicRow + kMusicUp + kAnimationsRow + kAudioContinue +
         kSystem + kAudio + kEffectsRow + kEffectsDown + kMusicDown + kMusicDown + kAudioContinue;
     EXPECT_EQ(InGame(script, [&] {
-                  UseConfig({kCfgSoundEffects | kCfgAnimations | kCfgFinishConfirm, 0x01, 0, 0x40, 0x10, 0x02});
+                  UseConfig({ConfigWith({kCfgSoundEffects, kCfgAnimations, kCfgFinishConfirm})[0], 0x01, 0, 0x40, 0x10, 0x02});
                   SetEffectsVolume(9);
                   SetMusicVolume(0);
                   const uint8_t byte3_others = Config[3] & 0xC0;
                   WaitForChoice(GameScreenButtons, 0);
                   std::vector<uint8_t> f = ReadFile("qvrn.cfg");
                   if (f.size() != 6) return 1;
-                  if (f[0] != (kCfgSoundEffects | kCfgMusic | kCfgFinishConfirm)) return 2;
+                  if (f[0] != ConfigWith({kCfgSoundEffects, kCfgMusic, kCfgFinishConfirm})[0]) return 2;
                   if (EffectsVolume() != 8 || MusicVolume() != 1) return 3;
                   if ((f[3] & 0xC0) != byte3_others || f[1] != 0x01 || f[4] != 0x10 || f[5] != 0x02) return 4;
                   WaitForChoice(GameScreenButtons, 0);
                   f = ReadFile("qvrn.cfg");
-                  if (f[0] != (kCfgMusic | kCfgFinishConfirm)) return 5;
+                  if (f[0] != ConfigWith({kCfgMusic, kCfgFinishConfirm})[0]) return 5;
                   if (EffectsVolume() != 8 || MusicVolume() != 0) return 6;
                   const uint16_t word = static_cast<uint16_t>(f[2] | (f[3] << 8));
                   return ((word >> 7) & 0x7F) == 8 && (word & 0x7F) == 0 ? 0 : 7;
@@ -373,13 +373,14 @@ TEST(ScoringHistory, FirstRoundAndRoundsBeyondTheTable) {
 TEST(FullMapView, ButtonsGetTheirOwnStatesBack) {
     // SYSTEM is off during the view: the first click does nothing; CONTINUE ends the view.
     EXPECT_EQ(InGame("click 20 345\nclick 300 430\n", [] {
-                  SetButtonEnabled(GameScreenButtons, 3, 0);  // AST already off
+                  SetButtonEnabled(GameScreenButtons, ButtonAst, 0);  // AST already off
                   const int count = GameScreenButtons.count;
                   const std::vector<uint8_t> before = shelltest::Screen();
-                  if (DispatchButton(8) != ChoiceNone) return 1;
+                  if (DispatchButton(ButtonFullMap) != ChoiceNone) return 1;
                   if (GameScreenButtons.count != count) return 2;
-                  if (GetButtonEnabled(GameScreenButtons, 3) != 0 || GetButtonEnabled(GameScreenButtons, 5) != 1 ||
-                      GetButtonEnabled(GameScreenButtons, 257) != 1)
+                  if (GetButtonEnabled(GameScreenButtons, ButtonAst) != 0 ||
+                      GetButtonEnabled(GameScreenButtons, ButtonSystem) != 1 ||
+                      GetButtonEnabled(GameScreenButtons, ButtonRound) != 1)
                       return 3;
                   return shelltest::FirstDifference(before).empty() ? 0 : 4;
               }),

@@ -80,15 +80,15 @@ TEST(StandardBoxes, BoxWidthRules) {
 namespace {
 
 TEST(EventMessage, ContinueTakesOutItsOwnButtonNotTheScreens) {
-    // The screen has a button 42 of its own at (500, 400); the message's CONTINUE sits at (265, 428).
+    // The screen has a ButtonDone of its own at (500, 400); the message's CONTINUE sits at (265, 428).
     EXPECT_EQ(shelltest::InGame("click 300 435\n", [] {
-                  Button own = MakeButton(500, 400, 60, 19, "MINE", 42, StyleFramed, FontNormal);
+                  Button own = MakeButton(500, 400, 60, 19, "MINE", ButtonDone, StyleFramed, FontNormal);
                   AppendButton(GameScreenButtons, own);
                   const int count = GameScreenButtons.count;
                   ShowEventMessage(WaitContinue, 1, FocusNone, "A message.", MediaNone);
                   if (GameScreenButtons.count != count) return 1;
                   const Button& last = GameScreenButtons.buttons[count - 1];
-                  return last.id == 42 && last.x == 500 && std::string(last.label) == "MINE" ? 0 : 2;
+                  return last.id == ButtonDone && last.x == 500 && std::string(last.label) == "MINE" ? 0 : 2;
               }),
               0);
 }

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <vector>
 
+#include "core/state/phase_names.h"
 #include "tests/headless_child.h"
 #include "tests/real_board.h"
 #include "tests/ui_fixture.h"
@@ -41,12 +42,12 @@ TEST(MapView, SecondCoastsAreFoundBeforeTheirTerritories) {
             int x, y;
             if (!PointInside(coast, &x, &y)) return 2;
             MoveMode = 0;
-            Phase = 0;
+            Phase = PhaseTaxation;
             if (TerritoryAtPoint(x, y) != TerritoryOfPosition[coast]) return 3;
             MoveMode = 2;
             if (TerritoryAtPoint(x, y) != coast) return 4;
             MoveMode = 0;
-            Phase = 4;  // SHIP CONSTRUCTION
+            Phase = PhaseShipConstruction;
             if (TerritoryAtPoint(x, y) != coast) return 5;
         }
         return 0;

@@ -8,31 +8,86 @@ struct Range {
     int step;   // change of the code per id (0: every id gives code)
 };
 
-// Ids that only produce a result code.
+// Ids that only produce a result code, in the order of the ids. The ids without a name belong to
+// the screens of the phases still to be written and get their names with them.
 constexpr Range kCodes[] = {
-    {18, 25, -54, -1},    {41, 41, -121, 0},    {42, 42, -1, 0},      {51, 51, -8, 0},      {52, 52, -5, 0},
-    {53, 53, -6, 0},      {54, 54, -5, 0},      {55, 55, -6, 0},      {56, 56, -7, 0},      {57, 57, -9, 0},
-    {58, 58, -10, 0},     {59, 59, -11, 0},     {60, 60, -12, 0},     {61, 61, -13, 0},     {62, 62, -14, 0},
-    {63, 63, -101, 0},    {64, 64, -102, 0},    {65, 65, -99, 0},     {66, 77, 0, 1},       {78, 78, -15, 0},
-    {88, 88, -16, 0},     {105, 111, -123, -1}, {112, 116, -17, -1},  {117, 117, -29, 0},   {118, 118, -28, 0},
-    {119, 119, -36, 0},   {120, 120, -30, 0},   {121, 121, -32, 0},   {122, 122, -34, 0},   {123, 123, -31, 0},
-    {124, 124, -33, 0},   {125, 125, -35, 0},   {126, 126, -37, 0},   {127, 127, -122, 0},  {128, 132, -38, -1},
-    {133, 134, -43, -1},  {135, 137, -47, -1},  {138, 139, -50, -1},  {140, 141, -52, -1},  {166, 171, -63, -1},
-    {176, 177, -88, -1},  {178, 185, -80, -1},  {186, 193, -72, -1},  {194, 195, -90, -1},  {201, 201, -94, 0},
-    {202, 202, -97, 0},   {203, 203, -98, 0},   {204, 221, -103, -1}, {222, 225, -131, -1}, {227, 232, -135, -1},
-    {233, 233, -172, 0},  {234, 234, -149, 0},  {236, 256, -151, -1},
+    {ButtonAcceptTabFirst, ButtonAcceptTabLast, -54, -1},
+    {41, 41, -121, 0},
+    {ButtonDone, ButtonDone, ChoiceDone, 0},
+    {51, 51, -8, 0},
+    {52, 52, -5, 0},
+    {53, 53, -6, 0},
+    {54, 54, -5, 0},
+    {55, 55, -6, 0},
+    {56, 56, -7, 0},
+    {ButtonPrev, ButtonPrev, ChoicePrev, 0},
+    {ButtonNext, ButtonNext, ChoiceNext, 0},
+    {59, 59, -11, 0},
+    {60, 60, -12, 0},
+    {61, 61, -13, 0},
+    {62, 62, -14, 0},
+    {63, 63, -101, 0},
+    {64, 64, -102, 0},
+    {ButtonToggleRestartConfirm, ButtonToggleRestartConfirm, -99, 0},
+    {ButtonSaveSlotFirst, ButtonSaveSlotLast, 0, 1},  // the slot number
+    {ButtonCancel, ButtonCancel, ChoiceCancel, 0},
+    {ButtonSelectNation, ButtonSelectNation, -16, 0},
+    {ButtonEffectsSwitch, ButtonAnimationsSwitch, -123, -1},
+    {108, 108, -126, 0},
+    {ButtonToggleFinishConfirm, ButtonToggleShowAiMoves, -127, -1},
+    {111, 111, -129, 0},
+    {112, 116, -17, -1},
+    {117, 117, -29, 0},
+    {118, 118, -28, 0},
+    {119, 119, -36, 0},
+    {120, 120, -30, 0},
+    {121, 121, -32, 0},
+    {122, 122, -34, 0},
+    {123, 123, -31, 0},
+    {124, 124, -33, 0},
+    {125, 125, -35, 0},
+    {126, 126, -37, 0},
+    {127, 127, -122, 0},
+    {128, 132, -38, -1},
+    {133, 134, -43, -1},
+    {135, 137, -47, -1},
+    {138, 139, -50, -1},
+    {140, 141, -52, -1},
+    {166, 171, -63, -1},
+    {176, 177, -88, -1},
+    {178, 185, -80, -1},
+    {186, 193, -72, -1},
+    {194, 195, -90, -1},
+    {201, 201, -94, 0},
+    {ButtonYes, ButtonYes, ChoiceYes, 0},
+    {ButtonNo, ButtonNo, ChoiceNo, 0},
+    {204, 221, -103, -1},
+    {ButtonEffectsUp, ButtonMusicDown, -131, -1},
+    {ButtonToggleFastAiMoves, ButtonTogglePauseCitySupport, -135, -1},
+    {ButtonToggleAltAdvanceColours, ButtonToggleAltAdvanceColours, -172, 0},
+    {234, 234, -149, 0},
+    {236, 256, -151, -1},
 };
 
 // Ids with an action of the dispatcher's own.
 constexpr Range kActions[] = {
-    {3, 16, 0, 0},   {27, 40, 0, 0},   {43, 50, 0, 0},   {79, 83, 0, 0},   {86, 87, 0, 0},
-    {142, 165, 0, 0}, {196, 200, 0, 0}, {226, 226, 0, 0}, {257, 257, 0, 0}, {259, 259, 0, 0}, {263, 263, 0, 0},
+    {ButtonAst, ButtonNationTabLast, 0, 0},
+    {ButtonEdgeFirst, ButtonUndoMove, 0, 0},
+    {ButtonShipPanelFirst, ButtonShipPanelLast, 0, 0},
+    {ButtonSaveGame, ButtonHelp, 0, 0},
+    {ButtonScoring, ButtonQuitToDos, 0, 0},
+    {ButtonAdvanceFirst, ButtonAdvanceLast, 0, 0},
+    {ButtonCountFirst, ButtonCountLast, 0, 0},
+    {ButtonAudioVisuals, ButtonAudioVisuals, 0, 0},
+    {ButtonRound, ButtonRound, 0, 0},
+    {ButtonTradeReview, ButtonTradeReview, 0, 0},
+    {ButtonShowPbem, ButtonShowPbem, 0, 0},
 };
 
 }  // namespace
 
 int ButtonResultCode(int id) {
-    if (id < 3 || id > 263) return ChoiceNone;
+    if (id < ButtonIdFirst || id > ButtonIdLast) return ChoiceNone;
     for (const Range& r : kCodes)
         if (id >= r.first && id <= r.last) return r.code + (id - r.first) * r.step;
     return ChoiceNone;

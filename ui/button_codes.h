@@ -1,6 +1,8 @@
 // Result codes of the buttons that only answer their screen (no global action of their own).
 #pragma once
 
+#include "ui/button_ids.h"
+
 constexpr int ChoiceNone = -100;
 constexpr int ChoiceDone = -1;
 constexpr int ChoiceCancel = -15;
@@ -10,8 +12,14 @@ constexpr int ChoiceRestart = -99;
 constexpr int ChoicePrev = -9;
 constexpr int ChoiceNext = -10;
 
+// The codes the dispatcher's own actions give the movement and advance screens.
+constexpr int ChoiceShipMovement = -2;   // MOVE SHIPS, or the ship panel's way into ship movement
+constexpr int ChoiceTokenMovement = -3;  // MOVE TOKENS
+constexpr int ChoiceMoveUndone = -4;     // UNDO MOVE
+constexpr int ChoiceAdvance = -62;       // an advance's button; ClickedAdvance says which
+
 // The code a button id stands for when it has no global action; ChoiceNone for unlisted ids and
-// ids outside 3..263. Ids with global actions are not covered here.
+// ids outside ButtonIdFirst..ButtonIdLast. Ids with global actions are not covered here.
 int ButtonResultCode(int id);
 
 // True for the ids whose click the dispatcher acts on itself.

@@ -42,7 +42,7 @@ int RareDraw() {  // 0..32767
     return static_cast<int>((g_rare_state >> 16) & 0x7FFF);
 }
 
-bool EffectsOn() { return DigitalSoundPresent && ConfigFlag(0, kCfgSoundEffects); }
+bool EffectsOn() { return DigitalSoundPresent && ConfigFlag(kCfgSoundEffects); }
 
 // After a sound that must be heard to its end: bounded, and nothing to wait for when it is silent.
 void WaitForRareSound() {
@@ -122,7 +122,7 @@ void PlayEventAnimation(int type) {
     LastEventSound = LastEventAnimation = type;
     std::vector<uint8_t> flc;
     plat::FlcHeader header;
-    const bool shown = ConfigFlag(0, kCfgAnimations) && ReadAnimation(row->animation, flc, &header);
+    const bool shown = ConfigFlag(kCfgAnimations) && ReadAnimation(row->animation, flc, &header);
     bool rare = false;
     const char* sound = ChooseEventSound(*row, &rare);
     LoadEffect(0, sound);
@@ -143,7 +143,7 @@ void PlayEventAnimation(int type) {
 }
 
 void PlayEventMedia(int calamity, int mode) {
-    if (ConfigFlag(0, kCfgAnimations))
+    if (ConfigFlag(kCfgAnimations))
         PlayEventAnimation(calamity);
     else if (mode != 1)
         PlayEventSound(calamity);

@@ -34,19 +34,19 @@ ButtonSet MakeGameScreenTemplate() {
         const char* caption;
         int x, y, w, h, style, font;
     } rows[] = {
-        {5, "SYSTEM", 4, 338, 49, 19, StyleFramed, FontNormal},
-        {3, "AST", 4, 362, 49, 19, StyleFramed, FontNormal},
-        {4, "CENSUS", 4, 386, 49, 19, StyleFramed, FontNormal},
-        {6, "TOOLS", 4, 410, 49, 19, StyleFramed, FontNormal},
-        {7, "GOODS", 4, 434, 49, 19, StyleFramed, FontNormal},
-        {35, "", 481, 368, 154, 51, StyleHotArea, FontNormal},
-        {36, "TOGGLE UNITS", 566, 356, 70, 10, StyleFramed, FontSmall},
-        {37, "ZOOM", 480, 356, 69, 10, StyleFramed, FontSmall},
-        {257, "0", 550, 356, 15, 10, StyleFramed, FontSmall},
-        {28, "", 7, 0, 625, 6, StyleHotArea, FontNormal},
-        {30, "", 0, 6, 8, 285, StyleHotArea, FontNormal},
-        {31, "", 632, 6, 8, 285, StyleHotArea, FontNormal},
-        {33, "", 7, 326, 625, 6, StyleHotArea, FontNormal},
+        {ButtonSystem, "SYSTEM", 4, 338, 49, 19, StyleFramed, FontNormal},
+        {ButtonAst, "AST", 4, 362, 49, 19, StyleFramed, FontNormal},
+        {ButtonCensus, "CENSUS", 4, 386, 49, 19, StyleFramed, FontNormal},
+        {ButtonTools, "TOOLS", 4, 410, 49, 19, StyleFramed, FontNormal},
+        {ButtonGoods, "GOODS", 4, 434, 49, 19, StyleFramed, FontNormal},
+        {ButtonMiniMap, "", 481, 368, 154, 51, StyleHotArea, FontNormal},
+        {ButtonToggleUnits, "TOGGLE UNITS", 566, 356, 70, 10, StyleFramed, FontSmall},
+        {ButtonZoom, "ZOOM", 480, 356, 69, 10, StyleFramed, FontSmall},
+        {ButtonRound, "0", 550, 356, 15, 10, StyleFramed, FontSmall},
+        {ButtonEdgeUp, "", 7, 0, 625, 6, StyleHotArea, FontNormal},
+        {ButtonEdgeLeft, "", 0, 6, 8, 285, StyleHotArea, FontNormal},
+        {ButtonEdgeRight, "", 632, 6, 8, 285, StyleHotArea, FontNormal},
+        {ButtonEdgeDown, "", 7, 326, 625, 6, StyleHotArea, FontNormal},
     };
     for (const auto& r : rows) AppendButton(s, MakeButton(r.x, r.y, r.w, r.h, r.caption, r.id, r.style, r.font));
     return s;
@@ -121,14 +121,15 @@ int ClampChoice(int index) {
 void SetupNationTabs(int n) {
     if (n < 1) n = 1;
     if (n > 8) n = 8;
-    BuildTabbedList(GameScreenButtons, GameScreenFirstTab, GameScreenTemplate, n, 9, false);
-    BuildTabbedList(AdvanceScreenButtons, AdvanceScreenFirstTab, AdvanceScreenTemplate, n, 9, false);
-    BuildTabbedList(AcquireGoodsButtons, AcquireGoodsFirstTab, AcquireGoodsTemplate, n, 9, false);
-    BuildTabbedList(ExcessGoodsButtons, ExcessGoodsFirstTab, ExcessGoodsTemplate, n, 9, false);
-    BuildTabbedList(DeclareOffersButtons, DeclareOffersFirstTab, DeclareOffersTemplate, n, 9, false);
-    BuildTabbedList(CounterOffersButtons, CounterOffersFirstTab, CounterOffersTemplate, n, 9, false);
-    BuildTabbedList(RespondOfferButtons, RespondOfferFirstTab, RespondOfferTemplate, n, 9, false);
-    BuildTabbedList(AcceptTradesButtons, AcceptTradesFirstTab, AcceptTradesTemplate, n, 18, true);
+    constexpr int tab = ButtonNationTabFirst;
+    BuildTabbedList(GameScreenButtons, GameScreenFirstTab, GameScreenTemplate, n, tab, false);
+    BuildTabbedList(AdvanceScreenButtons, AdvanceScreenFirstTab, AdvanceScreenTemplate, n, tab, false);
+    BuildTabbedList(AcquireGoodsButtons, AcquireGoodsFirstTab, AcquireGoodsTemplate, n, tab, false);
+    BuildTabbedList(ExcessGoodsButtons, ExcessGoodsFirstTab, ExcessGoodsTemplate, n, tab, false);
+    BuildTabbedList(DeclareOffersButtons, DeclareOffersFirstTab, DeclareOffersTemplate, n, tab, false);
+    BuildTabbedList(CounterOffersButtons, CounterOffersFirstTab, CounterOffersTemplate, n, tab, false);
+    BuildTabbedList(RespondOfferButtons, RespondOfferFirstTab, RespondOfferTemplate, n, tab, false);
+    BuildTabbedList(AcceptTradesButtons, AcceptTradesFirstTab, AcceptTradesTemplate, n, ButtonAcceptTabFirst, true);
 }
 
 void LabelNationTabs(ButtonSet& set, int first) {

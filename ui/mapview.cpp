@@ -6,6 +6,7 @@
 #include "core/state/exit.h"
 #include "core/state/mapdata.h"
 #include "core/state/nation.h"
+#include "core/state/phase_names.h"
 #include "core/state/terrflag.h"
 #include "core/state/territory.h"
 #include "core/state/terrnames.h"
@@ -36,12 +37,9 @@ const char* const OverviewPictures[9] = {"", "", "", "zoom3.gif", "zoom4.gif", "
 
 namespace {
 
-
-constexpr int kPhaseMovement = 5;
-constexpr int kPhaseShipConstruction = 4;
 constexpr int kNoMarker = 5000;
 
-bool InMovement() { return Phase == kPhaseMovement; }
+bool InMovement() { return Phase == PhaseMovement; }
 
 void DrawDigits(const Sprite* digits, int v, int x, int y, int base_shift) {
     if (v < 0 || v > 29) return;
@@ -202,7 +200,7 @@ int TerritoryAtPoint(int x, int y) {
         bool hit = false;
         WalkShape(p, [&](int row, int start, int end) { hit = hit || (row == my && start <= mx && mx <= end); });
         if (!hit) continue;
-        if (MoveMode == 2 || Phase == kPhaseShipConstruction) return p;
+        if (MoveMode == 2 || Phase == PhaseShipConstruction) return p;
         return TerritoryOfPosition[p];
     }
     return ChoiceNone;

@@ -24,8 +24,8 @@ ButtonSet OneButton(const Button& b) {
 
 ButtonSet MakeYesNo() {
     ButtonSet s{};
-    AppendButton(s, MakeButton(0, 0, 160, 19, "YES", 202, StyleFramed, FontNormal));
-    AppendButton(s, MakeButton(0, 0, 160, 19, "NO", 203, StyleFramed, FontNormal));
+    AppendButton(s, MakeButton(0, 0, 160, 19, "YES", ButtonYes, StyleFramed, FontNormal));
+    AppendButton(s, MakeButton(0, 0, 160, 19, "NO", ButtonNo, StyleFramed, FontNormal));
     return s;
 }
 
@@ -70,14 +70,14 @@ void CloseBox(const BoxFrame& f, ButtonSet* under) {
 
 }  // namespace
 
-ButtonSet ContinueButton = OneButton(MakeButton(265, 450, 110, 19, "CONTINUE", 42, StyleFramed, FontNormal));
-ButtonSet ContinueBoxButton = OneButton(MakeButton(0, 0, 110, 19, "CONTINUE", 42, StyleFramed, FontNormal));
+ButtonSet ContinueButton = OneButton(MakeButton(265, 450, 110, 19, "CONTINUE", ButtonDone, StyleFramed, FontNormal));
+ButtonSet ContinueBoxButton = OneButton(MakeButton(0, 0, 110, 19, "CONTINUE", ButtonDone, StyleFramed, FontNormal));
 ButtonSet YesNoButtons = MakeYesNo();
 
 void PlayMessageMedia(int media) {
     if (media == MediaBarbarians) {
         ShowGifWithSound("brpc.gif", "");
-    } else if (!ConfigFlag(0, kCfgAnimations)) {
+    } else if (!ConfigFlag(kCfgAnimations)) {
         return;
     } else if (media == MediaZeus) {
         PlayFlcWithSound("zeus.flc", "zeus.wav");
@@ -143,9 +143,9 @@ void ShowEventMessage(int wait, int nation, int focus, const char* text, int med
                 r = WaitForChoice(GameScreenButtons, 0);
             }
         }
-        // Take out the button appended here, even when the screen has an id-42 button of its own.
+        // Take out the button appended here, even when the screen has a ButtonDone of its own.
         ButtonSet& g = GameScreenButtons;
-        if (continue_index < g.count && g.buttons[continue_index].id == 42) {
+        if (continue_index < g.count && g.buttons[continue_index].id == ButtonDone) {
             for (int i = continue_index; i + 1 < g.count; ++i) g.buttons[i] = g.buttons[i + 1];
             --g.count;
         }

@@ -37,7 +37,7 @@ bool PlayTitleAnimation(const char* file, bool with_music, bool* played) {
         plat::ParseFlcHeader(flc.data(), flc.size(), &header) != plat::FlcResult::kOk)
         return true;
     *played = true;
-    if (with_music && ConfigFlag(0, kCfgMusic)) {
+    if (with_music && ConfigFlag(kCfgMusic)) {
         PlayMusic(MusicNames[0], 0);
         SetMusicLevel(TitleMusicLevel(MusicVolume()));
     }

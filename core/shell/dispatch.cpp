@@ -24,6 +24,7 @@
 #include "platform/video.h"
 #include "trade/goods_screens.h"
 #include "trade/trade_review.h"
+#include "ui/button_codes.h"
 #include "ui/highlights.h"
 #include "ui/input.h"
 #include "ui/mapview.h"
@@ -39,8 +40,9 @@ int16_t ClickedAdvance = 0;
 
 namespace {
 
-// Map-edge ids 27..34 and the direction each scrolls.
-constexpr int kEdgeStep[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}};
+// The direction each map edge scrolls, from ButtonEdgeFirst on.
+constexpr int kEdgeStep[ButtonEdgeLast - ButtonEdgeFirst + 1][2] = {
+    {-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}};
 
 bool PbemGame() { return (Options.flags & kOptPbem) != 0; }
 
@@ -69,7 +71,7 @@ void SetGameButtonEnabled(int id, int v) {
 }
 
 void NationTab(int id) {
-    const int index = id - 9;
+    const int index = id - ButtonNationTabFirst;
     if (index < 0 || index >= NationsInGame) return;
     const int n = TurnOrder[index];
     if (OverviewMode) {
@@ -85,16 +87,16 @@ int Zoom() {
     if (OverviewMode) return ChoiceDone;
     CopyScreenToPage2();
     SaveAndDisableButtons(GameScreenButtons);
-    SetButtonLabel(GameScreenButtons, 37, "UN-ZOOM");
-    SetGameButtonEnabled(37, 1);
-    SetGameButtonEnabled(36, 1);
-    for (int i = 0; i < NationsInGame; ++i) SetGameButtonEnabled(9 + i, 1);
+    SetButtonLabel(GameScreenButtons, ButtonZoom, "UN-ZOOM");
+    SetGameButtonEnabled(ButtonZoom, 1);
+    SetGameButtonEnabled(ButtonToggleUnits, 1);
+    for (int i = 0; i < NationsInGame; ++i) SetGameButtonEnabled(ButtonNationTabFirst + i, 1);
     OverviewMode = 1;
     DrawOverviewMap(CurrentNation);
     while (WaitForChoice(GameScreenButtons, 0) != ChoiceDone) {
     }
     OverviewMode = 0;
-    SetButtonLabel(GameScreenButtons, 37, "ZOOM");
+    SetButtonLabel(GameScreenButtons, ButtonZoom, "ZOOM");
     RestoreButtonsEnabled(GameScreenButtons);
     ShowPage2();
     DrawMapView(0, 0);
@@ -102,38 +104,38 @@ int Zoom() {
 }
 
 int MoveTokensButton() {
-    Button* b = GameButton(38);
+    Button* b = GameButton(ButtonMoveTokens);
     if (!b || b->pressed) return ChoiceNone;
-    DrawGameButton(38, true);
+    DrawGameButton(ButtonMoveTokens, true);
     MoveMode = 1;
     MoveSelectState = 0;
     SetMoveCountButtons(PanelArea);
-    DrawGameButton(39, false);
+    DrawGameButton(ButtonMoveShips, false);
     ShowBottomPanel();
-    return -3;
+    return ChoiceTokenMovement;
 }
 
 int MoveShipsButton() {
-    Button* b = GameButton(39);
+    Button* b = GameButton(ButtonMoveShips);
     if (!b || b->pressed) return ChoiceNone;
-    DrawGameButton(39, true);
+    DrawGameButton(ButtonMoveShips, true);
     MoveMode = 2;
     MoveSelectState = 0;
-    DrawGameButton(38, false);
-    for (int id = 196; id <= 200; ++id) {
+    DrawGameButton(ButtonMoveTokens, false);
+    for (int id = ButtonCountFirst; id <= ButtonCountLast; ++id) {
         SetGameButtonEnabled(id, 0);
         DrawGameButton(id, false);
     }
     ShowBottomPanel();
-    return -2;
+    return ChoiceShipMovement;
 }
 
 void CountButton(int id) {
     Button* b = GameButton(id);
     if (!b || b->pressed) return;
-    for (int k = 196; k <= 200; ++k) DrawGameButton(k, k == id);
+    for (int k = ButtonCountFirst; k <= ButtonCountLast; ++k) DrawGameButton(k, k == id);
     ShowBottomPanel();
-    MoveCountChoice = static_cast<uint8_t>(id - 195);
+    MoveCountChoice = static_cast<uint8_t>(id - ButtonCountFirst + 1);
 }
 
 bool ValidPosition(int p) { return p >= 0 && p < kPositions; }
@@ -150,8 +152,8 @@ int UndoMoveButton() {
             AddTokens(u.from, n, u.count);
             --HopCount;
             SetTokenHighlight(u.to, TerrAt(u.to).unmoved[n - 1] > 0 ? 15 : 5);
-            SetGameButtonEnabled(40, 0);
-            DrawGameButton(40, false);
+            SetGameButtonEnabled(ButtonUndoMove, 0);
+            DrawGameButton(ButtonUndoMove, false);
             SetMoveCountButtons(u.from);
             DrawMapView(0, 0);
         } else if (u.kind == 2) {
@@ -161,8 +163,8 @@ int UndoMoveButton() {
             SelectNextShipInArea(u.to);
             MoveSelectState = 1;
             SetShipHighlight(u.from, 14);
-            SetGameButtonEnabled(40, 0);
-            DrawGameButton(40, false);
+            SetGameButtonEnabled(ButtonUndoMove, 0);
+            DrawGameButton(ButtonUndoMove, false);
             ClearTerrHighlights();
             SetTerrHighlight(u.from, 15);
             PanelArea = u.from;
@@ -176,7 +178,7 @@ int UndoMoveButton() {
         std::vector<MoveRecord>& rec = MoveLists[kMoveNations - 1];
         if (!rec.empty()) rec.pop_back();
     }
-    return -4;
+    return ChoiceMoveUndone;
 }
 
 int PostMoveView() {
@@ -189,8 +191,10 @@ int PostMoveView() {
     SaveAndDisableButtons(GameScreenButtons);
     char caption[12];
     std::snprintf(caption, sizeof caption, "%d", static_cast<int>(PlaybackRound));
-    SetButtonLabel(GameScreenButtons, 257, caption);
-    for (int id : {257, 36, 35, 28, 31, 33, 30}) SetGameButtonEnabled(id, 1);
+    SetButtonLabel(GameScreenButtons, ButtonRound, caption);
+    for (int id : {ButtonRound, ButtonToggleUnits, ButtonMiniMap, ButtonEdgeUp, ButtonEdgeRight, ButtonEdgeDown,
+                   ButtonEdgeLeft})
+        SetGameButtonEnabled(id, 1);
     ClearBottomPanel();
     char text[80];
     std::snprintf(text, sizeof text, "Map shows Round %d post movement state.", static_cast<int>(PlaybackRound));
@@ -209,7 +213,7 @@ int PostMoveView() {
     Game.board = *live;
     PostMoveViewShown = 0;
     std::snprintf(caption, sizeof caption, "%d", static_cast<int>(Round));
-    SetButtonLabel(GameScreenButtons, 257, caption);
+    SetButtonLabel(GameScreenButtons, ButtonRound, caption);
     RestoreButtonsEnabled(GameScreenButtons);
     MessageRect.y = saved_y;
     MessageRect.h = saved_h;
@@ -282,100 +286,100 @@ void RefreshShipPanel(int p) {
 void InstallDispatcher() { SetButtonClickHandler(DispatchButton); }
 
 int DispatchButton(int id) {
-    if (id < 3 || id > 263) return ChoiceNone;
-    if (id >= 9 && id <= 16) {
+    if (id < ButtonIdFirst || id > ButtonIdLast) return ChoiceNone;
+    if (id >= ButtonNationTabFirst && id <= ButtonNationTabLast) {
         NationTab(id);
         return ChoiceNone;
     }
-    if (id >= 27 && id <= 34) {
-        DrawMapView(kEdgeStep[id - 27][0], kEdgeStep[id - 27][1]);
+    if (id >= ButtonEdgeFirst && id <= ButtonEdgeLast) {
+        DrawMapView(kEdgeStep[id - ButtonEdgeFirst][0], kEdgeStep[id - ButtonEdgeFirst][1]);
         return ChoiceNone;
     }
-    if (id >= 43 && id <= 50) {
+    if (id >= ButtonShipPanelFirst && id <= ButtonShipPanelLast) {
         ShipPanelButton(id);
-        return id == 46 ? -2 : ChoiceNone;
+        return id == ButtonShipPanelToShipMovement ? ChoiceShipMovement : ChoiceNone;
     }
-    if (id >= 142 && id <= 165) {
-        ClickedAdvance = static_cast<int16_t>(id - 142);
-        return -62;
+    if (id >= ButtonAdvanceFirst && id <= ButtonAdvanceLast) {
+        ClickedAdvance = static_cast<int16_t>(id - ButtonAdvanceFirst);
+        return ChoiceAdvance;
     }
-    if (id >= 196 && id <= 200) {
+    if (id >= ButtonCountFirst && id <= ButtonCountLast) {
         CountButton(id);
         return ChoiceNone;
     }
     switch (id) {
-        case 3:
+        case ButtonAst:
             ShowWithPage1([] { ShowAstChart(2); });
             return ChoiceNone;
-        case 4:
+        case ButtonCensus:
             ShowWithPage1(ShowCensusTrack);
             return ChoiceNone;
-        case 5:
+        case ButtonSystem:
             ShowSystemMenu();
             return ChoiceNone;
-        case 6:
+        case ButtonTools:
             ShowAdvancesOverview();
             return ChoiceNone;
-        case 7:
+        case ButtonGoods:
             ShowGoodsHeld();
             return ChoiceNone;
-        case 8:
+        case ButtonFullMap:
             ShowFullMapView();
             return ChoiceNone;
-        case 35:
+        case ButtonMiniMap:
             MapScrollX = (MouseX - 481) / 7 - 3;
             MapScrollY = (2 * (MouseY - 368)) / 7 - 4;
             DrawMapView(0, 0);
             return ChoiceNone;
-        case 36:
+        case ButtonToggleUnits:
             UnitDisplay = UnitDisplay == 3 ? 0 : 3;
             if (OverviewMode)
                 DrawOverviewMap(CurrentNation);
             else
                 DrawMapView(0, 0);
             return ChoiceNone;
-        case 37:
+        case ButtonZoom:
             return Zoom();
-        case 38:
+        case ButtonMoveTokens:
             return MoveTokensButton();
-        case 39:
+        case ButtonMoveShips:
             return MoveShipsButton();
-        case 40:
+        case ButtonUndoMove:
             return UndoMoveButton();
-        case 79:
+        case ButtonSaveGame:
             ShowUnderMenu();
             SaveGameToSlot();
             return ChoiceDone;
-        case 80:
+        case ButtonRestoreGame:
             Restore();
             return ChoiceDone;
-        case 81:
+        case ButtonStartNewGame:
             StartNewGame();
-        case 82:
+        case ButtonToggles:
             ShowUnderMenu();
             ShowToggles();
             return ChoiceDone;
-        case 83:
+        case ButtonHelp:
             ShowUnderMenu();
             ShowHelp();
             return ChoiceDone;
-        case 86:
+        case ButtonScoring:
             ShowPage2();
             ShowScoringHistory();
             return ChoiceDone;
-        case 87:
+        case ButtonQuitToDos:
             ExitMessage[0] = '\0';
             ExitProgram();
-        case 226:
+        case ButtonAudioVisuals:
             ShowUnderMenu();
             ShowAudioVisuals();
             return ChoiceDone;
-        case 257:
+        case ButtonRound:
             return PostMoveView();
-        case 259:
+        case ButtonTradeReview:
             Review();
             return ChoiceNone;
-        case 263:
+        case ButtonShowPbem:
             ShowPage2();
             ShowPbemPlayers();
             LoadedBackground = 0;

@@ -2,6 +2,7 @@
 
 #include "core/state/territory.h"
 #include "platform/video.h"
+#include "ui/button_codes.h"
 #include "ui/highlights.h"
 #include "ui/input.h"
 #include "ui/mapview.h"
@@ -13,7 +14,7 @@
 namespace {
 
 // The buttons that lead to other screens, off while the view is shown.
-constexpr int kOffButtons[6] = {5, 3, 7, 6, 4, 257};
+constexpr int kOffButtons[6] = {ButtonSystem, ButtonAst, ButtonGoods, ButtonTools, ButtonCensus, ButtonRound};
 
 }  // namespace
 
@@ -46,11 +47,11 @@ void ShowFullMapView() {
     DrawNationPanel(CurrentNation);
     CentreMapOnNation(CurrentNation);
     ShowBottomPanel();
-    while (WaitForChoice(GameScreenButtons, 0) != -1) {
+    while (WaitForChoice(GameScreenButtons, 0) != ChoiceDone) {
     }
 
     ButtonSet& g = GameScreenButtons;
-    if (added < g.count && g.buttons[added].id == 42) {
+    if (added < g.count && g.buttons[added].id == ButtonDone) {
         for (int i = added; i + 1 < g.count; ++i) g.buttons[i] = g.buttons[i + 1];
         --g.count;
     }

@@ -9,6 +9,7 @@
 #include "core/state/territory.h"
 #include "platform/catalog.h"
 #include "platform/video.h"
+#include "ui/button_codes.h"
 #include "ui/catalogs.h"
 #include "ui/input.h"
 #include "ui/mapview.h"
@@ -149,7 +150,7 @@ void ShowHelpWindow(const std::string& title, const char* text) {
     HideMouse();
     plat::CopyRect(Page1Handle, x, x + w - 1, y, y + h - 1, plat::kScreen, x, y);
     RestoreMouse();
-    while (WaitForChoice(ContinueBoxButton, 0) != -1) {
+    while (WaitForChoice(ContinueBoxButton, 0) != ChoiceDone) {
     }
     HideMouse();
     RestoreScreenArea(Page1Handle, x, y);

@@ -29,7 +29,7 @@ constexpr int kCardRowStep = 18;
 constexpr int kNoteX = 300;
 constexpr int kSingleValueNation = 2;  // single findings are shown in this nation's column
 constexpr int kTextColour = 5;
-constexpr int kContinueButton = 202, kQuitButton = 203;
+constexpr int kContinueButton = ButtonYes, kQuitButton = ButtonNo;
 
 constexpr int16_t kStackTrueCount[kStacks] = {14, 17, 19, 17, 15, 12, 12, 10, 10};
 const char* const kPictures[] = {"card_err.gif", "card1err.gif", "tokn_err.gif", "city_err.gif", "ship_err.gif"};

@@ -111,10 +111,10 @@ void DrawChosenEmblems() {
 
 ButtonSet MakeChooseButtons() {
     ButtonSet s{};
-    AppendButton(s, MakeButton(251, 389, 13, 19, "", 57, StyleHotArea, FontNormal));
-    AppendButton(s, MakeButton(376, 389, 13, 19, "", 58, StyleHotArea, FontNormal));
-    AppendButton(s, MakeButton(251, 409, 138, 19, "SELECT", 88, StyleFramed, FontNormal));
-    AppendButton(s, MakeButton(251, 429, 138, 19, "AST", 3, StyleFramed, FontNormal));
+    AppendButton(s, MakeButton(251, 389, 13, 19, "", ButtonPrev, StyleHotArea, FontNormal));
+    AppendButton(s, MakeButton(376, 389, 13, 19, "", ButtonNext, StyleHotArea, FontNormal));
+    AppendButton(s, MakeButton(251, 409, 138, 19, "SELECT", ButtonSelectNation, StyleFramed, FontNormal));
+    AppendButton(s, MakeButton(251, 429, 138, 19, "AST", ButtonAst, StyleFramed, FontNormal));
     return s;
 }
 
@@ -282,13 +282,13 @@ void ChooseNations() {
             DrawNameBox(NationName[candidate]);
             ShowPage1();
             const int id = ReadSetupClick(buttons);
-            if (id == 57 && index > 0) {
+            if (id == ButtonPrev && index > 0) {
                 DrawNationPicture(candidate, false);
                 --index;
-            } else if (id == 58 && index < ChoiceCount - 1) {
+            } else if (id == ButtonNext && index < ChoiceCount - 1) {
                 DrawNationPicture(candidate, false);
                 ++index;
-            } else if (id == 88) {
+            } else if (id == ButtonSelectNation) {
                 Nations[candidate].player_kind = kHuman;
                 PbemPlayers[j - 1].nation = static_cast<int8_t>(candidate);
                 DrawNationPicture(candidate, false);
@@ -296,7 +296,7 @@ void ChooseNations() {
                 --ChoiceCount;
                 index = ClampChoice(index);
                 break;
-            } else if (id == 3) {
+            } else if (id == ButtonAst) {
                 ShowAstChart(2);
                 BackgroundToPage1(BgChooseNation);
                 DrawChoiceScreen(buttons);

@@ -22,11 +22,11 @@ struct VariantRow {
     uint16_t flag;
 };
 constexpr VariantRow kVariantRows[5] = {
-    {90, "Allow more than 2 calamities per victim", 100, 102, 102, kOptExtraCalamities},
-    {92, "Allow purchase from any stack", 125, 127, 127, kOptBuyAnyStack},
-    {93, "Draw 2 goods per city", 150, 152, 152, kOptTwoPerCity},
-    {260, "Another trade round needs only 2 players", 175, 177, 175, kOptTwoForTradeRound},
-    {261, "Real Goods in trade are known", 200, 202, 200, kOptGoodsKnown},
+    {ButtonVariantExtraCalamities, "Allow more than 2 calamities per victim", 100, 102, 102, kOptExtraCalamities},
+    {ButtonVariantBuyAnyStack, "Allow purchase from any stack", 125, 127, 127, kOptBuyAnyStack},
+    {ButtonVariantTwoPerCity, "Draw 2 goods per city", 150, 152, 152, kOptTwoPerCity},
+    {ButtonVariantTwoForTradeRound, "Another trade round needs only 2 players", 175, 177, 175, kOptTwoForTradeRound},
+    {ButtonVariantGoodsKnown, "Real Goods in trade are known", 200, 202, 200, kOptGoodsKnown},
 };
 
 ButtonSet MakeOptionsButtons() {
@@ -34,14 +34,16 @@ ButtonSet MakeOptionsButtons() {
     const struct {
         int id, x, y;
         const char* caption;
-    } steps[] = {{95, 71, 103, "-"}, {96, 107, 103, "+"}, {97, 71, 128, "-"}, {98, 107, 128, "+"},
-                 {99, 71, 178, "-"}, {100, 107, 178, "+"}, {101, 71, 203, "-"}, {102, 107, 203, "+"},
-                 {103, 83, 228, "-"}, {104, 97, 228, "+"}};
+    } steps[] = {{ButtonHumansDown, 71, 103, "-"},   {ButtonHumansUp, 107, 103, "+"},
+                 {ButtonComputersDown, 71, 128, "-"}, {ButtonComputersUp, 107, 128, "+"},
+                 {ButtonSessionsDown, 71, 178, "-"},  {ButtonSessionsUp, 107, 178, "+"},
+                 {ButtonMinGoodsDown, 71, 203, "-"},  {ButtonMinGoodsUp, 107, 203, "+"},
+                 {ButtonWeakerAi, 83, 228, "-"},      {ButtonStrongerAi, 97, 228, "+"}};
     for (const auto& b : steps) AppendButton(s, MakeButton(b.x, b.y, 12, 11, b.caption, b.id, StyleFramed, FontNormal));
-    AppendButton(s, MakeButton(88, 152, 200, 14, "", 89, StyleHotArea, FontNormal));
-    AppendButton(s, MakeButton(48, 420, 150, 19, "CANCEL", 78, StyleFramed, FontNormal));
-    AppendButton(s, MakeButton(246, 420, 151, 19, "START GAME", 42, StyleFramed, FontNormal));
-    AppendButton(s, MakeButton(445, 420, 151, 19, "VARIANTS", 91, StyleFramed, FontNormal));
+    AppendButton(s, MakeButton(88, 152, 200, 14, "", ButtonPbemSwitch, StyleHotArea, FontNormal));
+    AppendButton(s, MakeButton(48, 420, 150, 19, "CANCEL", ButtonCancel, StyleFramed, FontNormal));
+    AppendButton(s, MakeButton(246, 420, 151, 19, "START GAME", ButtonDone, StyleFramed, FontNormal));
+    AppendButton(s, MakeButton(445, 420, 151, 19, "VARIANTS", ButtonVariants, StyleFramed, FontNormal));
     return s;
 }
 
@@ -49,7 +51,7 @@ ButtonSet MakeVariantButtons() {
     ButtonSet s{};
     for (const VariantRow& r : kVariantRows)
         AppendButton(s, MakeButton(88, r.area_y, 500, 14, "", r.id, StyleHotArea, FontNormal));
-    AppendButton(s, MakeButton(245, 420, 150, 19, "CONTINUE", 42, StyleFramed, FontNormal));
+    AppendButton(s, MakeButton(245, 420, 150, 19, "CONTINUE", ButtonDone, StyleFramed, FontNormal));
     return s;
 }
 
@@ -88,8 +90,8 @@ void DrawCheckBox(int x, int y, bool ticked) {
 void UpdateStrengthButtons() {
     ButtonSet& s = NewGameOptionsButtons();
     const int on = Options.computers > 0 && !Pbem() ? 1 : 0;
-    SetButtonEnabled(s, 103, on);
-    SetButtonEnabled(s, 104, on);
+    SetButtonEnabled(s, ButtonWeakerAi, on);
+    SetButtonEnabled(s, ButtonStrongerAi, on);
 }
 
 void DrawNumberBoxes() {
@@ -99,7 +101,7 @@ void DrawNumberBoxes() {
     ButtonSet& s = NewGameOptionsButtons();
     for (int i = 0; i < 4; ++i) {
         DrawBevelBox(86, ys[i], 18, 19, 1 | 4);
-        plat::SetColor(i == 1 && !GetButtonEnabled(s, 98) ? 23 : 5);
+        plat::SetColor(i == 1 && !GetButtonEnabled(s, ButtonComputersUp) ? 23 : 5);
         SelectFont(FontNormal);
         PrintNumberCentred(86, ys[i] + 3, 18, values[i]);
     }
@@ -110,16 +112,17 @@ void SwitchPbem() {
     ButtonSet& v = VariantsButtons();
     if (!Pbem()) {
         Options.flags |= kOptPbem;
-        for (int id : {97, 98, 103, 104}) SetButtonEnabled(s, id, 0);
-        SetButtonEnabled(v, 92, 0);
+        for (int id : {ButtonComputersDown, ButtonComputersUp, ButtonWeakerAi, ButtonStrongerAi})
+            SetButtonEnabled(s, id, 0);
+        SetButtonEnabled(v, ButtonVariantBuyAnyStack, 0);
         Options.flags &= static_cast<uint16_t>(~kOptBuyAnyStack);
         if (Options.humans < 3) Options.humans = 3;
         Options.computers = 0;
     } else {
         Options.flags &= static_cast<uint16_t>(~kOptPbem);
-        SetButtonEnabled(s, 97, 1);
-        SetButtonEnabled(s, 98, 1);
-        SetButtonEnabled(v, 92, 1);
+        SetButtonEnabled(s, ButtonComputersDown, 1);
+        SetButtonEnabled(s, ButtonComputersUp, 1);
+        SetButtonEnabled(v, ButtonVariantBuyAnyStack, 1);
         UpdateStrengthButtons();
     }
     DrawCheckBox(88, 152, Pbem());
@@ -144,46 +147,46 @@ int NewGameOptionsButton(int id) {
     const KeepTarget keep;
     ButtonSet& s = NewGameOptionsButtons();
     switch (id) {
-        case 95:
+        case ButtonHumansDown:
             if (Options.humans > 0 && Total() > 3) --Options.humans;
             return ChoiceNone;
-        case 96:
+        case ButtonHumansUp:
             if (Options.humans < 8 && Total() < 8) ++Options.humans;
             return ChoiceNone;
-        case 97:
-        case 98:
-            if (id == 97 && Options.computers > 0 && Total() > 3) --Options.computers;
-            if (id == 98 && Options.computers < 8 && Total() < 8) ++Options.computers;
+        case ButtonComputersDown:
+        case ButtonComputersUp:
+            if (id == ButtonComputersDown && Options.computers > 0 && Total() > 3) --Options.computers;
+            if (id == ButtonComputersUp && Options.computers < 8 && Total() < 8) ++Options.computers;
             UpdateStrengthButtons();
             DrawAiLabel();
             DrawButtonSet(s);
             return ChoiceNone;
-        case 99:
+        case ButtonSessionsDown:
             if (MaxSessions(Options) > 1) --Options.trade_rules;
             return ChoiceNone;
-        case 100:
+        case ButtonSessionsUp:
             if (MaxSessions(Options) < 4) ++Options.trade_rules;
             return ChoiceNone;
-        case 101:
+        case ButtonMinGoodsDown:
             if (MinGoods(Options) > 3) Options.trade_rules = static_cast<uint8_t>(Options.trade_rules - 0x10);
             return ChoiceNone;
-        case 102:
+        case ButtonMinGoodsUp:
             if (MinGoods(Options) < 7) Options.trade_rules = static_cast<uint8_t>(Options.trade_rules + 0x10);
             return ChoiceNone;
-        case 103:
+        case ButtonWeakerAi:
             if (AiLevel(Options) < 2) SetAiLevel(AiLevel(Options) + 1);
             DrawAiLabel();
             return ChoiceNone;
-        case 104:
+        case ButtonStrongerAi:
             if (AiLevel(Options) > 0) SetAiLevel(AiLevel(Options) - 1);
             DrawAiLabel();
             return ChoiceNone;
-        case 89:
+        case ButtonPbemSwitch:
             SwitchPbem();
             return ChoiceNone;
-        case 78: return ChoiceCancel;
-        case 42: return ChoiceDone;
-        case 91: return kChoiceVariants;
+        case ButtonCancel: return ChoiceCancel;
+        case ButtonDone: return ChoiceDone;
+        case ButtonVariants: return kChoiceVariants;
         default: return ChoiceNone;
     }
 }
@@ -236,7 +239,7 @@ void DrawVariantRow(const VariantRow& r) {
 
 int VariantsButton(int id) {
     const KeepTarget keep;
-    if (id == 42) return ChoiceDone;
+    if (id == ButtonDone) return ChoiceDone;
     for (const VariantRow& r : kVariantRows) {
         if (r.id != id) continue;
         Options.flags ^= r.flag;
@@ -249,15 +252,15 @@ int VariantsButton(int id) {
 int RunVariants() {
     ButtonSet& s = VariantsButtons();
     if (Total() < 5) {
-        SetButtonEnabled(s, 93, 1);
+        SetButtonEnabled(s, ButtonVariantTwoPerCity, 1);
     } else {
-        SetButtonEnabled(s, 93, 0);
+        SetButtonEnabled(s, ButtonVariantTwoPerCity, 0);
         Options.flags &= static_cast<uint16_t>(~kOptTwoPerCity);
     }
     if (Pbem()) {
-        SetButtonEnabled(s, 260, 1);
+        SetButtonEnabled(s, ButtonVariantTwoForTradeRound, 1);
     } else {
-        SetButtonEnabled(s, 260, 0);
+        SetButtonEnabled(s, ButtonVariantTwoForTradeRound, 0);
         Options.flags &= static_cast<uint16_t>(~kOptTwoForTradeRound);
     }
     BackgroundToPage1(BgPartha);

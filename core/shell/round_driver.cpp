@@ -24,6 +24,7 @@
 #include "platform/system.h"
 #include "trade/trade_phases.h"
 #include "trade/trade_review.h"
+#include "ui/button_ids.h"
 #include "ui/buttons.h"
 #include "ui/input.h"
 #include "ui/messages.h"
@@ -44,8 +45,8 @@ struct MusicRow {
 };
 
 MusicRow PhaseMusicRow(int phase) {
-    if (phase >= 11 && phase <= 13) return {kTradeMusic, "marketpl.wav", 0};
-    if (phase == 14 || phase == 15) return {kCalamityMusic, nullptr, 0};
+    if (phase >= PhaseAcquireGoods && phase <= PhaseCounterOffers) return {kTradeMusic, "marketpl.wav", 0};
+    if (phase == PhaseAcceptTrades || phase == PhaseCalamities) return {kCalamityMusic, nullptr, 0};
     return {kMapMusic, nullptr, 0};
 }
 
@@ -66,9 +67,9 @@ void CountShowAst() {
     }
 }
 
-// store the next state, check, autosave, check eliminations
-void Tail(int finished, int next) {
-    Phase = static_cast<uint8_t>(next);
+// store the next state, check, autosave
+void Tail(PhaseId finished, PhaseId next) {
+    Phase = next;
     CheckGameIntegrity();
     AutoSaveAfterPhase(finished);
 }
@@ -79,7 +80,140 @@ void LabelRoundButton() {
     char label[8];
     std::snprintf(label, sizeof label, "%d", Round);
     for (int i = 0; i < GameScreenButtons.count; ++i)
-        if (GameScreenButtons.buttons[i].id == 257) SetButtonLabel(GameScreenButtons, 257, label);
+        if (GameScreenButtons.buttons[i].id == ButtonRound) SetButtonLabel(GameScreenButtons, ButtonRound, label);
+}
+
+// The steps of the regular states.
+
+void TaxationStep() {
+    FillPreRolledTable();
+    TaxationPhase();
+}
+
+void ShipMaintenanceStep() {
+    OrderNationsMilitaryLast();
+    ShipMaintenancePhase();
+}
+
+void ShipConstructionStep() {
+    OrderNationsMilitaryLast();
+    DoShipContruction();
+}
+
+void ConflictStep() {
+    CensusInvalid = 0;
+    Options.flags &= static_cast<uint16_t>(~kOptMovesRecorded);
+    ResolveConflicts(1);
+}
+
+void CityConstructionStep() {
+    CityChoicePending = 0;
+    DoCityConstruction();
+}
+
+void RemoveSurplusStep() { RemoveSurplusPopulation(1); }
+
+void AcquireGoodsStep() {
+    CardDrawPending = 0;
+    DrawTradingCards();
+}
+
+void CitySupportAfterCalamitiesStep() {
+    SupportChoicePending = 0;
+    CheckCitySupport();
+    SlaveRevoltLosses[0] = SlaveRevoltLosses[1] = 0;
+}
+
+void AcquireAdvancesStep() {
+    AdvanceChoicePending = 0;
+    AcquireAdvances();
+    if (!Pbem()) ShowAcquisitionWrapup();
+}
+
+void DiscardExcessStep() {
+    DiscardChoicePending = 0;
+    CheckExcessGoods();
+}
+
+bool CityChoiceMade() { return CityChoicePending == 1; }
+bool CardDrawMade() { return CardDrawPending == 1; }
+bool ChoiceMadeAfterCalamities() { return SupportChoicePending || AdvanceChoicePending || DiscardChoicePending; }
+
+// A state that plays its music (or not), runs its step, goes on to the next state with the check
+// and the autosave, and in a play-by-email game may end the player's turn there.
+struct RegularState {
+    PhaseId state;
+    bool music;  // PlayPhaseMusic before the step
+    void (*step)();
+    PhaseId next;
+    bool (*turn_ends)();  // after the autosave of a play-by-email game: the player had a choice here
+};
+
+constexpr RegularState kRegularStates[] = {
+    {PhaseTaxation, true, TaxationStep, PhasePopulationExpansion, nullptr},
+    {PhasePopulationExpansion, true, PopulationExpansionPhase, PhaseCensus, nullptr},
+    {PhaseCensus, true, SortNationsByCensus, PhaseShipMaintenance, nullptr},
+    {PhaseShipMaintenance, true, ShipMaintenanceStep, PhaseShipConstruction, nullptr},
+    {PhaseShipConstruction, true, ShipConstructionStep, PhaseMovement, nullptr},
+    {PhaseConflict, true, ConflictStep, PhaseCityConstruction, nullptr},
+    {PhaseCityConstruction, true, CityConstructionStep, PhaseRemoveSurplus, CityChoiceMade},
+    {PhaseRemoveSurplus, true, RemoveSurplusStep, PhaseCitySupport, nullptr},
+    {PhaseAcquireGoods, false, AcquireGoodsStep, PhaseDeclareOffers, CardDrawMade},
+    {PhaseMonotheismConvert, false, ResolveMonotheism, PhaseCitySupport2, nullptr},
+    {PhaseCitySupport2, true, CitySupportAfterCalamitiesStep, PhaseAcquireAdvances, nullptr},
+    {PhaseAcquireAdvances, true, AcquireAdvancesStep, PhaseDiscardExcess, nullptr},
+    {PhaseDiscardExcess, true, DiscardExcessStep, PhaseShowAst, ChoiceMadeAfterCalamities},
+};
+
+const RegularState* RegularStateOf(int phase) {
+    for (const RegularState& s : kRegularStates)
+        if (s.state == phase) return &s;
+    return nullptr;
+}
+
+void RunRegularState(const RegularState& s) {
+    if (s.music) PlayPhaseMusic();
+    s.step();
+    Tail(s.state, s.next);
+    if (s.turn_ends != nullptr && Pbem() && s.turn_ends()) EndPbemTurn();
+}
+
+// The states with ways of their own.
+
+void StateMovement() {
+    PlayPhaseMusic();
+    std::memcpy(PreMoveTerr, Terr, sizeof Terr);
+    std::memcpy(PreMoveCityBuilt, CityBuilt, sizeof CityBuilt);
+    movement();
+    CopyPostMove();
+    PlaybackReady = 1;
+    PlaybackRound = Round;
+    Tail(PhaseMovement, Pbem() ? PhaseViewMovement : PhaseConflict);
+    if (Pbem()) {
+        AskBuyTradeCard();
+        EndPbemTurn();
+    }
+}
+
+// Reached in play-by-email games only; it writes no autosave.
+void StateViewMovement() {
+    PlayPhaseMusic();
+    CensusInvalid = 0;
+    CheckGameIntegrity();
+    PBEMViewer();
+    Options.flags &= static_cast<uint16_t>(~kOptMovesRecorded);
+    CheckGameIntegrity();
+    Phase = PhaseConflict;
+}
+
+// The trade sessions start after the autosave, which keeps the session count of before.
+void StateCitySupport() {
+    PlayPhaseMusic();
+    SupportChoicePending = 0;
+    CheckCitySupport();
+    Tail(PhaseCitySupport, PhaseAcquireGoods);
+    TradeSession = 1;
+    if (Pbem() && SupportChoicePending == 1) EndPbemTurn();
 }
 
 void StateDeclareOffers() {
@@ -95,9 +229,7 @@ void StateDeclareOffers() {
             ShowTradingWrapup();
         }
         DeclareTradeOffers();
-        Phase = 13;
-        CheckGameIntegrity();
-        AutoSaveAfterPhase(12);
+        Tail(PhaseDeclareOffers, PhaseCounterOffers);
         for (int n = 0; n <= 9; ++n) WantsTrade[n] = 0;
         if (Pbem()) EndPbemTurn();
         return;
@@ -109,13 +241,38 @@ void StateDeclareOffers() {
                       MinGoods(Options));
         ShowMessageContinue(text);
     }
-    Phase = 15;
+    Phase = PhaseCalamities;
+}
+
+void StateCounterOffers() {
+    if (SitOut) SitOutTradeSession();
+    PlayPhaseMusic();
+    MakeCounterOffers();
+    Tail(PhaseCounterOffers, PhaseAcceptTrades);
+    if (Pbem() && OfferCnt != 0) EndPbemTurn();
+}
+
+// The check comes before the choice of the next state, which may show the trading wrap-up.
+void StateAcceptTrades() {
+    if (SitOut) SitOutTradeSession();
+    PlayPhaseMusic();
+    TradeLog.count = 0;
+    AcceptancePending = 0;
+    AcceptTrades();
+    CheckGameIntegrity();
+    Phase = ChooseStateAfterAcceptTrades();
+    AutoSaveAfterPhase(PhaseAcceptTrades);
+    if (Pbem()) {
+        AcceptancePending = 1;
+        EndPbemTurn();
+    }
 }
 
 void StateCalamities() {
     if (Pbem()) {
+        // The trading wrap-up of a play-by-email game comes with the music of ACCEPT TRADES.
         const uint8_t saved = Phase;
-        Phase = 14;
+        Phase = PhaseAcceptTrades;
         PlayPhaseMusic();
         Phase = saved;
         ShowTradingWrapup();
@@ -127,9 +284,7 @@ void StateCalamities() {
     SlaveRevoltLosses[0] = SlaveRevoltLosses[1] = 0;
     ResolveCalamities();
     SlaveRevoltLosses[0] = SlaveRevoltLosses[1] = 0;
-    Phase = 16;
-    CheckGameIntegrity();
-    AutoSaveAfterPhase(15);
+    Tail(PhaseCalamities, PhaseMonotheismConvert);
     if (Pbem()) {
         for (int s = 0; s < kStacks; ++s) {
             HeldDiscards[s] = DiscardStack[s];
@@ -149,9 +304,25 @@ bool StateShowAst() {
         CheckEliminations();
         return true;
     }
-    Phase = 0;
-    AutoSaveAfterPhase(20);
+    Phase = PhaseTaxation;
+    AutoSaveAfterPhase(PhaseShowAst);
     CountShowAst();
+    return false;
+}
+
+// True when the game ended.
+bool RunIrregularState() {
+    switch (Phase) {
+        case PhaseMovement: StateMovement(); break;
+        case PhaseViewMovement: StateViewMovement(); break;
+        case PhaseCitySupport: StateCitySupport(); break;
+        case PhaseDeclareOffers: StateDeclareOffers(); break;
+        case PhaseCounterOffers: StateCounterOffers(); break;
+        case PhaseAcceptTrades: StateAcceptTrades(); break;
+        case PhaseCalamities: StateCalamities(); break;
+        case PhaseShowAst: return StateShowAst();
+        default: Phase = PhaseTaxation; break;  // a state outside the round starts it again
+    }
     return false;
 }
 
@@ -170,8 +341,8 @@ int LoopingEffectVolume(int effects_volume) {
 void PlayPhaseMusic() {
     const MusicRow row = PhaseMusicRow(Phase < kPhaseCount ? Phase : 0);
     if (strcasecmp(PlayingMusicName(), MusicNames[kTitleMusic]) == 0) EndMusic();
-    if (ConfigFlag(0, kCfgMusic)) PlayMusic(MusicNames[row.music], row.flags);
-    if (!ConfigFlag(0, kCfgSoundEffects)) return;
+    if (ConfigFlag(kCfgMusic)) PlayMusic(MusicNames[row.music], row.flags);
+    if (!ConfigFlag(kCfgSoundEffects)) return;
     if (row.effect == nullptr) {
         EndEffectSample(2);
         return;
@@ -198,14 +369,14 @@ int CountNationsForAnotherSession() {
     return count;
 }
 
-int ChooseStateAfterAcceptTrades() {
+PhaseId ChooseStateAfterAcceptTrades() {
     int count = 0;
     if (TradeLog.count != 0 || Pbem()) {
         if (!Pbem()) ShowTradingWrapup();
         count = CountNationsForAnotherSession();
     }
     const int needed = (Options.flags & kOptTwoForTradeRound) ? 2 : (NationsInGame + 1) / 2;
-    if (count < needed || TradeSession >= MaxSessions(Options)) return 15;
+    if (count < needed || TradeSession >= MaxSessions(Options)) return PhaseCalamities;
     ++TradeSession;
     if (Pbem()) {
         char text[120];
@@ -213,173 +384,21 @@ int ChooseStateAfterAcceptTrades() {
                       NumberWords[std::min(count, 8)], TradeSession);
         ShowMessageContinue(text);
     }
-    return 12;
+    return PhaseDeclareOffers;
 }
 
 bool RunRoundState() {
-    if ((Phase == 15 || Phase == 16) && DigitalSoundPresent) {
+    if ((Phase == PhaseCalamities || Phase == PhaseMonotheismConvert) && DigitalSoundPresent) {
         if (AnySamplePlaying()) EndEffectSample(0);
         SetEffectLoopCount(0, 1);
         if (EffectLoaded(0)) FreeEffectSlot(0);
     }
     LabelRoundButton();
     BuildScoreDifferences();
-    switch (Phase) {
-        case 0:
-            PlayPhaseMusic();
-            FillPreRolledTable();
-            TaxationPhase();
-            Tail(0, 1);
-            break;
-        case 1:
-            PlayPhaseMusic();
-            PopulationExpansionPhase();
-            Tail(1, 2);
-            break;
-        case 2:
-            PlayPhaseMusic();
-            SortNationsByCensus();
-            Tail(2, 3);
-            break;
-        case 3:
-            PlayPhaseMusic();
-            OrderNationsMilitaryLast();
-            ShipMaintenancePhase();
-            Tail(3, 4);
-            break;
-        case 4:
-            PlayPhaseMusic();
-            OrderNationsMilitaryLast();
-            DoShipContruction();
-            Tail(4, 5);
-            break;
-        case 5:
-            PlayPhaseMusic();
-            std::memcpy(PreMoveTerr, Terr, sizeof Terr);
-            std::memcpy(PreMoveCityBuilt, CityBuilt, sizeof CityBuilt);
-            movement();
-            CopyPostMove();
-            PlaybackReady = 1;
-            PlaybackRound = Round;
-            Phase = Pbem() ? 6 : 7;
-            CheckGameIntegrity();
-            AutoSaveAfterPhase(5);
-            if (Pbem()) {
-                AskBuyTradeCard();
-                EndPbemTurn();
-            }
-            break;
-        case 6:
-            PlayPhaseMusic();
-            CensusInvalid = 0;
-            CheckGameIntegrity();
-            PBEMViewer();
-            Options.flags &= static_cast<uint16_t>(~kOptMovesRecorded);
-            CheckGameIntegrity();
-            Phase = 7;
-            break;
-        case 7:
-            PlayPhaseMusic();
-            CensusInvalid = 0;
-            Options.flags &= static_cast<uint16_t>(~kOptMovesRecorded);
-            ResolveConflicts(1);
-            Tail(7, 8);
-            break;
-        case 8:
-            PlayPhaseMusic();
-            CityChoicePending = 0;
-            DoCityConstruction();
-            Phase = 9;
-            CheckGameIntegrity();
-            AutoSaveAfterPhase(8);
-            if (Pbem() && CityChoicePending == 1) EndPbemTurn();
-            break;
-        case 9:
-            PlayPhaseMusic();
-            RemoveSurplusPopulation(1);
-            Tail(9, 10);
-            break;
-        case 10:
-            PlayPhaseMusic();
-            SupportChoicePending = 0;
-            CheckCitySupport();
-            Phase = 11;
-            CheckGameIntegrity();
-            AutoSaveAfterPhase(10);
-            TradeSession = 1;
-            if (Pbem() && SupportChoicePending == 1) EndPbemTurn();
-            break;
-        case 11:
-            CardDrawPending = 0;
-            DrawTradingCards();
-            Phase = 12;
-            CheckGameIntegrity();
-            AutoSaveAfterPhase(11);
-            if (Pbem() && CardDrawPending == 1) EndPbemTurn();
-            break;
-        case 12:
-            StateDeclareOffers();
-            break;
-        case 13:
-            if (SitOut) SitOutTradeSession();
-            PlayPhaseMusic();
-            MakeCounterOffers();
-            Phase = 14;
-            CheckGameIntegrity();
-            AutoSaveAfterPhase(13);
-            if (Pbem() && OfferCnt != 0) EndPbemTurn();
-            break;
-        case 14:
-            if (SitOut) SitOutTradeSession();
-            PlayPhaseMusic();
-            TradeLog.count = 0;
-            AcceptancePending = 0;
-            AcceptTrades();
-            CheckGameIntegrity();
-            Phase = static_cast<uint8_t>(ChooseStateAfterAcceptTrades());
-            AutoSaveAfterPhase(14);
-            if (Pbem()) {
-                AcceptancePending = 1;
-                EndPbemTurn();
-            }
-            break;
-        case 15:
-            StateCalamities();
-            break;
-        case 16:
-            ResolveMonotheism();
-            Tail(16, 17);
-            break;
-        case 17:
-            PlayPhaseMusic();
-            SupportChoicePending = 0;
-            CheckCitySupport();
-            SlaveRevoltLosses[0] = SlaveRevoltLosses[1] = 0;
-            Tail(17, 18);
-            break;
-        case 18:
-            PlayPhaseMusic();
-            AdvanceChoicePending = 0;
-            AcquireAdvances();
-            if (!Pbem()) ShowAcquisitionWrapup();
-            Tail(18, 19);
-            break;
-        case 19:
-            PlayPhaseMusic();
-            DiscardChoicePending = 0;
-            CheckExcessGoods();
-            Phase = 20;
-            CheckGameIntegrity();
-            AutoSaveAfterPhase(19);
-            if (Pbem() && (SupportChoicePending || AdvanceChoicePending || DiscardChoicePending)) EndPbemTurn();
-            break;
-        case 20:
-            if (StateShowAst()) return true;
-            break;
-        default:
-            Phase = 0;  // a state outside the round starts it again
-            break;
-    }
+    if (const RegularState* regular = RegularStateOf(Phase))
+        RunRegularState(*regular);
+    else if (RunIrregularState())
+        return true;
     CheckEliminations();
     return false;
 }

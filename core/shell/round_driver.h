@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "core/state/phase_names.h"
+
 // Set by the phases so that a play-by-email file stops only where its player had a choice.
 extern int16_t CityChoicePending, SupportChoicePending, AdvanceChoicePending, DiscardChoicePending;
 extern int16_t OfferCnt;
@@ -19,9 +21,9 @@ int TradingIsPossible();
 // The effects volume of the trade phases' looping effect for a volume setting 0..9.
 int LoopingEffectVolume(int effects_volume);
 // After ACCEPT TRADES: the number of nations that want and may trade again, then the next state
-// (12 with TradeSession raised, or 15).
+// (PhaseDeclareOffers with TradeSession raised, or PhaseCalamities).
 int CountNationsForAnotherSession();
-int ChooseStateAfterAcceptTrades();
+PhaseId ChooseStateAfterAcceptTrades();
 
 // Test and demo stop: QUORVANE_STOP_AFTER_ROUNDS=N ends the program with status 0 after the N-th
 // SHOW AST state. Read at the first state; 0 never stops.

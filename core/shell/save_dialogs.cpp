@@ -30,8 +30,6 @@ std::string LastGoodGameFile() { return GameHasAutosave || GameLoadedFrom.empty(
 
 namespace {
 
-constexpr int kSlotButtonBase = 66;
-constexpr int kCancelButton = 78;
 constexpr int kBoxX = 145, kBoxWidth = 350;
 constexpr char kSaveFailed[] = "Save failed. Probably due to insufficient disk space.";
 constexpr char kCorrupt[] = "Save game has been corrupted and is no longer valid. Press a key.";
@@ -192,12 +190,12 @@ int ChooseSaveSlot(int mode, char* description) {
         const bool exists = ReadSlotLabel(slot, labels[slot]);
         if (!exists) std::snprintf(labels[slot], kSaveDescriptionBytes, "%s", save ? "Empty" : std::string(50, ' ').c_str());
         const int y = top + 50 + 25 * slot + (slot >= 10 ? 10 : 0);
-        Button b = MakeButton(170, y, 300, 19, labels[slot], kSlotButtonBase + slot, StyleFramed, FontNormal);
+        Button b = MakeButton(170, y, 300, 19, labels[slot], ButtonSaveSlotFirst + slot, StyleFramed, FontNormal);
         b.label_colour = 15;
         b.enabled = exists || save ? 1 : 0;
         AppendButton(set, b);
     }
-    Button cancel = MakeButton(270, top + 50 + 25 * slots + (save ? 0 : 10), 100, 19, "CANCEL", kCancelButton,
+    Button cancel = MakeButton(270, top + 50 + 25 * slots + (save ? 0 : 10), 100, 19, "CANCEL", ButtonCancel,
                                StyleFramed, FontNormal);
     cancel.label_colour = 15;
     AppendButton(set, cancel);

@@ -10,6 +10,7 @@
 #include "phases/ast_chart.h"
 #include "phases/phase_state.h"
 #include "platform/video.h"
+#include "ui/button_codes.h"
 #include "ui/input.h"
 #include "ui/pages.h"
 #include "ui/text.h"
@@ -116,10 +117,10 @@ void ShowScoringHistory() {
 
     ButtonSet* const under = CurrentButtonSet;
     ButtonSet done{};
-    AppendButton(done, MakeButton(265, 455, 110, 19, "CONTINUE", 42, StyleFramed, FontNormal));
+    AppendButton(done, MakeButton(265, 455, 110, 19, "CONTINUE", ButtonDone, StyleFramed, FontNormal));
     DrawButtonSet(done);
     ShowPage1();
-    while (WaitForChoice(done, 0) != -1) {
+    while (WaitForChoice(done, 0) != ChoiceDone) {
     }
     CurrentButtonSet = under;
     ShowPage2();

@@ -1,5 +1,6 @@
 #include "core/shell/settings.h"
 
+#include <iterator>
 #include "core/state/cmdline.h"
 #include "core/state/config.h"
 #include "platform/video.h"
@@ -18,43 +19,49 @@ namespace {
 struct ToggleRow {
     int id, code;
     const char* caption;
-    int byte;
-    uint8_t mask;
+    ConfigBit bit;
 };
 
-constexpr ToggleRow kToggleRows[10] = {
-    {65, -99, "Restart Confirmations", 0, kCfgRestartConfirm},
-    {109, -127, "Movement Finished Confirmation", 0, kCfgFinishConfirm},
-    {110, -128, "Show AI Movement", 0, kCfgShowAiMoves},
-    {227, -135, "Speedup AI Movement", 1, kCfgFastAiMoves},
-    {228, -136, "Ship Maintenance AI Pause", 3, kCfgPauseShipMaint},
-    {229, -137, "Ship Construction AI Pause", 3, kCfgPauseShipBuild},
-    {230, -138, "City Construction AI Pause", 4, kCfgPauseCityBuild},
-    {231, -139, "Calamity AI Pause", 4, kCfgPauseCalamity},
-    {232, -140, "City Support AI Pause", 4, kCfgPauseCitySupport},
-    {233, -172, "Alternate Tool Acquisition Colors", 5, kCfgAltAdvanceColours},
+constexpr ToggleRow kToggleRows[] = {
+    {ButtonToggleRestartConfirm, -99, "Restart Confirmations", kCfgRestartConfirm},
+    {ButtonToggleFinishConfirm, -127, "Movement Finished Confirmation", kCfgFinishConfirm},
+    {ButtonToggleShowAiMoves, -128, "Show AI Movement", kCfgShowAiMoves},
+    {ButtonToggleFastAiMoves, -135, "Speedup AI Movement", kCfgFastAiMoves},
+    {ButtonTogglePauseShipMaint, -136, "Ship Maintenance AI Pause", kCfgPauseShipMaint},
+    {ButtonTogglePauseShipBuild, -137, "Ship Construction AI Pause", kCfgPauseShipBuild},
+    {ButtonTogglePauseCityBuild, -138, "City Construction AI Pause", kCfgPauseCityBuild},
+    {ButtonTogglePauseCalamity, -139, "Calamity AI Pause", kCfgPauseCalamity},
+    {ButtonTogglePauseCitySupport, -140, "City Support AI Pause", kCfgPauseCitySupport},
+    {ButtonToggleAltAdvanceColours, -172, "Alternate Tool Acquisition Colors", kCfgAltAdvanceColours},
 };
+constexpr int kToggleCount = static_cast<int>(std::size(kToggleRows));
+
+// The answers of the audio/visual dialog's buttons.
+constexpr int kEffectsSwitched = -123, kMusicSwitched = -124, kAnimationsSwitched = -125;
+constexpr int kEffectsUp = -131, kEffectsDown = -132, kMusicUp = -133, kMusicDown = -134;
+constexpr int kAudioVisualsCodes[] = {ChoiceDone, kEffectsSwitched, kMusicSwitched, kAnimationsSwitched,
+                                      kEffectsUp, kEffectsDown,     kMusicUp,       kMusicDown};
 
 constexpr int kEffectsRowY = 90, kMusicRowY = 110, kAnimationsRowY = 130;
 
 ButtonSet MakeToggles() {
     ButtonSet s{};
-    for (int k = 0; k < 10; ++k)
+    for (int k = 0; k < kToggleCount; ++k)
         AppendButton(s, MakeButton(220, 91 + 20 * k, 200, 9, "", kToggleRows[k].id, StyleHotArea, FontNormal));
-    AppendButton(s, MakeButton(265, 290, 110, 19, "CONTINUE", 42, StyleFramed, FontNormal));
+    AppendButton(s, MakeButton(265, 290, 110, 19, "CONTINUE", ButtonDone, StyleFramed, FontNormal));
     return s;
 }
 
 ButtonSet MakeAudioVisuals() {
     ButtonSet s{};
-    AppendButton(s, MakeButton(220, 91, 100, 9, "", 105, StyleHotArea, FontNormal));
-    AppendButton(s, MakeButton(220, 111, 100, 9, "", 106, StyleHotArea, FontNormal));
-    AppendButton(s, MakeButton(220, 131, 200, 9, "", 107, StyleHotArea, FontNormal));
-    AppendButton(s, MakeButton(327, 90, 11, 11, "", 223, StyleHotArea, FontNormal));
-    AppendButton(s, MakeButton(353, 90, 11, 11, "", 222, StyleHotArea, FontNormal));
-    AppendButton(s, MakeButton(327, 110, 11, 11, "", 225, StyleHotArea, FontNormal));
-    AppendButton(s, MakeButton(353, 110, 11, 11, "", 224, StyleHotArea, FontNormal));
-    AppendButton(s, MakeButton(265, 150, 110, 19, "CONTINUE", 42, StyleFramed, FontNormal));
+    AppendButton(s, MakeButton(220, 91, 100, 9, "", ButtonEffectsSwitch, StyleHotArea, FontNormal));
+    AppendButton(s, MakeButton(220, 111, 100, 9, "", ButtonMusicSwitch, StyleHotArea, FontNormal));
+    AppendButton(s, MakeButton(220, 131, 200, 9, "", ButtonAnimationsSwitch, StyleHotArea, FontNormal));
+    AppendButton(s, MakeButton(327, 90, 11, 11, "", ButtonEffectsDown, StyleHotArea, FontNormal));
+    AppendButton(s, MakeButton(353, 90, 11, 11, "", ButtonEffectsUp, StyleHotArea, FontNormal));
+    AppendButton(s, MakeButton(327, 110, 11, 11, "", ButtonMusicDown, StyleHotArea, FontNormal));
+    AppendButton(s, MakeButton(353, 110, 11, 11, "", ButtonMusicUp, StyleHotArea, FontNormal));
+    AppendButton(s, MakeButton(265, 150, 110, 19, "CONTINUE", ButtonDone, StyleFramed, FontNormal));
     return s;
 }
 
@@ -98,23 +105,31 @@ void ShowDialog(ButtonSet& set, int y2) {
 ButtonSet TogglesButtons = MakeToggles();
 ButtonSet AudioVisualsButtons = MakeAudioVisuals();
 
+std::vector<int> TogglesCodes() {
+    std::vector<int> codes = {ChoiceDone};
+    for (const ToggleRow& row : kToggleRows) codes.push_back(row.code);
+    return codes;
+}
+
+std::vector<int> AudioVisualsCodes() { return {std::begin(kAudioVisualsCodes), std::end(kAudioVisualsCodes)}; }
+
 void ShowToggles() {
     OnTarget(Page1Handle, [] {
         DrawBevelBox(210, 80, 220, 240, 3);
         plat::SetColor(5);
         SelectFont(FontNormal);
-        for (int k = 0; k < 10; ++k) PrintText(235, 90 + 20 * k, kToggleRows[k].caption);
+        for (int k = 0; k < kToggleCount; ++k) PrintText(235, 90 + 20 * k, kToggleRows[k].caption);
     });
-    for (int k = 0; k < 10; ++k)
-        DrawCheckBox(Page1Handle, 90 + 20 * k, ConfigFlag(kToggleRows[k].byte, kToggleRows[k].mask));
+    for (int k = 0; k < kToggleCount; ++k)
+        DrawCheckBox(Page1Handle, 90 + 20 * k, ConfigFlag(kToggleRows[k].bit));
     ShowDialog(TogglesButtons, 319);
     bool changed = false;
-    for (int r = ChoiceNone; r != -1;) {
+    for (int r = ChoiceNone; r != ChoiceDone;) {
         r = WaitForChoice(TogglesButtons, 0);
-        for (int k = 0; k < 10; ++k) {
+        for (int k = 0; k < kToggleCount; ++k) {
             if (r != kToggleRows[k].code) continue;
-            FlipConfigFlag(kToggleRows[k].byte, kToggleRows[k].mask);
-            DrawCheckBox(plat::kScreen, 90 + 20 * k, ConfigFlag(kToggleRows[k].byte, kToggleRows[k].mask));
+            FlipConfigFlag(kToggleRows[k].bit);
+            DrawCheckBox(plat::kScreen, 90 + 20 * k, ConfigFlag(kToggleRows[k].bit));
             changed = true;
         }
     }
@@ -138,54 +153,54 @@ void ShowAudioVisuals() {
     });
     DrawVolume(Page1Handle, kEffectsRowY, EffectsVolume());
     DrawVolume(Page1Handle, kMusicRowY, MusicVolume());
-    DrawCheckBox(Page1Handle, kEffectsRowY, ConfigFlag(0, kCfgSoundEffects));
-    DrawCheckBox(Page1Handle, kMusicRowY, ConfigFlag(0, kCfgMusic));
-    DrawCheckBox(Page1Handle, kAnimationsRowY, ConfigFlag(0, kCfgAnimations));
+    DrawCheckBox(Page1Handle, kEffectsRowY, ConfigFlag(kCfgSoundEffects));
+    DrawCheckBox(Page1Handle, kMusicRowY, ConfigFlag(kCfgMusic));
+    DrawCheckBox(Page1Handle, kAnimationsRowY, ConfigFlag(kCfgAnimations));
     ShowDialog(AudioVisualsButtons, 179);
 
     bool changed = false;
-    auto flip = [&](uint8_t mask, int row_y) {
-        FlipConfigFlag(0, mask);
-        DrawCheckBox(plat::kScreen, row_y, ConfigFlag(0, mask));
+    auto flip = [&](ConfigBit bit, int row_y) {
+        FlipConfigFlag(bit);
+        DrawCheckBox(plat::kScreen, row_y, ConfigFlag(bit));
         changed = true;
     };
-    for (int r = ChoiceNone; r != -1;) {
+    for (int r = ChoiceNone; r != ChoiceDone;) {
         r = WaitForChoice(AudioVisualsButtons, 0);
         const int effects = EffectsVolume(), music = MusicVolume();
         switch (r) {
-            case -123:
+            case kEffectsSwitched:
                 if (LowMemory) break;
                 flip(kCfgSoundEffects, kEffectsRowY);
-                if (!ConfigFlag(0, kCfgSoundEffects) && AnySamplePlaying()) {
+                if (!ConfigFlag(kCfgSoundEffects) && AnySamplePlaying()) {
                     EndEffectSample(0);
                     EndEffectSample(2);  // the looping market sound too
                 }
                 break;
-            case -124:
+            case kMusicSwitched:
                 flip(kCfgMusic, kMusicRowY);
-                if (ConfigFlag(0, kCfgMusic))
+                if (ConfigFlag(kCfgMusic))
                     ResumeMusic();
                 else
                     PauseMusic();
                 break;
-            case -125:
+            case kAnimationsSwitched:
                 if (!LowMemory) flip(kCfgAnimations, kAnimationsRowY);
                 break;
-            case -132:  // effects down
-            case -131:  // effects up
-                if (LowMemory || !ConfigFlag(0, kCfgSoundEffects)) break;
-                if (r == -132 ? effects <= 0 : effects > 8) break;
-                SetEffectsVolume(effects + (r == -132 ? -1 : 1));
+            case kEffectsDown:
+            case kEffectsUp:
+                if (LowMemory || !ConfigFlag(kCfgSoundEffects)) break;
+                if (r == kEffectsDown ? effects <= 0 : effects > 8) break;
+                SetEffectsVolume(effects + (r == kEffectsDown ? -1 : 1));
                 DrawVolume(plat::kScreen, kEffectsRowY, EffectsVolume());
                 LoadEffect(1, VolumeTestSound);
                 StartEffect(1, SoundLevel(EffectsVolume()), 1);
                 changed = true;
                 break;
-            case -134:  // music down
-            case -133:  // music up
-                if (!ConfigFlag(0, kCfgMusic)) break;
-                if (r == -134 ? music <= 0 : music >= 9) break;
-                SetMusicVolume(music + (r == -134 ? -1 : 1));
+            case kMusicDown:
+            case kMusicUp:
+                if (!ConfigFlag(kCfgMusic)) break;
+                if (r == kMusicDown ? music <= 0 : music >= 9) break;
+                SetMusicVolume(music + (r == kMusicDown ? -1 : 1));
                 DrawVolume(plat::kScreen, kMusicRowY, MusicVolume());
                 SetMusicLevel(SoundLevel(MusicVolume()));
                 changed = true;

@@ -6,6 +6,7 @@
 #include "ai/terrpref.h"
 #include "core/shell/system_menu.h"
 #include "core/state/nation.h"
+#include "core/state/phase_names.h"
 #include "core/state/terrflag.h"
 #include "core/state/territory.h"
 #include "core/state/utils.h"
@@ -22,7 +23,7 @@
 
 namespace {
 
-constexpr int kGameButtonsDisabled[4] = {7, 6, 3, 4};
+constexpr int kGameButtonsDisabled[4] = {ButtonGoods, ButtonTools, ButtonAst, ButtonCensus};
 
 void HighlightHomes(int n) {
     ClearTerrHighlights();
@@ -81,7 +82,7 @@ void SelectStartingTerritories() {
     for (int n = 1; n <= kLastPlayableNation; ++n)
         if (Nations[n].player_kind != kNotInPlay && TurnOrderCount < 8) TurnOrder[TurnOrderCount++] = static_cast<int16_t>(n);
     LabelNationTabs(GameScreenButtons, GameScreenFirstTab);
-    Phase = 21;
+    Phase = PhaseSelectStart;
     SetSavingAllowed(false);
     for (int id : kGameButtonsDisabled) SetButtonEnabled(GameScreenButtons, id, 0);
     SetBackground(BgMapScreen);

@@ -2,6 +2,7 @@
 
 #include "core/state/territory.h"
 #include "platform/video.h"
+#include "ui/button_codes.h"
 #include "ui/input.h"
 #include "ui/mouse.h"
 #include "ui/pages.h"
@@ -16,10 +17,16 @@ ButtonSet MakeSystemMenu() {
         const char* caption;
         int x, y;
     } rows[] = {
-        {79, "SAVE GAME", 200, 90},     {80, "RESTORE GAME", 200, 115}, {81, "START NEW GAME", 200, 140},
-        {86, "SCORING", 200, 165},      {226, "AUDIO/VISUALS", 330, 90}, {82, "TOGGLES", 330, 115},
-        {83, "HELP", 330, 140},         {87, "QUIT TO DOS", 330, 165},  {42, "CANCEL", 265, 190},
-        {263, "SHOW PBEM", 200, 190},
+        {ButtonSaveGame, "SAVE GAME", 200, 90},
+        {ButtonRestoreGame, "RESTORE GAME", 200, 115},
+        {ButtonStartNewGame, "START NEW GAME", 200, 140},
+        {ButtonScoring, "SCORING", 200, 165},
+        {ButtonAudioVisuals, "AUDIO/VISUALS", 330, 90},
+        {ButtonToggles, "TOGGLES", 330, 115},
+        {ButtonHelp, "HELP", 330, 140},
+        {ButtonQuitToDos, "QUIT TO DOS", 330, 165},
+        {ButtonDone, "CANCEL", 265, 190},
+        {ButtonShowPbem, "SHOW PBEM", 200, 190},
     };
     for (const auto& r : rows) AppendButton(s, MakeButton(r.x, r.y, 110, 19, r.caption, r.id, StyleFramed, FontNormal));
     return s;
@@ -29,12 +36,12 @@ ButtonSet MakeSystemMenu() {
 // only inside them (elsewhere a disabled hot area that shows nothing), CANCEL beside it.
 void PrepareMenu() {
     const bool pbem = (Options.flags & kOptPbem) != 0;
-    const int saving = !pbem && GetButtonEnabled(SystemMenuButtons, 79) ? 1 : 0;
-    SetButtonEnabled(SystemMenuButtons, 79, saving);
-    SetButtonEnabled(SystemMenuButtons, 80, saving);
-    SetButtonX(SystemMenuButtons, 42, pbem ? 330 : 265);
-    SetButtonStyle(SystemMenuButtons, 263, pbem ? StyleFramed : StyleHotArea);
-    SetButtonEnabled(SystemMenuButtons, 263, pbem ? 1 : 0);
+    const int saving = !pbem && GetButtonEnabled(SystemMenuButtons, ButtonSaveGame) ? 1 : 0;
+    SetButtonEnabled(SystemMenuButtons, ButtonSaveGame, saving);
+    SetButtonEnabled(SystemMenuButtons, ButtonRestoreGame, saving);
+    SetButtonX(SystemMenuButtons, ButtonDone, pbem ? 330 : 265);
+    SetButtonStyle(SystemMenuButtons, ButtonShowPbem, pbem ? StyleFramed : StyleHotArea);
+    SetButtonEnabled(SystemMenuButtons, ButtonShowPbem, pbem ? 1 : 0);
 }
 
 }  // namespace
@@ -42,8 +49,8 @@ void PrepareMenu() {
 ButtonSet SystemMenuButtons = MakeSystemMenu();
 
 void SetSavingAllowed(bool allowed) {
-    SetButtonEnabled(SystemMenuButtons, 79, allowed ? 1 : 0);
-    SetButtonEnabled(SystemMenuButtons, 80, allowed ? 1 : 0);
+    SetButtonEnabled(SystemMenuButtons, ButtonSaveGame, allowed ? 1 : 0);
+    SetButtonEnabled(SystemMenuButtons, ButtonRestoreGame, allowed ? 1 : 0);
 }
 
 void ShowSystemMenu() {
@@ -60,7 +67,7 @@ void ShowSystemMenu() {
     HideMouse();
     plat::CopyRect(Page1Handle, 190, 449, 80, 219, plat::kScreen, 190, 80);
     RestoreMouse();
-    while (WaitForChoice(SystemMenuButtons, 0) != -1) {
+    while (WaitForChoice(SystemMenuButtons, 0) != ChoiceDone) {
     }
     CurrentButtonSet = screen;
     ShowPage2();

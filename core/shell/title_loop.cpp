@@ -20,6 +20,7 @@
 #include "core/state/game_state.h"
 #include "core/state/mapdata.h"
 #include "core/state/nation.h"
+#include "core/state/phase_names.h"
 #include "core/state/routes.h"
 #include "core/state/terrflag.h"
 #include "core/state/territory.h"
@@ -206,8 +207,8 @@ void StartNewGame() {
     InitTradingCards();
     InitNationRecords();
     if (!Pbem()) {
-        if (ConfigFlag(0, kCfgMusic)) {
-            Phase = 21;
+        if (ConfigFlag(kCfgMusic)) {
+            Phase = PhaseSelectStart;
             PlayPhaseMusic();
         }
         ChooseNations();
@@ -217,7 +218,7 @@ void StartNewGame() {
     } else {
         PlacePbemStartTokens();
     }
-    Phase = 0;
+    Phase = PhaseTaxation;
 }
 
 void RunTitleLoop() {

@@ -12,6 +12,7 @@
 #include "core/state/exit.h"
 #include "core/state/game_state.h"
 #include "core/state/nation.h"
+#include "core/state/phase_names.h"
 #include "core/state/savefile.h"
 #include "core/state/terrflag.h"
 #include "core/state/territory.h"
@@ -28,17 +29,14 @@ char LoadedFileName[13];
 
 namespace {
 
-constexpr int kIdNewGame = 172, kIdRestore = 80, kIdStartPbem = 174, kIdResumePbem = 173, kIdHostPbem = 175;
-constexpr int kIdQuit = 87;
-
 ButtonSet g_menu;
 std::string g_first_file, g_turn_in_file;
 
 ButtonSet StaticMenu() {
     ButtonSet s{};
-    AppendButton(s, MakeButton(215, 140, 210, 19, "START A NEW GAME", kIdNewGame, StyleFramed, FontNormal));
-    AppendButton(s, MakeButton(215, 180, 210, 19, "RESTORE A SAVED GAME", kIdRestore, StyleFramed, FontNormal));
-    AppendButton(s, MakeButton(215, 400, 210, 19, "QUIT TO DOS", kIdQuit, StyleFramed, FontNormal));
+    AppendButton(s, MakeButton(215, 140, 210, 19, "START A NEW GAME", ButtonNewGame, StyleFramed, FontNormal));
+    AppendButton(s, MakeButton(215, 180, 210, 19, "RESTORE A SAVED GAME", ButtonRestoreGame, StyleFramed, FontNormal));
+    AppendButton(s, MakeButton(215, 400, 210, 19, "QUIT TO DOS", ButtonQuitToDos, StyleFramed, FontNormal));
     return s;
 }
 
@@ -84,7 +82,7 @@ void AddPbemButton(int id, const char* format, int nation) {
     std::snprintf(caption, sizeof caption, format, nation ? UpperAdjective(nation).c_str() : "");
     int y = 220;
     for (int i = 0; i < g_menu.count; ++i)
-        if (g_menu.buttons[i].id == kIdStartPbem || g_menu.buttons[i].id == kIdResumePbem) y += 40;
+        if (g_menu.buttons[i].id == ButtonStartPbem || g_menu.buttons[i].id == ButtonResumePbem) y += 40;
     AppendButton(g_menu, MakeButton(215, y, 210, 19, caption, id, StyleFramed, FontNormal));
 }
 
@@ -142,7 +140,7 @@ void LoadPbemChoice(int choice) {
         ExitMessage[0] = '\0';
         ExitProgram();
     }
-    if (Phase == 14) CollectOffers();
+    if (Phase == PhaseAcceptTrades) CollectOffers();
     Options.flags = static_cast<uint16_t>((Options.flags | kOptPbem) & ~kOptNewGame);
 }
 
@@ -150,12 +148,12 @@ void LoadPbemChoice(int choice) {
 
 int TitleMenuButton(int id) {
     switch (id) {
-        case kIdNewGame: return kChoiceNewGame;
-        case kIdRestore: return kChoiceRestore;
-        case kIdStartPbem: return kChoiceStartPbem;
-        case kIdResumePbem: return kChoiceResumePbem;
-        case kIdHostPbem: return kChoiceHostPbem;
-        case kIdQuit:
+        case ButtonNewGame: return kChoiceNewGame;
+        case ButtonRestoreGame: return kChoiceRestore;
+        case ButtonStartPbem: return kChoiceStartPbem;
+        case ButtonResumePbem: return kChoiceResumePbem;
+        case ButtonHostPbem: return kChoiceHostPbem;
+        case ButtonQuitToDos:
             ExitMessage[0] = '\0';
             ExitProgram();
         default: return ChoiceNone;
@@ -166,13 +164,13 @@ const ButtonSet& TitleMenuButtons() { return g_menu; }
 
 void BuildTitleMenu() {
     g_menu = StaticMenu();
-    SetButtonEnabled(g_menu, kIdRestore, 0);
+    SetButtonEnabled(g_menu, ButtonRestoreGame, 0);
     for (int slot = 0; slot < 12; ++slot) {
         char name[16];
         std::snprintf(name, sizeof name, "savgame%x.dat", slot);
         if (FILE* f = plat::OpenFile(name, "rb")) {
             std::fclose(f);
-            SetButtonEnabled(g_menu, kIdRestore, 1);
+            SetButtonEnabled(g_menu, ButtonRestoreGame, 1);
             break;
         }
     }
@@ -182,20 +180,20 @@ void BuildTitleMenu() {
     if (!found.empty()) {
         g_first_file = found[0];
         LoadScannedFile(found[0]);
-        if (const int n = NationOfFileName(found[0])) AddPbemButton(kIdStartPbem, "START NEW %s PBEM GAME", n);
+        if (const int n = NationOfFileName(found[0])) AddPbemButton(ButtonStartPbem, "START NEW %s PBEM GAME", n);
     }
     found = plat::FindFiles("*.pl?");
     LoadedFileName[0] = '\0';
     if (!found.empty()) {
         LoadScannedFile(found[0]);
         std::snprintf(LoadedFileName, sizeof LoadedFileName, "%s", found[0].c_str());
-        if (const int n = NationOfFileName(found[0])) AddPbemButton(kIdResumePbem, "RESUME %s PBEM GAME", n);
+        if (const int n = NationOfFileName(found[0])) AddPbemButton(ButtonResumePbem, "RESUME %s PBEM GAME", n);
     }
     found = plat::FindFiles("*.hst");
     if (!found.empty()) {
         g_turn_in_file = found[0];
         LoadScannedFile(found[0]);
-        AddPbemButton(kIdHostPbem, "HOST PROCESS PBEM GAME", 0);
+        AddPbemButton(ButtonHostPbem, "HOST PROCESS PBEM GAME", 0);
     }
 }
 

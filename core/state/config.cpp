@@ -5,7 +5,7 @@
 
 #include "platform/files.h"
 
-uint8_t Config[6];
+uint8_t Config[kConfigBytes];
 
 namespace {
 constexpr const char* kConfigFile = "qvrn.cfg";
@@ -43,8 +43,11 @@ void LoadConfig(bool low_memory) {
     std::fclose(f);
     if (got < sizeof Config) std::memset(Config + got, 0, sizeof Config - got);
     ConfigStamp = static_cast<int16_t>(((Config[1] >> 1) & 0x7F) | (((Config[4] >> 5) & 0x07) << 7));
-    Config[0] &= static_cast<uint8_t>(~kCfgReserved);
-    if (low_memory) Config[0] &= static_cast<uint8_t>(~(kCfgSoundEffects | kCfgAnimations));
+    ClearConfigFlag(kCfgReserved);
+    if (low_memory) {
+        ClearConfigFlag(kCfgSoundEffects);
+        ClearConfigFlag(kCfgAnimations);
+    }
 }
 
 bool SaveConfig() { return plat::WriteWholeFile(kConfigFile, Config, sizeof Config); }

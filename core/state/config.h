@@ -1,34 +1,54 @@
 // The six configuration bytes, identical to the file "qvrn.cfg".
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <initializer_list>
+
+constexpr int kConfigBytes = 6;
+
+// One switch of the configuration: the byte it lives in and its bit there.
+struct ConfigBit {
+    uint8_t byte;
+    uint8_t mask;
+};
 
 // Byte 0
-constexpr uint8_t kCfgSoundEffects = 1 << 0;
-constexpr uint8_t kCfgMusic = 1 << 1;
-constexpr uint8_t kCfgAnimations = 1 << 2;
-constexpr uint8_t kCfgRestartConfirm = 1 << 3;
-constexpr uint8_t kCfgFinishConfirm = 1 << 4;
-constexpr uint8_t kCfgReserved = 1 << 5;
-constexpr uint8_t kCfgShowAiMoves = 1 << 6;
-constexpr uint8_t kCfgAskMoreTrading = 1 << 7;
+constexpr ConfigBit kCfgSoundEffects{0, 1 << 0};
+constexpr ConfigBit kCfgMusic{0, 1 << 1};
+constexpr ConfigBit kCfgAnimations{0, 1 << 2};
+constexpr ConfigBit kCfgRestartConfirm{0, 1 << 3};
+constexpr ConfigBit kCfgFinishConfirm{0, 1 << 4};
+constexpr ConfigBit kCfgReserved{0, 1 << 5};
+constexpr ConfigBit kCfgShowAiMoves{0, 1 << 6};
+constexpr ConfigBit kCfgAskMoreTrading{0, 1 << 7};
 // Byte 1
-constexpr uint8_t kCfgFastAiMoves = 1 << 0;
+constexpr ConfigBit kCfgFastAiMoves{1, 1 << 0};
 // Byte 3 (the high byte of the volume word)
-constexpr uint8_t kCfgPauseShipMaint = 1 << 6;
-constexpr uint8_t kCfgPauseShipBuild = 1 << 7;
+constexpr ConfigBit kCfgPauseShipMaint{3, 1 << 6};
+constexpr ConfigBit kCfgPauseShipBuild{3, 1 << 7};
 // Byte 4
-constexpr uint8_t kCfgPauseCityBuild = 1 << 0;
-constexpr uint8_t kCfgPauseCalamity = 1 << 2;
-constexpr uint8_t kCfgPauseCitySupport = 1 << 4;
+constexpr ConfigBit kCfgPauseCityBuild{4, 1 << 0};
+constexpr ConfigBit kCfgPauseCalamity{4, 1 << 2};
+constexpr ConfigBit kCfgPauseCitySupport{4, 1 << 4};
 // Byte 5
-constexpr uint8_t kCfgAltAdvanceColours = 1 << 0;
+constexpr ConfigBit kCfgAltAdvanceColours{5, 1 << 0};
 
-extern uint8_t Config[6];
+using ConfigBytes = std::array<uint8_t, kConfigBytes>;
+
+// The six bytes with exactly these switches on (for whole values of the file).
+constexpr ConfigBytes ConfigWith(std::initializer_list<ConfigBit> bits) {
+    ConfigBytes bytes{};
+    for (const ConfigBit b : bits) bytes[b.byte] = static_cast<uint8_t>(bytes[b.byte] | b.mask);
+    return bytes;
+}
+
+extern uint8_t Config[kConfigBytes];
 extern int16_t ConfigStamp;  // derived from the stamp bits at load, written into every game file
 
-inline bool ConfigFlag(int byte, uint8_t mask) { return (Config[byte] & mask) != 0; }
-inline void FlipConfigFlag(int byte, uint8_t mask) { Config[byte] ^= mask; }
+inline bool ConfigFlag(ConfigBit bit) { return (Config[bit.byte] & bit.mask) != 0; }
+inline void FlipConfigFlag(ConfigBit bit) { Config[bit.byte] ^= bit.mask; }
+inline void ClearConfigFlag(ConfigBit bit) { Config[bit.byte] &= static_cast<uint8_t>(~bit.mask); }
 
 int MusicVolume();    // 0..9
 int EffectsVolume();  // 0..9

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/state/nation.h"
+#include "core/state/phase_names.h"
 #include "core/state/primitives.h"
 #include "core/state/savefile.h"
 #include "core/state/territory.h"
@@ -16,7 +17,7 @@ int main(int argc, char** argv) {
     InitNationRecords();
     for (int n = 1; n <= 4; ++n) Nations[n].player_kind = n == 1 ? kHuman : kComputer;
     Round = 4;
-    Phase = 8;
+    Phase = PhaseCityConstruction;
     AddTokens(24, kIllyria, 3);
     std::vector<uint8_t> bytes = WriteSaveGame("AutoSaved after CONFLICT - R4");
     AppendCrc(&bytes);

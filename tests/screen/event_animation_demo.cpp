@@ -7,6 +7,7 @@
 
 #include "calamity/calamity_state.h"
 #include "core/state/config.h"
+#include "core/state/phase_names.h"
 #include "core/state/territory.h"
 #include "platform/input.h"
 #include "platform/system.h"
@@ -26,8 +27,8 @@ int main() {
     }
     StartSound();
     Round = 2;
-    Phase = 15;
-    Config[0] = kCfgSoundEffects | kCfgAnimations;
+    Phase = PhaseCalamities;
+    Config[0] = ConfigWith({kCfgSoundEffects, kCfgAnimations})[0];
     SetEffectsVolume(5);
     CurCalamity = 25;  // flood
     ShowEventMessage(WaitNone, 1, FocusNation, "The Nile floods its banks.", MediaNone);

@@ -10,6 +10,7 @@
 #include "core/state/datapaths.h"
 #include "core/state/mapdata.h"
 #include "core/state/nation.h"
+#include "core/state/phase_names.h"
 #include "core/state/primitives.h"
 #include "core/state/routes.h"
 #include "core/state/terrflag.h"
@@ -49,7 +50,7 @@ int main() {
     }
     realboard::PlaceHomeUnits(1);
     Round = 1;
-    Phase = 0;
+    Phase = PhaseTaxation;
     realboard::ShowGameScreen(true);
 #ifdef QUORVANE_HAVE_SDL
     // With QUORVANE_WINDOW_SHOT the window's content is written out (no cursor yet) and it ends.

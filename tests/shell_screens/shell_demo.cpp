@@ -19,6 +19,7 @@
 #include "platform/system.h"
 #include "platform/video.h"
 #include "tests/real_board.h"
+#include "ui/button_ids.h"
 #include "ui/catalogs.h"
 #include "ui/highlights.h"
 #include "ui/input.h"
@@ -41,8 +42,10 @@ void MakeGame() {
     });
     Round = 6;
     Phase = PhaseConflict;
-    Config[0] = kCfgSoundEffects | kCfgAnimations | kCfgRestartConfirm | kCfgShowAiMoves;
-    Config[4] = kCfgPauseCalamity;
+    const ConfigBytes on =
+        ConfigWith({kCfgSoundEffects, kCfgAnimations, kCfgRestartConfirm, kCfgShowAiMoves, kCfgPauseCalamity});
+    Config[0] = on[0];
+    Config[4] = on[4];
     SetEffectsVolume(7);
     SetMusicVolume(5);
 }
@@ -68,7 +71,7 @@ int main() {
     ShowPhaseName();
     ShowBottomPanel();
     WaitForChoice(GameScreenButtons, 0);
-    DispatchButton(8);
+    DispatchButton(ButtonFullMap);
     FreeOpeningSprites();
     FreeSprites();
     FreeMapData();

@@ -1,0 +1,123 @@
+// The button ids. An id means the same button on every screen that has it: the dispatcher acts on
+// the ids of the global actions itself (IsGlobalActionId), the others give their screen a result
+// code (ButtonResultCode); the setup screens before a game read their ids as they are.
+#pragma once
+
+enum ButtonId : int {
+    ButtonIdFirst = 3,
+    ButtonIdLast = 263,
+
+    // The game screen.
+    ButtonAst = 3,
+    ButtonCensus = 4,
+    ButtonSystem = 5,
+    ButtonTools = 6,
+    ButtonGoods = 7,
+    ButtonFullMap = 8,
+    ButtonNationTabFirst = 9,  // the nation tabs, in turn order
+    ButtonNationTabLast = 16,
+    ButtonAcceptTabFirst = 18,  // the nation tabs of ACCEPT TRADES
+    ButtonAcceptTabLast = 25,
+    // The edges of the map window, each scrolling the map one step its way.
+    ButtonEdgeFirst = 27,
+    ButtonEdgeUpLeft = 27,
+    ButtonEdgeUp = 28,
+    ButtonEdgeUpRight = 29,
+    ButtonEdgeLeft = 30,
+    ButtonEdgeRight = 31,
+    ButtonEdgeDownLeft = 32,
+    ButtonEdgeDown = 33,
+    ButtonEdgeDownRight = 34,
+    ButtonEdgeLast = 34,
+    ButtonMiniMap = 35,
+    ButtonToggleUnits = 36,
+    ButtonZoom = 37,
+    ButtonRound = 257,  // the round number; the map after the round's movement
+    ButtonTradeReview = 259,
+
+    // The movement screen.
+    ButtonMoveTokens = 38,
+    ButtonMoveShips = 39,
+    ButtonUndoMove = 40,
+    ButtonShipPanelFirst = 43,
+    ButtonShipPanelToShipMovement = 46,  // leads on into ship movement, as MOVE SHIPS does
+    ButtonShipPanelLast = 50,
+    ButtonCountFirst = 196,  // tokens moved per click, 1 to 5
+    ButtonCountLast = 200,
+
+    // The acquisition of advances: one button per advance.
+    ButtonAdvanceFirst = 142,
+    ButtonAdvanceLast = 165,
+
+    // Answers of boxes and dialogs.
+    ButtonDone = 42,  // CONTINUE, START GAME, the system menu's CANCEL
+    ButtonCancel = 78,
+    ButtonYes = 202,
+    ButtonNo = 203,
+
+    // The system menu.
+    ButtonSaveGame = 79,
+    ButtonRestoreGame = 80,  // on the title menu too
+    ButtonStartNewGame = 81,
+    ButtonToggles = 82,
+    ButtonHelp = 83,
+    ButtonScoring = 86,
+    ButtonQuitToDos = 87,  // on the title menu too
+    ButtonAudioVisuals = 226,
+    ButtonShowPbem = 263,
+
+    // The save and restore dialogs: slots 0..11.
+    ButtonSaveSlotFirst = 66,
+    ButtonSaveSlotLast = 77,
+
+    // The rows of the toggles dialog.
+    ButtonToggleRestartConfirm = 65,
+    ButtonToggleFinishConfirm = 109,
+    ButtonToggleShowAiMoves = 110,
+    ButtonToggleFastAiMoves = 227,
+    ButtonTogglePauseShipMaint = 228,
+    ButtonTogglePauseShipBuild = 229,
+    ButtonTogglePauseCityBuild = 230,
+    ButtonTogglePauseCalamity = 231,
+    ButtonTogglePauseCitySupport = 232,
+    ButtonToggleAltAdvanceColours = 233,
+
+    // The audio/visual dialog.
+    ButtonEffectsSwitch = 105,
+    ButtonMusicSwitch = 106,
+    ButtonAnimationsSwitch = 107,
+    ButtonEffectsUp = 222,
+    ButtonEffectsDown = 223,
+    ButtonMusicUp = 224,
+    ButtonMusicDown = 225,
+
+    // The title menu.
+    ButtonNewGame = 172,
+    ButtonResumePbem = 173,
+    ButtonStartPbem = 174,
+    ButtonHostPbem = 175,
+
+    // The choice of the nations: its arrows and SELECT.
+    ButtonPrev = 57,
+    ButtonNext = 58,
+    ButtonSelectNation = 88,
+
+    // The new game options and the variants.
+    ButtonPbemSwitch = 89,
+    ButtonVariants = 91,
+    ButtonHumansDown = 95,
+    ButtonHumansUp = 96,
+    ButtonComputersDown = 97,
+    ButtonComputersUp = 98,
+    ButtonSessionsDown = 99,
+    ButtonSessionsUp = 100,
+    ButtonMinGoodsDown = 101,
+    ButtonMinGoodsUp = 102,
+    ButtonWeakerAi = 103,
+    ButtonStrongerAi = 104,
+    ButtonVariantExtraCalamities = 90,
+    ButtonVariantBuyAnyStack = 92,
+    ButtonVariantTwoPerCity = 93,
+    ButtonVariantTwoForTradeRound = 260,
+    ButtonVariantGoodsKnown = 261,
+};
