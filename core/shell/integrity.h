@@ -41,7 +41,8 @@ bool CheckCities(IntegrityReport* r);
 bool CheckShips(IntegrityReport* r);
 
 // The same four checks on a game state held apart from the live game (a file read into scratch
-// state), with the territories in play of its own board variant: true when it passes them all.
+// state, which is refused unless it passes), with the territories in play of its own board
+// variant: true when it passes them all.
 bool GameStatePassesIntegrity(const GameState& g);
 
 // Runs the checks; on a failure keeps the last autosave as "unit_err.dat", removes the old

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/shell/dispatch.h"
+#include "core/shell/integrity.h"
 #include "core/shell/save_files.h"
 #include "core/state/game_state.h"
 #include "core/state/save_header.h"
@@ -96,7 +97,7 @@ bool LoadCandidate(const std::vector<uint8_t>& bytes, GameFileState* s, char* de
         copy[DescriptionOffset(version) + kDescriptionLength] = 0;
     CaptureLiveState(s);
     LoadResult result;
-    if (!ParseCheckedGameFile(copy.data(), copy.size(), s, &result)) {
+    if (!ParseGameFile(copy.data(), copy.size(), s, &result, GameStatePassesIntegrity)) {
         ShowNoticeAndWaitForKey(kCorrupt);
         return false;
     }

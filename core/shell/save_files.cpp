@@ -6,7 +6,6 @@
 #include <memory>
 #include <vector>
 
-#include "core/shell/integrity.h"
 #include "core/state/crc.h"
 #include "core/state/exit.h"
 #include "core/state/save_header.h"
@@ -56,22 +55,6 @@ std::string StoredNameToRestore(const std::vector<uint8_t>& bytes) {
 }
 
 }  // namespace
-
-bool ParseCheckedGameFile(const uint8_t* data, size_t size, GameFileState* s, LoadResult* result) {
-    if (!ParseGameFile(data, size, s, result)) return false;
-    if (GameStatePassesIntegrity(s->state)) return true;
-    result->ok = false;
-    result->error = "the game state fails the consistency checks";
-    return false;
-}
-
-LoadResult ReadCheckedSaveGame(const uint8_t* data, size_t size) {
-    LoadResult result;
-    auto s = std::make_unique<GameFileState>();
-    CaptureLiveState(s.get());
-    if (ParseCheckedGameFile(data, size, s.get(), &result)) CommitLiveState(*s);
-    return result;
-}
 
 int CheckSaveVersion(int version, bool pbem) {
     if (version >= -32768 && version <= 32767 && SaveVersionAccepted(static_cast<int16_t>(version), pbem)) return 1;

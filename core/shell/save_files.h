@@ -12,16 +12,6 @@ int CheckSaveVersion(int version, bool pbem);
 // The same with the pbem flag of the live Options (callers that have just loaded the file).
 int CheckSaveVersion(int version);
 
-struct GameFileState;
-struct LoadResult;
-
-// A game file from anybody into scratch state: the reader's checks (ParseGameFile, *s holding
-// the live state on entry), then the consistency checks a running game passes after every phase.
-// False with result->error when the file is refused; the live game is untouched either way.
-bool ParseCheckedGameFile(const uint8_t* data, size_t size, GameFileState* s, LoadResult* result);
-// ReadSaveGame with those checks: the file becomes the live state only when it passes them all.
-LoadResult ReadCheckedSaveGame(const uint8_t* data, size_t size);
-
 // Shows a notice box on the visible page and waits for a key.
 void ShowNoticeAndWaitForKey(const char* text);
 

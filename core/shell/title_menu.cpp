@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/shell/integrity.h"
 #include "core/shell/save_dialogs.h"
 #include "core/shell/save_files.h"
 #include "core/shell/setup_input.h"
@@ -65,7 +66,7 @@ void LoadScannedFile(const std::string& name) {
     std::vector<uint8_t> bytes;
     if (!plat::ReadWholeFile(name, bytes)) return;
     char text[120];
-    const LoadResult r = ReadCheckedSaveGame(bytes.data(), bytes.size());
+    const LoadResult r = ReadSaveGame(bytes.data(), bytes.size(), GameStatePassesIntegrity);
     if (!r.ok || (r.version >= 30 && !SaveFileCrcOk(bytes.data(), bytes.size()))) {
         std::snprintf(text, sizeof text, "%s has been corrupted.\n", name.c_str());
         FatalError(text);
@@ -112,7 +113,7 @@ void LoadPbemChoice(int choice) {
         ExitMessage[0] = '\0';
         ExitProgram();
     }
-    const LoadResult r = ReadCheckedSaveGame(bytes.data(), bytes.size());
+    const LoadResult r = ReadSaveGame(bytes.data(), bytes.size(), GameStatePassesIntegrity);
     if (!r.ok) {
         ExitMessage[0] = '\0';
         ExitProgram();

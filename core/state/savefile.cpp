@@ -238,7 +238,7 @@ bool WriteGameFile(const std::string& dos_name, const char* description) {
     return plat::WriteWholeFile(dos_name, bytes.data(), bytes.size());
 }
 
-bool ParseGameFile(const uint8_t* data, size_t size, GameFileState* s, LoadResult* result) {
+bool ParseGameFile(const uint8_t* data, size_t size, GameFileState* s, LoadResult* result, GameStateCheck also) {
     result->ok = false;
     result->error.clear();
     if (size < 2) {
@@ -266,16 +266,20 @@ bool ParseGameFile(const uint8_t* data, size_t size, GameFileState* s, LoadResul
     if ((options.trade_rules >> 4) < 3) options.trade_rules = static_cast<uint8_t>(0x30 | (options.trade_rules & 0x0F));
     if (!CheckGameFileState(*s, &result->error)) return false;
     NormaliseMoveLists(&s->state);
+    if (also != nullptr && !also(s->state)) {
+        result->error = "the game state fails the consistency checks";
+        return false;
+    }
     std::memcpy(result->description, s->description, sizeof result->description);
     result->ok = true;
     return true;
 }
 
-LoadResult ReadSaveGame(const uint8_t* data, size_t size) {
+LoadResult ReadSaveGame(const uint8_t* data, size_t size, GameStateCheck also) {
     LoadResult result;
     auto s = std::make_unique<GameFileState>();
     CaptureLiveState(s.get());
-    if (ParseGameFile(data, size, s.get(), &result)) CommitLiveState(*s);
+    if (ParseGameFile(data, size, s.get(), &result, also)) CommitLiveState(*s);
     return result;
 }
 

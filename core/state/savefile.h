@@ -38,11 +38,16 @@ struct LoadResult {
     std::string error;  // why the file was refused
 };
 
+// A check of a whole parsed state beyond the reader's own (the shell's consistency checks).
+using GameStateCheck = bool (*)(const GameState& state);
+
 // Parses a whole game file (CRC included) into *s, which must hold the live state on entry (blocks
-// an old version lacks keep its values). Checks everything; false with result.error on refusal.
-bool ParseGameFile(const uint8_t* data, size_t size, GameFileState* s, LoadResult* result);
+// an old version lacks keep its values). Checks everything, and the state with `also` when one is
+// given; false with result.error on refusal.
+bool ParseGameFile(const uint8_t* data, size_t size, GameFileState* s, LoadResult* result,
+                   GameStateCheck also = nullptr);
 // ReadSaveGame: parse, check and, when the file passes, make it the live state.
-LoadResult ReadSaveGame(const uint8_t* data, size_t size);
+LoadResult ReadSaveGame(const uint8_t* data, size_t size, GameStateCheck also = nullptr);
 LoadResult ReadGameFile(const std::string& dos_name);
 
 // The restore checks of a file's version: at least 53, or at least 44 in a play-by-email game.
