@@ -17,8 +17,11 @@ int16_t InHandCnt[9];
 
 namespace {
 
-IntegrityReportScreens g_screens = nullptr;
-IntegrityReport g_last;
+struct Reporting {
+    IntegrityReportScreens screens = nullptr;
+    IntegrityReport last;
+};
+Reporting g;
 
 bool InPlay(int n) { return Nations[n].player_kind != kNotInPlay; }
 int Signed(uint8_t v) { return static_cast<int8_t>(v); }
@@ -228,8 +231,14 @@ IntegrityReport RunIntegrityChecks() {
     return r;
 }
 
-void SetIntegrityReportScreens(IntegrityReportScreens screens) { g_screens = screens; }
-const IntegrityReport& LastIntegrityReport() { return g_last; }
+void SetIntegrityReportScreens(IntegrityReportScreens screens) { g.screens = screens; }
+
+void ResetIntegrityChecks() {
+    g = Reporting{};
+    ExpectedTokens = 0;
+    for (int16_t& n : InHandCnt) n = 0;
+}
+const IntegrityReport& LastIntegrityReport() { return g.last; }
 
 namespace {
 
@@ -271,23 +280,23 @@ IntegrityFindings ToFindings(const IntegrityReport& r) {
 }  // namespace
 
 void CheckGameIntegrity() {
-    g_last = RunIntegrityChecks();
-    if (!g_last.AnyFailed()) return;
-    if (g_screens != nullptr) {
+    g.last = RunIntegrityChecks();
+    if (!g.last.AnyFailed()) return;
+    if (g.screens != nullptr) {
         plat::CopyFile("savgamea.dat", "unit_err.dat");
         for (const char* name : {"card_err.gif", "card1err.gif", "tokn_err.gif", "ship_err.gif", "city_err.gif"})
             plat::RemoveFile(name);
-        g_screens(g_last);
+        g.screens(g.last);
         return;
     }
     // Keeps the autosave as "unit_err.dat" and shows the reports, after which the program ends.
-    ReportIntegrityFailures(ToFindings(g_last));
+    ReportIntegrityFailures(ToFindings(g.last));
     // With the reports off the copy is kept and the program ends with a line naming the checks.
     std::string failed;
-    if (g_last.cards_failed) failed += " cards";
-    if (g_last.tokens_failed) failed += " tokens";
-    if (g_last.cities_failed) failed += " cities";
-    if (g_last.ships_failed) failed += " ships";
+    if (g.last.cards_failed) failed += " cards";
+    if (g.last.tokens_failed) failed += " tokens";
+    if (g.last.cities_failed) failed += " cities";
+    if (g.last.ships_failed) failed += " ships";
     std::snprintf(ExitMessage, kExitMessageSize, "Game state error detected:%s (see unit_err.dat)", failed.c_str());
     ExitProgram();
 }

@@ -98,6 +98,11 @@ void ShowDialog(ButtonSet& set, int y2) {
 ButtonSet TogglesButtons = MakeToggles();
 ButtonSet AudioVisualsButtons = MakeAudioVisuals();
 
+void ResetSettingsButtons() {
+    TogglesButtons = MakeToggles();
+    AudioVisualsButtons = MakeAudioVisuals();
+}
+
 void ShowToggles() {
     OnTarget(Page1Handle, [] {
         DrawBevelBox(210, 80, 220, 240, 3);

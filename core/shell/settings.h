@@ -6,6 +6,8 @@
 
 extern ButtonSet TogglesButtons;
 extern ButtonSet AudioVisualsButtons;
+// Both dialogs' sets as the program starts with them.
+void ResetSettingsButtons();
 // The sound played when the effects volume changes.
 extern const char* VolumeTestSound;
 

@@ -41,6 +41,8 @@ void PrepareMenu() {
 
 ButtonSet SystemMenuButtons = MakeSystemMenu();
 
+void ResetSystemMenu() { SystemMenuButtons = MakeSystemMenu(); }
+
 void SetSavingAllowed(bool allowed) {
     SetButtonEnabled(SystemMenuButtons, 79, allowed ? 1 : 0);
     SetButtonEnabled(SystemMenuButtons, 80, allowed ? 1 : 0);
