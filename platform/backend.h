@@ -23,6 +23,9 @@ struct BackendOps {
 
 // The headless backend is always there; the SDL one only when registered.
 const BackendOps& HeadlessOps();
+// The headless backend as a process starts with it: no script read, the clock at 0, the mouse in
+// the middle, the watchdog's limit not read yet.
+void ResetHeadless();
 void SetSdlOps(const BackendOps* ops);
 const BackendOps& Ops();  // the backend in use (after Startup)
 

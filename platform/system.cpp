@@ -10,38 +10,47 @@
 #include <ctime>
 #include <vector>
 
+#include "platform/audio.h"
 #include "platform/backend.h"
+#include "platform/catalog.h"
 #include "platform/clock.h"
+#include "platform/font.h"
 #include "platform/input.h"
 #include "platform/video.h"
 
 namespace plat {
 namespace {
 
-const detail::BackendOps* g_sdl_ops = nullptr;
-const detail::BackendOps* g_ops = nullptr;
-bool g_started = false;
-void (*g_close_handler)() = nullptr;
-bool g_mouse_ready = false;
-bool g_cursor_visible = false;
-int g_mouse_x = 0, g_mouse_y = 0;
-uint64_t g_start_us = 0;
-uint64_t g_last_present_us = 0;
+const detail::BackendOps* g_sdl_ops = nullptr;  // registered by the program, kept across resets
+
+// The platform's own state (the backend in use, the mouse and cursor, the clock origin and the
+// close handler), as a process starts with it.
+struct State {
+    const detail::BackendOps* ops = nullptr;
+    bool started = false;
+    void (*close_handler)() = nullptr;
+    bool mouse_ready = false;
+    bool cursor_visible = false;
+    int mouse_x = 0, mouse_y = 0;
+    uint64_t start_us = 0;
+    uint64_t last_present_us = 0;
+};
+State g;
 constexpr uint64_t kFrameInterval = 16000;  // about 60 frames a second
 
-const detail::BackendOps& Active() { return g_ops ? *g_ops : detail::HeadlessOps(); }
+const detail::BackendOps& Active() { return g.ops ? *g.ops : detail::HeadlessOps(); }
 
-uint64_t NowUs() { return Active().now_us() - g_start_us; }
+uint64_t NowUs() { return Active().now_us() - g.start_us; }
 
 // Shows a frame when the page changed or the cursor may have moved, at most once per interval.
 void MaybePresent(bool force) {
     const detail::BackendOps& ops = Active();
     if (!ops.present || !VideoModeSet()) return;
     const uint64_t now = NowUs();
-    if (!force && now - g_last_present_us < kFrameInterval) return;
-    g_last_present_us = now;
-    ops.present(detail::ScreenPixels(), detail::DacTable(), g_cursor_visible && g_mouse_ready, g_mouse_x,
-                g_mouse_y);
+    if (!force && now - g.last_present_us < kFrameInterval) return;
+    g.last_present_us = now;
+    ops.present(detail::ScreenPixels(), detail::DacTable(), g.cursor_visible && g.mouse_ready, g.mouse_x,
+                g.mouse_y);
     detail::ClearScreenDirty();
 }
 
@@ -55,8 +64,8 @@ const BackendOps& Ops() { return Active(); }
 void NotifyInputWait() { MaybePresent(false); }
 
 void RequestClose() {
-    if (g_close_handler) {
-        g_close_handler();
+    if (g.close_handler) {
+        g.close_handler();
         return;
     }
     std::exit(0);
@@ -70,34 +79,52 @@ std::string Env(const char* name) {
 }
 
 bool Startup() {
-    if (g_started) return true;
+    if (g.started) return true;
     const std::string video = Env("QUORVANE_VIDEO");
     if (video == "headless" || !g_sdl_ops)
-        g_ops = &detail::HeadlessOps();
+        g.ops = &detail::HeadlessOps();
     else
-        g_ops = g_sdl_ops;
-    if (!g_ops->open()) {
-        g_ops = nullptr;
+        g.ops = g_sdl_ops;
+    if (!g.ops->open()) {
+        g.ops = nullptr;
         return false;
     }
-    g_start_us = g_ops->now_us();
-    g_last_present_us = 0;
-    g_started = true;
+    g.start_us = g.ops->now_us();
+    g.last_present_us = 0;
+    g.started = true;
     return true;
 }
 
 void Shutdown() {
-    if (!g_started) return;
+    if (!g.started) return;
     RestoreVideoMode();
     Active().close();
-    g_started = false;
-    g_mouse_ready = false;
-    g_ops = nullptr;
+    g.started = false;
+    g.mouse_ready = false;
+    g.ops = nullptr;
+}
+
+void ResetPlatform() {
+    AudioShutdown();
+    Shutdown();
+    g = State{};
+    ResetBuffers();
+    SetTarget(kScreen);
+    ResetClip();
+    SetColor(0);
+    MoveTo(0, 0);
+    const uint8_t black[768] = {};
+    SetDac(black);
+    Erase();
+    ReleaseAllFonts();
+    SetCharSpacing(0);
+    CatalogCloseAll();
+    detail::ResetHeadless();
 }
 
 bool Headless() { return Active().virtual_clock; }
 const char* BackendName() { return Active().name; }
-void SetCloseHandler(void (*handler)()) { g_close_handler = handler; }
+void SetCloseHandler(void (*handler)()) { g.close_handler = handler; }
 
 int64_t FreeMemoryBytes() {
     const std::string forced = Env("QUORVANE_FREE_MEMORY");
@@ -182,38 +209,38 @@ TimeOfDay Now() {
 
 int MouseInit() {
     if (!Env("QUORVANE_NO_MOUSE").empty()) return -1;
-    g_mouse_ready = true;
+    g.mouse_ready = true;
     return 0;
 }
 
-void MouseRemove() { g_mouse_ready = false; }
-bool MousePresent() { return g_mouse_ready; }
+void MouseRemove() { g.mouse_ready = false; }
+bool MousePresent() { return g.mouse_ready; }
 
 void MouseState(int* x, int* y, int* buttons) {
-    int mx = g_mouse_x, my = g_mouse_y, mb = 0;
+    int mx = g.mouse_x, my = g.mouse_y, mb = 0;
     Active().poll_mouse(&mx, &my, &mb);
-    const bool moved = mx != g_mouse_x || my != g_mouse_y;
-    g_mouse_x = mx;
-    g_mouse_y = my;
-    if (moved && g_cursor_visible) MaybePresent(true);  // the cursor follows at once
+    const bool moved = mx != g.mouse_x || my != g.mouse_y;
+    g.mouse_x = mx;
+    g.mouse_y = my;
+    if (moved && g.cursor_visible) MaybePresent(true);  // the cursor follows at once
     if (x) *x = mx;
     if (y) *y = my;
-    if (buttons) *buttons = g_mouse_ready ? mb : 0;
+    if (buttons) *buttons = g.mouse_ready ? mb : 0;
     detail::NotifyInputWait();
 }
 
 void MouseCursor(bool visible) {
-    if (g_cursor_visible != visible) {
-        g_cursor_visible = visible;
+    if (g.cursor_visible != visible) {
+        g.cursor_visible = visible;
         MaybePresent(true);
     }
 }
 
-bool MouseCursorVisible() { return g_cursor_visible; }
+bool MouseCursorVisible() { return g.cursor_visible; }
 
 void MouseMoveTo(int x, int y) {
-    g_mouse_x = x;
-    g_mouse_y = y;
+    g.mouse_x = x;
+    g.mouse_y = y;
     if (Active().warp_mouse) Active().warp_mouse(x, y);
 }
 

@@ -11,6 +11,11 @@ namespace plat {
 // it (RegisterSdlBackend), else headless. Returns false when no backend can start.
 bool Startup();
 void Shutdown();
+// Puts the platform back as a process starts with it: the sound and the backend shut down, every
+// virtual buffer, font and catalogue released, the visible page and the DAC black, the drawing
+// state and the clip at their defaults, and the headless backend's script, clock and mouse
+// forgotten (the script is read again at the next poll). The window backend stays registered.
+void ResetPlatform();
 bool Headless();
 const char* BackendName();
 

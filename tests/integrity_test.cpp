@@ -123,8 +123,10 @@ TEST_F(Integrity, AFailureKeepsTheAutosaveRemovesOldPicturesAndHandsOverToTheRep
     AutoSaveAfterPhase(PhaseShipMaintenance);
     Write("tokn_err.gif", "old");
     Write("card_err.gif", "old");
-    static int reports = 0;
-    static bool tokens_reported = false;
+    static int reports;
+    static bool tokens_reported;
+    reports = 0;
+    tokens_reported = false;
     SetIntegrityReportScreens([](const IntegrityReport& r) {
         ++reports;
         tokens_reported = r.tokens_failed;

@@ -87,12 +87,6 @@ inline void Put32(std::vector<uint8_t>& b, uint32_t v) {
     for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
 }
 
-// Fatal errors of the code under test throw ProgramExit, which the tests catch.
-struct ExitThrowsInTests {
-    ExitThrowsInTests() { SetExitThrows(true); }
-};
-inline const ExitThrowsInTests kExitThrowsInTests;
-
 // A new game of the given size: the state at program start, the board numbered, nation records
 // built, nations 1..count computers.
 inline void SetUpSmallGame(int player_count) {

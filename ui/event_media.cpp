@@ -33,13 +33,16 @@ constexpr EventMediaRow kEventMedia[] = {
 // The map window: x 8..631, y 6..324.
 constexpr int kMapWindowX = 8, kMapWindowY = 6, kMapWindowW = 624, kMapWindowH = 319;
 
-uint32_t g_rare_state = 0;
-bool g_rare_seeded = false;
+struct RareGenerator {
+    uint32_t state = 0;
+    bool seeded = false;
+};
+RareGenerator g_rare;
 
 int RareDraw() {  // 0..32767
-    if (!g_rare_seeded) SeedRareSoundGenerator(plat::Millis() * 2654435761u + 12345u);
-    g_rare_state = g_rare_state * 1103515245u + 12345u;
-    return static_cast<int>((g_rare_state >> 16) & 0x7FFF);
+    if (!g_rare.seeded) SeedRareSoundGenerator(plat::Millis() * 2654435761u + 12345u);
+    g_rare.state = g_rare.state * 1103515245u + 12345u;
+    return static_cast<int>((g_rare.state >> 16) & 0x7FFF);
 }
 
 bool EffectsOn() { return DigitalSoundPresent && ConfigFlag(kCfgSoundEffects); }
@@ -83,8 +86,8 @@ int MapWindowCornerX(int width) { return kMapWindowX + (kMapWindowW - width) / 2
 int MapWindowCornerY(int height) { return kMapWindowY + (kMapWindowH - height) / 2; }
 
 void SeedRareSoundGenerator(uint32_t seed) {
-    g_rare_state = seed;
-    g_rare_seeded = true;
+    g_rare.state = seed;
+    g_rare.seeded = true;
 }
 
 const char* ChooseEventSound(const EventMediaRow& row, bool* rare) {
@@ -104,6 +107,12 @@ const char* ChooseEventSound(const EventMediaRow& row, bool* rare) {
 }
 
 void ResetEventMedia() { LastEventSound = LastEventAnimation = -1; }
+
+void ResetEventMediaState() {
+    ResetEventMedia();
+    RareSoundPlaying = 0;
+    g_rare = RareGenerator{};
+}
 
 void PlayEventSound(int type) {
     const EventMediaRow* row = EventMedia(type);

@@ -31,6 +31,8 @@ void SeedRareSoundGenerator(uint32_t seed);
 const char* ChooseEventSound(const EventMediaRow& row, bool* rare);
 
 void ResetEventMedia();
+// That, no rare sound playing and the rare sound's generator not seeded: as the program starts.
+void ResetEventMediaState();
 void PlayEventSound(int type);
 // The animation over the map window, centred, with the event's sound; the area under it is put
 // back afterwards.

@@ -61,6 +61,11 @@ int RunBox(const char* text, int extra_height, ButtonSet& buttons, Wait wait) {
     return wait(f, under);
 }
 
+ButtonSet MakeContinueButton() {
+    return OneButton(MakeButton(265, 450, 110, 19, "CONTINUE", ButtonDone, StyleFramed, FontNormal));
+}
+ButtonSet MakeContinueBoxButton() { return OneButton(MakeButton(0, 0, 110, 19, "CONTINUE", ButtonDone, StyleFramed, FontNormal)); }
+
 void CloseBox(const BoxFrame& f, ButtonSet* under) {
     CurrentButtonSet = under;
     if (under) RestoreButtonsEnabledOnScreen(*under);
@@ -70,9 +75,15 @@ void CloseBox(const BoxFrame& f, ButtonSet* under) {
 
 }  // namespace
 
-ButtonSet ContinueButton = OneButton(MakeButton(265, 450, 110, 19, "CONTINUE", ButtonDone, StyleFramed, FontNormal));
-ButtonSet ContinueBoxButton = OneButton(MakeButton(0, 0, 110, 19, "CONTINUE", ButtonDone, StyleFramed, FontNormal));
+ButtonSet ContinueButton = MakeContinueButton();
+ButtonSet ContinueBoxButton = MakeContinueBoxButton();
 ButtonSet YesNoButtons = MakeYesNo();
+
+void ResetMessageButtons() {
+    ContinueButton = MakeContinueButton();
+    ContinueBoxButton = MakeContinueBoxButton();
+    YesNoButtons = MakeYesNo();
+}
 
 void PlayMessageMedia(int media) {
     if (media == MediaBarbarians) {

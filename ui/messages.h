@@ -8,6 +8,8 @@ constexpr int FocusNation = -200, FocusNone = -250, FocusNoneNoPanel = -300;
 constexpr int MediaNone = 0, MediaZeus = -298, MediaBarbarians = -299;
 
 extern ButtonSet ContinueButton, ContinueBoxButton, YesNoButtons;
+// The three sets as the program starts with them (the boxes move and press their buttons).
+void ResetMessageButtons();
 
 void ShowEventMessage(int wait, int nation, int focus, const char* text, int media);
 int AskYesNo(const char* text);

@@ -1,11 +1,19 @@
 #include "ui/screen_state.h"
 
+#include "core/state/utils.h"
 #include "platform/font.h"
 #include "platform/video.h"
 #include "ui/buttons.h"
+#include "ui/event_media.h"
+#include "ui/highlights.h"
+#include "ui/input.h"
 #include "ui/mapview.h"
+#include "ui/messages.h"
 #include "ui/mouse.h"
+#include "ui/pages.h"
 #include "ui/screen_save.h"
+#include "ui/sound.h"
+#include "ui/sprites.h"
 #include "ui/text.h"
 
 void ResetScreenLayerState() {
@@ -20,4 +28,58 @@ void ResetScreenLayerState() {
     SelectFont(FontNormal);
     ResetMouseVisibility();
     MarkMouseVisible();
+}
+
+void ResetScreenLayer() {
+    StopSound();
+    ZeroFill(MusicNames);
+    ZeroFill(TestSoundName);
+    ResetEventMediaState();
+
+    FreeSprites();
+    FreeOpeningSprites();
+    FreeFont(-1);
+    CurrentFont = 0;
+    TextHeight = 0;
+    FontDescent = 0;
+    TextBaseline = 0;
+    FreePages();
+    ScreenBackground = 0;
+    ZeroFill(SavedPalette);
+    ZeroFill(WorkPalette);
+    PaletteFaded = 0;
+
+    MessageRect = kDefaultMessageRect;
+    CurrentButtonSet = nullptr;
+    ClearSavedButtonStates();
+    DropSavedScreenAreas();
+    ResetMessageButtons();
+    SetButtonClickHandler(nullptr);
+    ZeroFill(ChoiceList);
+    ChoiceCount = 0;
+    ZeroFill(TurnPosition);
+    for (ButtonSet* set : {&GameScreenButtons, &AdvanceScreenButtons, &AcquireGoodsButtons, &ExcessGoodsButtons,
+                           &DeclareOffersButtons, &CounterOffersButtons, &RespondOfferButtons, &AcceptTradesButtons,
+                           &AdvanceScreenTemplate, &AcquireGoodsTemplate, &ExcessGoodsTemplate,
+                           &DeclareOffersTemplate, &CounterOffersTemplate, &RespondOfferTemplate,
+                           &AcceptTradesTemplate})
+        *set = ButtonSet{};
+    for (int16_t* first : {&GameScreenFirstTab, &AdvanceScreenFirstTab, &AcquireGoodsFirstTab, &ExcessGoodsFirstTab,
+                           &DeclareOffersFirstTab, &CounterOffersFirstTab, &RespondOfferFirstTab,
+                           &AcceptTradesFirstTab})
+        *first = 0;
+
+    MouseX = MouseY = MouseButtons = 0;
+    ResetMouseVisibility();
+
+    MapScrollX = MapScrollY = 0;
+    MapScrollMinX = 0;
+    MapScrollMaxX = 14;
+    UnitDisplay = 3;
+    OverviewMode = 0;
+    MoveMode = 0;
+    ShipPanelCoast = 0;
+    ClearTerrHighlights();
+    ClearTokenHighlights();
+    ClearShipHighlights();
 }

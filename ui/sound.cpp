@@ -25,10 +25,13 @@ namespace {
 constexpr char kDefaultMusicSet = 'g';
 constexpr const char* kMusicStems[4] = {"velta2.xmi", "map__1c.xmi", "trade2c.xmi", "calam5j.xmi"};
 
-std::string g_effect_names[3];  // the file in each effect slot, "" empty
-std::string g_music_name;       // the music file loaded
-int g_music_number = -1;        // the sequence played from it
-std::vector<uint8_t> g_music_image;
+struct Loaded {
+    std::string effect_names[3];  // the file in each effect slot, "" empty
+    std::string music_name;       // the music file loaded
+    int music_number = -1;        // the sequence played from it
+    std::vector<uint8_t> music_image;
+};
+Loaded g;
 
 bool ValidSlot(int slot) { return slot >= 0 && slot < 3; }
 
@@ -58,10 +61,7 @@ void StartSound() {
 }
 
 void StopSound() {
-    for (auto& n : g_effect_names) n.clear();
-    g_music_name.clear();
-    g_music_number = -1;
-    g_music_image.clear();
+    g = Loaded{};
     if (AilStarted) plat::AudioShutdown();
     AilStarted = DigitalSoundPresent = MidiPresent = 0;
     for (int& sample : EffectSamples) sample = -1;
@@ -83,13 +83,13 @@ bool ReadSoundFile(const char* name, std::vector<uint8_t>& out) {
 }
 
 const char* PlayingMusicName() {
-    if (!MidiPresent || g_music_name.empty()) return "";
-    return plat::SequenceStatus(MusicSequence) == plat::SoundStatus::Done ? "" : g_music_name.c_str();
+    if (!MidiPresent || g.music_name.empty()) return "";
+    return plat::SequenceStatus(MusicSequence) == plat::SoundStatus::Done ? "" : g.music_name.c_str();
 }
 
 void PlayMusic(const char* name, int sequence) {
     if (!MidiPresent) return;
-    if (g_music_name == name && g_music_number == sequence) {
+    if (g.music_name == name && g.music_number == sequence) {
         if (plat::SequenceStatus(MusicSequence) != plat::SoundStatus::Playing) {
             plat::StartSequence(MusicSequence);
             plat::SetSequenceLoopCount(MusicSequence, 0);
@@ -97,18 +97,18 @@ void PlayMusic(const char* name, int sequence) {
         return;
     }
     plat::EndSequence(MusicSequence);
-    if (g_music_name != name) {
-        g_music_image.clear();
-        g_music_name.clear();
-        g_music_number = -1;
-        if (!ReadSoundFile(name, g_music_image)) FatalError(name);
-        g_music_name = name;
+    if (g.music_name != name) {
+        g.music_image.clear();
+        g.music_name.clear();
+        g.music_number = -1;
+        if (!ReadSoundFile(name, g.music_image)) FatalError(name);
+        g.music_name = name;
     }
-    if (!plat::InitSequence(MusicSequence, g_music_image.data(), g_music_image.size(), sequence, name)) {
+    if (!plat::InitSequence(MusicSequence, g.music_image.data(), g.music_image.size(), sequence, name)) {
         std::snprintf(ExitMessage, kExitMessageSize, "%s-%s\n", plat::AudioLastError().c_str(), name);
         ExitProgram();
     }
-    g_music_number = sequence;
+    g.music_number = sequence;
     plat::SetSequenceVolume(MusicSequence, SoundLevel(MusicVolume()));
     plat::StartSequence(MusicSequence);
     plat::SetSequenceLoopCount(MusicSequence, 0);
@@ -142,9 +142,9 @@ void SetEffectLoopCount(int slot, int count) {
     if (DigitalSoundPresent && ValidSlot(slot)) plat::SetSampleLoopCount(EffectSamples[slot], count);
 }
 
-bool EffectLoaded(int slot) { return ValidSlot(slot) && !g_effect_names[slot].empty(); }
+bool EffectLoaded(int slot) { return ValidSlot(slot) && !g.effect_names[slot].empty(); }
 
-const char* EffectName(int slot) { return ValidSlot(slot) ? g_effect_names[slot].c_str() : ""; }
+const char* EffectName(int slot) { return ValidSlot(slot) ? g.effect_names[slot].c_str() : ""; }
 
 void FreeEffectSlot(int slot) {
     if (!ValidSlot(slot)) return;
@@ -152,16 +152,16 @@ void FreeEffectSlot(int slot) {
         plat::EndSample(EffectSamples[slot]);
         plat::InitSample(EffectSamples[slot]);
     }
-    g_effect_names[slot].clear();
+    g.effect_names[slot].clear();
 }
 
 void LoadEffect(int slot, const char* name) {
     if (!DigitalSoundPresent || !ValidSlot(slot)) return;
     const int sample = EffectSamples[slot];
     if (plat::SampleStatus(sample) != plat::SoundStatus::Done) plat::EndSample(sample);
-    if (!g_effect_names[slot].empty()) FreeEffectSlot(slot);
+    if (!g.effect_names[slot].empty()) FreeEffectSlot(slot);
     if (name == nullptr || name[0] == '\0') return;
-    g_effect_names[slot] = name;
+    g.effect_names[slot] = name;
     std::vector<uint8_t> image;
     ReadSoundFile(name, image);
     if (!plat::SetSampleWav(sample, image.data(), image.size(), name)) {
@@ -177,7 +177,7 @@ void SetEffectVolume(int slot, int volume) {
 }
 
 void StartEffect(int slot, int volume, int loop_count) {
-    if (!DigitalSoundPresent || !ValidSlot(slot) || g_effect_names[slot].empty()) return;
+    if (!DigitalSoundPresent || !ValidSlot(slot) || g.effect_names[slot].empty()) return;
     const int sample = EffectSamples[slot];
     plat::SetSampleVolume(sample, volume);
     plat::SetSampleLoopCount(sample, loop_count);
@@ -185,7 +185,7 @@ void StartEffect(int slot, int volume, int loop_count) {
 }
 
 void StartEffect(int slot) {
-    if (!DigitalSoundPresent || !ValidSlot(slot) || g_effect_names[slot].empty()) return;
+    if (!DigitalSoundPresent || !ValidSlot(slot) || g.effect_names[slot].empty()) return;
     plat::StartSample(EffectSamples[slot]);
 }
 

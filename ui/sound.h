@@ -20,7 +20,7 @@ bool ReadSoundFile(const char* name, std::vector<uint8_t>& out);
 // Starts the sound services when SoundEnabled: sets the flags for the drivers found, allocates
 // the effect samples and the music sequence, and names the music of the set "MDI.INI" chooses.
 void StartSound();
-void StopSound();
+void StopSound();  // also forgets the files loaded into the slots and the music
 
 // The name of the music playing, "" when none.
 const char* PlayingMusicName();

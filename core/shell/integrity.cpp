@@ -28,8 +28,12 @@ IntegrityReport::IntegrityReport() {
 
 namespace {
 
-IntegrityReportScreens g_screens = nullptr;
-IntegrityReport g_last;
+// The report screens' stand-in and the last findings.
+struct Reporting {
+    IntegrityReportScreens screens = nullptr;
+    IntegrityReport last;
+};
+Reporting reporting;
 
 int Signed(uint8_t v) { return static_cast<int8_t>(v); }
 
@@ -267,8 +271,14 @@ bool GameStatePassesIntegrity(const GameState& g) {
     return !r.AnyFailed();
 }
 
-void SetIntegrityReportScreens(IntegrityReportScreens screens) { g_screens = screens; }
-const IntegrityReport& LastIntegrityReport() { return g_last; }
+void SetIntegrityReportScreens(IntegrityReportScreens screens) { reporting.screens = screens; }
+
+void ResetIntegrityChecks() {
+    reporting = Reporting{};
+    ExpectedTokens = 0;
+    for (int16_t& n : InHandCnt) n = 0;
+}
+const IntegrityReport& LastIntegrityReport() { return reporting.last; }
 
 namespace {
 
@@ -310,23 +320,23 @@ IntegrityFindings ToFindings(const IntegrityReport& r) {
 }  // namespace
 
 void CheckGameIntegrity() {
-    g_last = RunIntegrityChecks();
-    if (!g_last.AnyFailed()) return;
-    if (g_screens != nullptr) {
+    reporting.last = RunIntegrityChecks();
+    if (!reporting.last.AnyFailed()) return;
+    if (reporting.screens != nullptr) {
         plat::CopyFile(LastGoodGameFile(), "unit_err.dat");
         for (const char* name : {"card_err.gif", "card1err.gif", "tokn_err.gif", "ship_err.gif", "city_err.gif"})
             plat::RemoveFile(name);
-        g_screens(g_last);
+        reporting.screens(reporting.last);
         return;
     }
     // Keeps the autosave as "unit_err.dat" and shows the reports, after which the program ends.
-    ReportIntegrityFailures(ToFindings(g_last));
+    ReportIntegrityFailures(ToFindings(reporting.last));
     // With the reports off the copy is kept and the program ends with a line naming the checks.
     std::string failed;
-    if (g_last.cards_failed) failed += " cards";
-    if (g_last.tokens_failed) failed += " tokens";
-    if (g_last.cities_failed) failed += " cities";
-    if (g_last.ships_failed) failed += " ships";
+    if (reporting.last.cards_failed) failed += " cards";
+    if (reporting.last.tokens_failed) failed += " tokens";
+    if (reporting.last.cities_failed) failed += " cities";
+    if (reporting.last.ships_failed) failed += " ships";
     std::snprintf(ExitMessage, kExitMessageSize, "Game state error detected:%s (see unit_err.dat)", failed.c_str());
     ExitProgram();
 }

@@ -55,3 +55,5 @@ using IntegrityReportScreens = void (*)(const IntegrityReport& report);
 void SetIntegrityReportScreens(IntegrityReportScreens screens);
 // The last findings of CheckGameIntegrity.
 const IntegrityReport& LastIntegrityReport();
+// No report screens installed, no report yet and the expected totals zero, as at program start.
+void ResetIntegrityChecks();

@@ -193,6 +193,13 @@ void EasternGroup(bool eight) {
 
 }  // namespace
 
+void ResetNationChoice() {
+    NationChoices = NationSet{};
+    ChooseNationButtons() = MakeChooseButtons();
+    g_screen = nullptr;
+    g_unassigned = 0;
+}
+
 void MarkComputerNation(int n) {
     if (n < 1 || n > 9) return;
     Nations[n].player_kind = kComputer;

@@ -7,6 +7,8 @@
 extern NationSet NationChoices;
 
 void ChooseNations();
+// The choice's sets and buttons as the program starts with them.
+void ResetNationChoice();
 // Marks PlayerCount - humans nations as computers.
 void AssignComputerNations();
 // player_kind 2, the emblem and the name drawn, then a 750 ms wait.

@@ -143,6 +143,11 @@ ButtonSet& VariantsButtons() {
     return s;
 }
 
+void ResetNewGameScreens() {
+    NewGameOptionsButtons() = MakeOptionsButtons();
+    VariantsButtons() = MakeVariantButtons();
+}
+
 int NewGameOptionsButton(int id) {
     const KeepTarget keep;
     ButtonSet& s = NewGameOptionsButtons();

@@ -17,5 +17,7 @@ int VariantsButton(int id);
 // The two screens' button sets (persistent between calls).
 ButtonSet& NewGameOptionsButtons();
 ButtonSet& VariantsButtons();
+// Both sets as the program starts with them.
+void ResetNewGameScreens();
 // What START GAME does to Options and the player counts.
 void ApplyStartGame();

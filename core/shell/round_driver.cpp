@@ -52,16 +52,19 @@ MusicRow PhaseMusicRow(int phase) {
 
 bool Pbem() { return (Options.flags & kOptPbem) != 0; }
 
-int g_stop_after = -1;  // -1: not read yet
-int g_rounds_shown = 0;
+struct StopCount {
+    int after = -1;  // -1: not read yet
+    int shown = 0;
+};
+StopCount g_stop;
 
 void CountShowAst() {
-    if (g_stop_after < 0) {
+    if (g_stop.after < 0) {
         const std::string v = plat::Env("QUORVANE_STOP_AFTER_ROUNDS");
-        g_stop_after = v.empty() ? 0 : std::max(0, std::atoi(v.c_str()));
+        g_stop.after = v.empty() ? 0 : std::max(0, std::atoi(v.c_str()));
     }
-    ++g_rounds_shown;
-    if (g_stop_after > 0 && g_rounds_shown >= g_stop_after) {
+    ++g_stop.shown;
+    if (g_stop.after > 0 && g_stop.shown >= g_stop.after) {
         ExitMessage[0] = '\0';
         ExitProgramWithStatus(0);
     }
@@ -328,10 +331,7 @@ bool RunIrregularState() {
 
 }  // namespace
 
-void SetStopAfterRounds(int rounds) {
-    g_stop_after = rounds;
-    g_rounds_shown = 0;
-}
+void SetStopAfterRounds(int rounds) { g_stop = StopCount{rounds, 0}; }
 
 int LoopingEffectVolume(int effects_volume) {
     const int v = ((effects_volume / 2) * 127) / 9;

@@ -26,5 +26,5 @@ int CountNationsForAnotherSession();
 PhaseId ChooseStateAfterAcceptTrades();
 
 // Test and demo stop: QUORVANE_STOP_AFTER_ROUNDS=N ends the program with status 0 after the N-th
-// SHOW AST state. Read at the first state; 0 never stops.
+// SHOW AST state. Read at the first state; 0 never stops, -1 reads the variable again.
 void SetStopAfterRounds(int rounds);

@@ -113,6 +113,11 @@ std::vector<int> TogglesCodes() {
 
 std::vector<int> AudioVisualsCodes() { return {std::begin(kAudioVisualsCodes), std::end(kAudioVisualsCodes)}; }
 
+void ResetSettingsButtons() {
+    TogglesButtons = MakeToggles();
+    AudioVisualsButtons = MakeAudioVisuals();
+}
+
 void ShowToggles() {
     OnTarget(Page1Handle, [] {
         DrawBevelBox(210, 80, 220, 240, 3);

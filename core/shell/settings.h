@@ -11,6 +11,8 @@ extern ButtonSet AudioVisualsButtons;
 // The result codes each dialog acts on; every button of the dialog gives one of them.
 std::vector<int> TogglesCodes();
 std::vector<int> AudioVisualsCodes();
+// Both dialogs' sets as the program starts with them.
+void ResetSettingsButtons();
 // The sound played when the effects volume changes.
 extern const char* VolumeTestSound;
 

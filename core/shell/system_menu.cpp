@@ -48,6 +48,8 @@ void PrepareMenu() {
 
 ButtonSet SystemMenuButtons = MakeSystemMenu();
 
+void ResetSystemMenu() { SystemMenuButtons = MakeSystemMenu(); }
+
 void SetSavingAllowed(bool allowed) {
     SetButtonEnabled(SystemMenuButtons, ButtonSaveGame, allowed ? 1 : 0);
     SetButtonEnabled(SystemMenuButtons, ButtonRestoreGame, allowed ? 1 : 0);

@@ -7,6 +7,8 @@
 // CANCEL and SHOW PBEM. The board set-up enables SAVE GAME at every game start; a screen may
 // disable it while saving would be wrong.
 extern ButtonSet SystemMenuButtons;
+// The menu as the program starts with it (SAVE GAME enabled).
+void ResetSystemMenu();
 
 // Enables or disables SAVE GAME (and with it RESTORE GAME).
 void SetSavingAllowed(bool allowed);

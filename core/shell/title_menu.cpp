@@ -30,8 +30,12 @@ char LoadedFileName[13];
 
 namespace {
 
-ButtonSet g_menu;
-std::string g_first_file, g_turn_in_file;
+// The menu built last and the play-by-email files it offers.
+struct Menu {
+    ButtonSet buttons;
+    std::string first_file, turn_in_file;
+};
+Menu g;
 
 ButtonSet StaticMenu() {
     ButtonSet s{};
@@ -82,9 +86,9 @@ void AddPbemButton(int id, const char* format, int nation) {
     char caption[kMaxButtonLabel + 1];
     std::snprintf(caption, sizeof caption, format, nation ? UpperAdjective(nation).c_str() : "");
     int y = 220;
-    for (int i = 0; i < g_menu.count; ++i)
-        if (g_menu.buttons[i].id == ButtonStartPbem || g_menu.buttons[i].id == ButtonResumePbem) y += 40;
-    AppendButton(g_menu, MakeButton(215, y, 210, 19, caption, id, StyleFramed, FontNormal));
+    for (int i = 0; i < g.buttons.count; ++i)
+        if (g.buttons.buttons[i].id == ButtonStartPbem || g.buttons.buttons[i].id == ButtonResumePbem) y += 40;
+    AppendButton(g.buttons, MakeButton(215, y, 210, 19, caption, id, StyleFramed, FontNormal));
 }
 
 void DrawMenu() {
@@ -97,7 +101,7 @@ void DrawMenu() {
     PrintText(6, 461, version);
     plat::SetColor(15);
     PrintText(5, 460, version);
-    DrawButtonSet(g_menu);
+    DrawButtonSet(g.buttons);
     ShowPage1();
     FadeIn("pal.pal");
 }
@@ -107,7 +111,7 @@ void ClearChoiceFlags() { Options.flags &= static_cast<uint16_t>(~(kOptNewGame |
 void LoadPbemChoice(int choice) {
     LoadedBackground = 0;
     BackgroundToPage1(BgPartha);
-    const std::string name = choice == kChoiceResumePbem ? std::string(LoadedFileName) : g_first_file;
+    const std::string name = choice == kChoiceResumePbem ? std::string(LoadedFileName) : g.first_file;
     std::vector<uint8_t> bytes;
     if (name.empty() || !plat::ReadWholeFile(name, bytes)) {
         ExitMessage[0] = '\0';
@@ -161,25 +165,30 @@ int TitleMenuButton(int id) {
     }
 }
 
-const ButtonSet& TitleMenuButtons() { return g_menu; }
+const ButtonSet& TitleMenuButtons() { return g.buttons; }
+
+void ResetTitleMenu() {
+    g = Menu{};
+    std::memset(LoadedFileName, 0, sizeof LoadedFileName);
+}
 
 void BuildTitleMenu() {
-    g_menu = StaticMenu();
-    SetButtonEnabled(g_menu, ButtonRestoreGame, 0);
+    g.buttons = StaticMenu();
+    SetButtonEnabled(g.buttons, ButtonRestoreGame, 0);
     for (int slot = 0; slot < 12; ++slot) {
         char name[16];
         std::snprintf(name, sizeof name, "savgame%x.dat", slot);
         if (FILE* f = plat::OpenFile(name, "rb")) {
             std::fclose(f);
-            SetButtonEnabled(g_menu, ButtonRestoreGame, 1);
+            SetButtonEnabled(g.buttons, ButtonRestoreGame, 1);
             break;
         }
     }
-    g_first_file.clear();
-    g_turn_in_file.clear();
+    g.first_file.clear();
+    g.turn_in_file.clear();
     std::vector<std::string> found = plat::FindFiles("*.1st");
     if (!found.empty()) {
-        g_first_file = found[0];
+        g.first_file = found[0];
         LoadScannedFile(found[0]);
         if (const int n = NationOfFileName(found[0])) AddPbemButton(ButtonStartPbem, "START NEW %s PBEM GAME", n);
     }
@@ -192,7 +201,7 @@ void BuildTitleMenu() {
     }
     found = plat::FindFiles("*.hst");
     if (!found.empty()) {
-        g_turn_in_file = found[0];
+        g.turn_in_file = found[0];
         LoadScannedFile(found[0]);
         AddPbemButton(ButtonHostPbem, "HOST PROCESS PBEM GAME", 0);
     }
@@ -205,7 +214,7 @@ void RunTitleMenu() {
         if (result == 1) DrawMenu();
         for (;;) {
             int choice = result;
-            if (result == 1) choice = TitleMenuButton(ReadSetupClick(g_menu));
+            if (result == 1) choice = TitleMenuButton(ReadSetupClick(g.buttons));
             if (choice == ChoiceNone) continue;
             if (choice == kChoiceNewGame) {
                 ClearChoiceFlags();

@@ -21,3 +21,5 @@ int TitleMenuButton(int id);
 const ButtonSet& TitleMenuButtons();
 // Builds the menu from the files present (save slots and play-by-email files).
 void BuildTitleMenu();
+// No menu built and no file loaded, as at program start.
+void ResetTitleMenu();

@@ -8,7 +8,7 @@ std::string WorkDir;
 std::string AnimPrefix;
 std::string SoundPrefix;
 std::string RoutePrefix;
-std::string MediaRoot = "D";
+std::string MediaRoot = kDefaultMediaRoot;
 
 plat::CatalogHandle Catalog[kCatalogCount];
 const char* const kCatalogNames[kCatalogCount] = {"qvrn.ct1", "qvrn.ct2", "qvrn.ct3", "qvrn.ct4", "qvrn.ct5"};

@@ -14,6 +14,7 @@ extern std::string AnimPrefix;   // animation catalogue and opening-title files
 extern std::string SoundPrefix;  // sound catalogue
 extern std::string RoutePrefix;  // sea-route files
 extern std::string MediaRoot;    // drive letter of the media
+constexpr const char* kDefaultMediaRoot = "D";
 
 constexpr int kCatalogCount = 5;
 extern plat::CatalogHandle Catalog[kCatalogCount];

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
 
 #include "core/state/game_state.h"
 
@@ -22,3 +24,10 @@ const char* TraceCheckpoint(const char* text);
 int32_t TraceAlloc(int32_t size, const char* buffer_name, const char* note);
 using TraceSink = void (*)(const char* kind, const char* text, int32_t size);
 void SetTraceSink(TraceSink sink);
+
+// Sets every byte of a plain record or array to zero.
+template <class T>
+void ZeroFill(T& v) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    std::memset(&v, 0, sizeof v);
+}

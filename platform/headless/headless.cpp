@@ -47,11 +47,16 @@ struct Script {
     bool run_while_sleeping = false;  // the script said "sleeping"
 };
 
-uint64_t g_virtual_us = 0;
-uint64_t g_last_progress_us = 0;
-Script g_script;
-int g_mouse_x = 320, g_mouse_y = 240;
-bool g_loaded = false;
+// Everything the backend keeps, as a process starts with it.
+struct State {
+    uint64_t virtual_us = 0;
+    uint64_t last_progress_us = 0;
+    Script script;
+    int mouse_x = 320, mouse_y = 240;
+    bool loaded = false;        // the script has been read
+    int64_t watchdog_us = -1;   // QUORVANE_WATCHDOG_MS, read at the first check
+};
+State g;
 
 [[noreturn]] void ScriptError(const std::string& message) {
     std::fprintf(stderr, "headless input: %s\n", message.c_str());
@@ -68,7 +73,7 @@ int ParseKey(const std::string& word, int source_line) {
 }
 
 void LoadScript() {
-    g_loaded = true;
+    g.loaded = true;
     const std::string path = Env("QUORVANE_INPUT");
     if (path.empty()) return;
     std::ifstream in(path);
@@ -108,11 +113,11 @@ void LoadScript() {
                 k.cmd = Cmd::Key;
                 k.a = static_cast<unsigned char>(c);
                 k.source_line = number;
-                g_script.lines.push_back(k);
+                g.script.lines.push_back(k);
             }
             continue;
         } else if (cmd == "sleeping") {
-            g_script.run_while_sleeping = true;
+            g.script.run_while_sleeping = true;
             continue;
         } else if (cmd == "wait") {
             line.cmd = Cmd::Wait;
@@ -123,7 +128,7 @@ void LoadScript() {
         } else {
             ScriptError("line " + std::to_string(number) + ": unknown command '" + cmd + "'");
         }
-        g_script.lines.push_back(line);
+        g.script.lines.push_back(line);
     }
 }
 
@@ -133,29 +138,29 @@ std::string ShotPath(const std::string& name) {
 }
 
 void Advance() {
-    ++g_script.next;
-    g_script.click_phase = 0;
-    g_script.wait_started = false;
-    g_last_progress_us = g_virtual_us;
+    ++g.script.next;
+    g.script.click_phase = 0;
+    g.script.wait_started = false;
+    g.last_progress_us = g.virtual_us;
 }
 
 // Runs the lines that need no poll to complete (shots, moves, finished waits).
 void RunImmediateLines() {
-    while (g_script.next < g_script.lines.size()) {
-        Line& line = g_script.lines[g_script.next];
+    while (g.script.next < g.script.lines.size()) {
+        Line& line = g.script.lines[g.script.next];
         if (line.cmd == Cmd::Shot) {
             if (!WriteScreenPng(ShotPath(line.text))) ScriptError("cannot write " + line.text);
             Advance();
         } else if (line.cmd == Cmd::Move) {
-            g_mouse_x = line.a;
-            g_mouse_y = line.b;
+            g.mouse_x = line.a;
+            g.mouse_y = line.b;
             Advance();
         } else if (line.cmd == Cmd::Wait) {
-            if (!g_script.wait_started) {
-                g_script.wait_started = true;
-                g_script.wait_until_us = g_virtual_us + static_cast<uint64_t>(line.a) * 1000;
+            if (!g.script.wait_started) {
+                g.script.wait_started = true;
+                g.script.wait_until_us = g.virtual_us + static_cast<uint64_t>(line.a) * 1000;
             }
-            if (g_virtual_us < g_script.wait_until_us) return;
+            if (g.virtual_us < g.script.wait_until_us) return;
             Advance();
         } else {
             return;
@@ -164,34 +169,35 @@ void RunImmediateLines() {
 }
 
 void CheckWatchdog() {
-    static const uint64_t limit_us = [] {
+    if (g.watchdog_us < 0) {
         const std::string v = Env("QUORVANE_WATCHDOG_MS");
-        return (v.empty() ? 600000ull : std::strtoull(v.c_str(), nullptr, 10)) * 1000ull;
-    }();
+        g.watchdog_us = static_cast<int64_t>((v.empty() ? 600000ull : std::strtoull(v.c_str(), nullptr, 10)) * 1000ull);
+    }
+    const uint64_t limit_us = static_cast<uint64_t>(g.watchdog_us);
     const bool waiting_on_script =
-        g_script.next < g_script.lines.size() && g_script.lines[g_script.next].cmd == Cmd::Wait;
-    if (waiting_on_script || g_virtual_us - g_last_progress_us < limit_us) return;
+        g.script.next < g.script.lines.size() && g.script.lines[g.script.next].cmd == Cmd::Wait;
+    if (waiting_on_script || g.virtual_us - g.last_progress_us < limit_us) return;
     WriteScreenPng(ShotPath("watchdog.png"));
-    if (g_script.next >= g_script.lines.size())
+    if (g.script.next >= g.script.lines.size())
         std::fprintf(stderr, "headless input: script used up and the program still waits for input"
                              " (screen written to watchdog.png)\n");
     else
         std::fprintf(stderr, "headless input: the program does not take line %d of the script"
                              " (screen written to watchdog.png)\n",
-                     g_script.lines[g_script.next].source_line);
+                     g.script.lines[g.script.next].source_line);
     std::exit(3);
 }
 
 // Every poll costs a millisecond of virtual time, so loops that poll while watching the clock end.
 void PollTick() {
-    if (!g_loaded) LoadScript();
-    g_virtual_us += 1000;
+    if (!g.loaded) LoadScript();
+    g.virtual_us += 1000;
     RunImmediateLines();
     CheckWatchdog();
 }
 
 bool Open() {
-    if (!g_loaded) LoadScript();
+    if (!g.loaded) LoadScript();
     return true;
 }
 
@@ -202,24 +208,24 @@ void Present(const uint8_t*, const uint8_t*, bool, int, int) {}
 void PollMouse(int* x, int* y, int* buttons) {
     PollTick();
     *buttons = 0;
-    if (g_script.next < g_script.lines.size()) {
-        const Line& line = g_script.lines[g_script.next];
+    if (g.script.next < g.script.lines.size()) {
+        const Line& line = g.script.lines[g.script.next];
         if (line.cmd == Cmd::Click || line.cmd == Cmd::RightClick) {
-            g_mouse_x = line.a;
-            g_mouse_y = line.b;
-            const int phase = g_script.click_phase++;
+            g.mouse_x = line.a;
+            g.mouse_y = line.b;
+            const int phase = g.script.click_phase++;
             if (phase >= 1 && phase <= 3) *buttons = line.cmd == Cmd::Click ? 1 : 2;
             if (phase >= 4) Advance();
         }
     }
-    *x = g_mouse_x;
-    *y = g_mouse_y;
+    *x = g.mouse_x;
+    *y = g.mouse_y;
 }
 
 int ReadKey() {
     PollTick();
-    if (g_script.next < g_script.lines.size()) {
-        const Line& line = g_script.lines[g_script.next];
+    if (g.script.next < g.script.lines.size()) {
+        const Line& line = g.script.lines[g.script.next];
         if (line.cmd == Cmd::Key) {
             const int code = line.a;
             Advance();
@@ -229,15 +235,15 @@ int ReadKey() {
     return 0;
 }
 
-uint64_t NowUs() { return g_virtual_us; }
+uint64_t NowUs() { return g.virtual_us; }
 void SleepUs(uint64_t us) {
-    g_virtual_us += us;
-    if (g_loaded && g_script.run_while_sleeping) RunImmediateLines();
+    g.virtual_us += us;
+    if (g.loaded && g.script.run_while_sleeping) RunImmediateLines();
 }
 
 void WarpMouse(int x, int y) {
-    g_mouse_x = x;
-    g_mouse_y = y;
+    g.mouse_x = x;
+    g.mouse_y = y;
 }
 
 const detail::BackendOps kHeadless = {"headless", Open,   Close,   Present,   PollMouse,
@@ -247,7 +253,8 @@ const detail::BackendOps kHeadless = {"headless", Open,   Close,   Present,   Po
 
 namespace detail {
 const BackendOps& HeadlessOps() { return kHeadless; }
-void NotifyProgress() { g_last_progress_us = g_virtual_us; }
+void NotifyProgress() { g.last_progress_us = g.virtual_us; }
+void ResetHeadless() { g = State{}; }
 }  // namespace detail
 
 }  // namespace plat
