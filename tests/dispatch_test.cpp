@@ -47,6 +47,13 @@ std::vector<ScreenButtons> DispatchedScreens() {
     slot_answers.push_back(ChoiceCancel);
     return {
         {"game screen", IdsOf(GameScreenButtons), {ChoiceDone}},  // the CONTINUE that messages add
+        // The phase screens' own buttons come with their modules; so far they have their nation tabs.
+        {"advances screen", IdsOf(AdvanceScreenButtons), {}},
+        {"acquire goods", IdsOf(AcquireGoodsButtons), {}},
+        {"excess goods", IdsOf(ExcessGoodsButtons), {}},
+        {"declare offers", IdsOf(DeclareOffersButtons), {}},
+        {"counter offers", IdsOf(CounterOffersButtons), {}},
+        {"respond to offer", IdsOf(RespondOfferButtons), {}},
         {"system menu", IdsOf(SystemMenuButtons), {ChoiceDone}},
         {"toggles", IdsOf(TogglesButtons), TogglesCodes()},
         {"audio/visuals", IdsOf(AudioVisualsButtons), AudioVisualsCodes()},

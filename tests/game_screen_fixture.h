@@ -12,21 +12,15 @@
 namespace shelltest {
 
 // body's status from a child with the game screen composed and the input script given; an
-// ExitProgram inside gives its exit status.
+// ExitProgram inside gives its exit status, as the process would see it (see headless::RunInChild).
 template <class F>
-int InGame(const std::string& script, F body, int nations = 4, int variant = 4) {
+headless::ChildStatus InGame(const std::string& script, F body, int nations = 4, int variant = 4) {
     setenv("QUORVANE_WATCHDOG_MS", "20000", 1);
     return headless::RunInChild(script, [&] {
         plat::SetVideoMode();
         uitest::ScreenLayer layer;
         ComposeGameScreen(nations, variant);
-        try {
-            return body();
-        } catch (const ProgramExit& e) {  // the program's end, as the process would see it
-            return e.status;
-        } catch (...) {
-            return 97;
-        }
+        return body();
     });
 }
 

@@ -23,7 +23,7 @@ const char kClickContinue[] = "click 170 459\n";
 const char kClickQuit[] = "click 470 459\n";
 
 // Runs the reports in a child: 10 + status when the program ended, 50 when the reports returned.
-int Report(const std::string& script, const IntegrityFindings& f) {
+headless::ChildStatus Report(const std::string& script, const IntegrityFindings& f) {
     return uitest::RunUiChild(script, [&f] {
         SetExitThrows(true);
         try {
@@ -138,7 +138,7 @@ namespace {
 // The whole road: a phase leaves a token where the nation's list does not have it; the check
 // after the phase keeps the game from before the phase and shows the token report.
 TEST_F(IntegrityReports, AnInjectedTokenFaultAfterAPhaseIsReported) {
-    const int status = uitest::RunUiChild(kClickQuit, [] {
+    const headless::ChildStatus status = uitest::RunUiChild(kClickQuit, [] {
         SetExitThrows(true);
         InitTradingCards();  // a consistent deck: the token check is the only one to fail
         AutoSaveAfterPhase(PhaseShipConstruction);

@@ -55,7 +55,7 @@ std::vector<uint8_t> WideFontImage() {
 
 enum class Font { Plain, Wide };
 
-int InChild(const std::string& script, auto body, Font font = Font::Plain) {
+headless::ChildStatus InChild(const std::string& script, auto body, Font font = Font::Plain) {
     return uitest::RunUiChild(
         script,
         [font] {

@@ -264,7 +264,7 @@ TEST_F(HelpTexts, PhaseTopicComesFromCatalogueThree) {
     }
     const int h = 2 * line + 65, y = (480 - h) / 2;
     const std::string script = kSystem + kHelp + "click 300 " + std::to_string(y + h - 29 + 16) + "\n";
-    const int status = InGame(script, [] {
+    const headless::ChildStatus status = InGame(script, [] {
         Catalog[2] = plat::CatalogOpen("qvrn.ct3");
         if (Catalog[2] == 0) return 1;
         if (CatalogueOf(3) != Catalog[2]) return 77;  // the catalogues are not connected yet

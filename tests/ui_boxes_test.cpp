@@ -17,7 +17,7 @@ namespace {
 
 // body's result from a child on the headless backend with the test font and the script given.
 template <class F>
-int InChild(const std::string& script, F body) {
+headless::ChildStatus InChild(const std::string& script, F body) {
     setenv("QUORVANE_WATCHDOG_MS", "20000", 1);
     return headless::RunInChild(script, [&] {
         plat::SetVideoMode();

@@ -27,7 +27,7 @@ inline void SetDistinctPalette() {
 // The child's exit status (see headless::RunInChild); 3 comes from the backend's watchdog. setup
 // runs after the screen layer is ready and before body.
 template <class Setup, class F>
-int RunUiChild(const std::string& script, Setup setup, F body) {
+headless::ChildStatus RunUiChild(const std::string& script, Setup setup, F body) {
     setenv("QUORVANE_WATCHDOG_MS", "20000", 1);
     return headless::RunInChild(script, [&] {
         plat::SetVideoMode();
@@ -40,7 +40,7 @@ int RunUiChild(const std::string& script, Setup setup, F body) {
 }
 
 template <class F>
-int RunUiChild(const std::string& script, F body) {
+headless::ChildStatus RunUiChild(const std::string& script, F body) {
     return RunUiChild(script, [] {}, body);
 }
 

@@ -91,7 +91,7 @@ TEST(MapView, AClickOnAListedTerritoryGivesItsIndex) {
     NEED_DATA();
     // The click point is found in the child and handed to the script through a file.
     const std::string point_file = headless::WriteScript("");
-    const int found = headless::RunInChild("", [&] {
+    const headless::ChildStatus found = headless::RunInChild("", [&] {
         if (!realboard::SetUpBoard(5)) return 1;
         int x, y;
         if (!PointInside(100, &x, &y)) return 2;
