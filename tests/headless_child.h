@@ -12,7 +12,6 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
-#include <source_location>
 #include <string>
 
 #include "core/state/exit.h"
@@ -69,8 +68,8 @@ ChildStatus RunInChild(const std::string& script, F body) {
 
 // Expects body to return 0 in the child.
 template <class F>
-void InChild(const std::string& script, F body, std::source_location where = std::source_location::current()) {
-    const testing::ScopedTrace trace(where.file_name(), static_cast<int>(where.line()), "the child started here");
+void InChild(const std::string& script, F body, const char* file = __builtin_FILE(), int line = __builtin_LINE()) {
+    const testing::ScopedTrace trace(file, line, "the child started here");
     EXPECT_EQ(RunInChild(script, body), 0);
 }
 
