@@ -231,6 +231,8 @@ void ReplayRecordedMoves() {
 
 void PBEMViewer() {
     OrderNationsMilitaryLast();
+    // A file without recorded moves has nothing to show.
+    if ((Options.flags & kOptMovesRecorded) == 0) return;
     static TerrRecord temp_terr[kTerrRecords];
     static Nation temp_nations[12];
     std::memcpy(temp_terr, Terr, sizeof Terr);

@@ -155,10 +155,19 @@ void DropShipsOutside(int n, unsigned keep) {
 }  // namespace
 
 void OrderNationsMilitaryLast() {
+    // Before the first census the nations in play stand in nation order.
+    int16_t order[10];
+    int listed = 0;
+    if (CensusCount > 0) {
+        for (int i = 0; i < CensusCount && i < 10; ++i) order[listed++] = CensusOrder[i];
+    } else {
+        for (int n = 1; n <= kLastPlayableNation; ++n)
+            if (Nations[n].player_kind != kNotInPlay) order[listed++] = static_cast<int16_t>(n);
+    }
     int count = 0;
     for (int military = 0; military <= 1; ++military)
-        for (int i = 0; i < CensusCount && i < 10; ++i) {
-            const int n = CensusOrder[i];
+        for (int i = 0; i < listed; ++i) {
+            const int n = order[i];
             if (n < 1 || n > kLastPlayableNation || HasAdvance(n, kMilitary) != (military == 1)) continue;
             if (count < 8) TurnOrder[count++] = static_cast<int16_t>(n);
         }
