@@ -241,12 +241,18 @@ void AIShipMaintenance(int n) {
     for (int s = nat.ships_inplay - 1; s >= 0; --s) ReportShipMaintenance(s, !(keep & (1u << s)), nat.ship[s], 0, n);
 }
 
-void ShipMaintenancePhase() {
+// The start of both ship phases: the predicted world, the message area, the background and the
+// stack of the predictions.
+void BeginShipPhase() {
     if (HasComputers()) SaveWorldStateA();
     MessageRect = {169, 340, 300, 35};
     SetBackground(BgMapScreen);
     ScreenBackground = BgMapScreen;
     AllocWorldStateStack();
+}
+
+void ShipMaintenancePhase() {
+    BeginShipPhase();
     bool nobody = true;
     for (int i = 0; i < TurnOrderCount; ++i) {
         const int n = TurnOrder[i];
@@ -387,12 +393,8 @@ void HumanConstruction(int n) {
 }  // namespace
 
 void DoShipContruction() {
-    if (HasComputers()) SaveWorldStateA();
-    MessageRect = {169, 340, 300, 35};
+    BeginShipPhase();
     MoveMode = 2;
-    SetBackground(BgMapScreen);
-    ScreenBackground = BgMapScreen;
-    AllocWorldStateStack();
     bool nobody = true;
     for (int i = 0; i < TurnOrderCount; ++i) {
         const int n = TurnOrder[i];
