@@ -22,3 +22,10 @@ extern UndoRecord UndoMove;
 // Enables and draws the count buttons (ButtonCountFirst..ButtonCountLast) for the tokens the current
 // nation may move from p.
 void SetMoveCountButtons(int p);
+// Count button k enabled when MoveCountChoice >= k, the chosen one drawn pressed.
+void LimitMoveCountButtons();
+
+extern int32_t RoadbuildingInPlay;  // 1 when any nation 1..9 holds Roadbuilding
+extern int32_t LastMoveStartArea[10];  // by nation: the first source of its last movement, -1 none
+// Whether the game screen holds the button (the movement buttons only during MOVEMENT).
+bool GameScreenHas(int id);

@@ -122,6 +122,9 @@ TEST_F(NewGame, AScriptedGameOfTwoHumansAndTwoComputers) {
                  "click 5 5\n"              // beside every territory: nothing
                  "click " + std::to_string(ix) + " " + std::to_string(iy + 4) + "\n"  // no home: a beep
                  "click " + std::to_string(ix) + " " + std::to_string(iy) + "\n";
+    // In each of the three rounds every nation ends its movement: FINISHED for a human nation,
+    // CONTINUE after a computer one (the two buttons share this point).
+    for (int i = 0; i < 3 * 4; ++i) run.script += "wait 500\nclick 400 430\n";
     const program::Result r = program::Start(run);
     ASSERT_EQ(r.status, 0) << r.out;
     EXPECT_NE(r.out.find('\a'), std::string::npos);  // the beep
@@ -215,7 +218,9 @@ TEST_F(NewGame, ResumingAPlayByEmailFile) {
     run.work = Work();
     run.args = {"/NT", "/NS"};
     run.env = {{"QUORVANE_DATA", Data().string()}};
-    run.script = "click 220 225\n";  // RESUME THRACIAN PBEM GAME, the first play-by-email button
+    // RESUME THRACIAN PBEM GAME (the first play-by-email button), then FINISHED of the movement
+    // and YES to the question whether it is finished.
+    run.script = "click 220 225\nwait 500\nclick 400 430\nwait 500\nclick 320 262\n";
     const program::Result r = program::Start(run);
     EXPECT_EQ(r.status, 0) << r.out;
     const SavedGame a = ReadSaved(Work() / "savgamea.dat");

@@ -10,6 +10,7 @@
 #include "core/shell/integrity.h"
 #include "core/shell/round_driver.h"
 #include "core/shell/save_files.h"
+#include "core/state/cmdline.h"
 #include "core/state/savefile.h"
 #include "core/state/terrflag.h"
 #include "platform/files.h"
@@ -26,7 +27,10 @@ protected:
         InitTradingCards();
         std::memset(TerrInPlay, 1, sizeof TerrInPlay);
         SetStopAfterRounds(0);
+        // The computer nations' screens go on by themselves, as in the self-running demo.
+        DemoPlayers = 5;
     }
+    void TearDown() override { DemoPlayers = 0; }
     static void GiveCards(int n, int count) {
         std::memset(Nations[n].goods, 0, sizeof Nations[n].goods);
         Nations[n].goods[1] = static_cast<uint8_t>(count);

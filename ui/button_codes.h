@@ -18,6 +18,14 @@ constexpr int ChoiceTokenMovement = -3;  // MOVE TOKENS
 constexpr int ChoiceMoveUndone = -4;     // UNDO MOVE
 constexpr int ChoiceAdvance = -62;       // an advance's button; ClickedAdvance says which
 
+// The codes of the movement and ship screens' own buttons.
+constexpr int ChoiceFindUnmoved = -121;
+constexpr int ChoiceReplay = -94;
+constexpr int ChoiceFromTreasury = -5;
+constexpr int ChoiceByLevy = -6;
+constexpr int ChoiceByBoth = -7;
+constexpr int ChoiceDontPay = -8;
+
 // The code a button id stands for when it has no global action; ChoiceNone for unlisted ids and
 // ids outside ButtonIdFirst..ButtonIdLast. Ids with global actions are not covered here.
 int ButtonResultCode(int id);

@@ -39,9 +39,28 @@ enum ButtonId : int {
     ButtonMoveTokens = 38,
     ButtonMoveShips = 39,
     ButtonUndoMove = 40,
+    ButtonFindUnmoved = 41,
+    ButtonRestart = 65,  // RESTART of a nation's movement or ship construction
+    ButtonReplay = 201,
     ButtonShipPanelFirst = 43,
+    ButtonEmbark = 43,
+    ButtonDisembark = 44,
+    ButtonDisembarkAll = 45,
+    ButtonNextShip = 46,
     ButtonShipPanelToShipMovement = 46,  // leads on into ship movement, as MOVE SHIPS does
+    ButtonEmbarkSecondCoast = 47,
+    ButtonDisembarkSecondCoast = 48,
+    ButtonDisembarkAllSecondCoast = 49,
+    ButtonNextShipSecondCoast = 50,
     ButtonShipPanelLast = 50,
+
+    // Ship maintenance and ship construction.
+    ButtonDontMaintain = 51,
+    ButtonMaintainFromTreasury = 52,
+    ButtonMaintainByLevy = 53,
+    ButtonBuildFromTreasury = 54,
+    ButtonBuildByLevy = 55,
+    ButtonBuildByBoth = 56,
     ButtonCountFirst = 196,  // tokens moved per click, 1 to 5
     ButtonCountLast = 200,
 

@@ -18,6 +18,7 @@
 #include "pbem/pbem_lists.h"
 #include "phases/advances_overview.h"
 #include "phases/ast_chart.h"
+#include "phases/move_recording.h"
 #include "phases/movement.h"
 #include "phases/phase_state.h"
 #include "phases/ship_panel.h"
@@ -173,11 +174,7 @@ int UndoMoveButton() {
         }
     }
     ShowBottomPanel();
-    if (PbemGame() && MoveCountCurrent > 0) {
-        --MoveCountCurrent;
-        std::vector<MoveRecord>& rec = MoveLists[kMoveNations - 1];
-        if (!rec.empty()) rec.pop_back();
-    }
+    if (PbemGame()) DropLastMoveRecord();
     return ChoiceMoveUndone;
 }
 
@@ -278,7 +275,7 @@ void RefreshShipPanel(int p) {
     const int n = CurrentNation;
     const int t = TerritoryOfPosition[p];
     SetTokenHighlight(t, n >= 1 && n <= 9 && TerrAt(t).unmoved[n - 1] > 0 ? 15 : 5);
-    DrawShipPanel(p);
+    DrawShipPanel(n, p);
     DrawMapView(0, 0);
     ShowBottomPanel();
 }
@@ -297,6 +294,7 @@ int DispatchButton(int id) {
     }
     if (id >= ButtonShipPanelFirst && id <= ButtonShipPanelLast) {
         ShipPanelButton(id);
+        RefreshShipPanel(PanelArea);
         return id == ButtonShipPanelToShipMovement ? ChoiceShipMovement : ChoiceNone;
     }
     if (id >= ButtonAdvanceFirst && id <= ButtonAdvanceLast) {

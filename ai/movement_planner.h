@@ -1,0 +1,24 @@
+// The computer players' decisions in the movement and ship phases.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+// Set only while a computer nation's plan is carried out for real.
+extern int32_t RealMoveFlag;
+
+// Plans nation n's movement on the live board and carries it out.
+void PlanComputerMovement(int n);
+// Predicts the movement of the nations after n in the movement order.
+void PredictLaterNations(int n);
+// The worth of nation n's position on the live board; higher is better.
+int EvaluatePosition(int n);
+
+// One ship the plan builds: where, and what it takes from the tokens there and the treasury.
+struct PlannedShip {
+    int position;
+    int levy;
+    int treasury;
+};
+// The ships nation n builds in SHIP CONSTRUCTION; empty when it builds none.
+std::vector<PlannedShip> PlanShipConstruction(int n);

@@ -1,0 +1,177 @@
+#include "ai/world_state.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "core/state/exit.h"
+#include "core/state/primitives.h"
+
+PlannedMoveLists PlannedMoves;
+int32_t WorldStateTop = -1;
+int32_t MoveListTop = -1;
+
+namespace {
+
+constexpr int kWorldNations = 11;  // records 1..11
+
+std::vector<Board> g_slots;  // the stack's storage, kWorldStateSlots boards once allocated
+int32_t g_world_high_water = -1;
+
+struct SavedLists {
+    std::vector<TokenMove> token;
+    int32_t token_count = 0;
+    std::vector<ShipMove> ship;
+    int32_t ship_count = 0;
+};
+SavedLists g_levels[kMoveListLevels];
+int32_t g_list_high_water = -1;
+
+Board g_slot_a, g_slot_b;
+Nation g_nation_slot[kWorldNations];
+PlannedMoveLists g_list_slot;
+std::unique_ptr<Board> g_copy;
+
+[[noreturn]] void Overflow(const char* format, int capacity) {
+    char text[80];
+    std::snprintf(text, sizeof text, format, capacity);
+    FatalError(text);
+}
+
+const Board& TopSlot() {
+    if (WorldStateTop < 0 || WorldStateTop >= static_cast<int>(g_slots.size()))
+        FatalError("World State Stack has popped once to often.");
+    return g_slots[static_cast<size_t>(WorldStateTop)];
+}
+
+const SavedLists& TopLevel() {
+    if (MoveListTop < 0) FatalError("Move Stack has popped once to often.");
+    return g_levels[MoveListTop];
+}
+
+void RestoreLists(const SavedLists& level) {
+    PlannedMoves.token_count = level.token_count;
+    std::copy(level.token.begin(), level.token.end(), PlannedMoves.token);
+    PlannedMoves.ship_count = level.ship_count;
+    std::copy(level.ship.begin(), level.ship.end(), PlannedMoves.ship);
+}
+
+}  // namespace
+
+void CopyWorldStateOnto(const Board& saved, Board& board) {
+    std::copy(saved.Terr + 1, saved.Terr + kTerrRecords, board.Terr + 1);
+    std::copy(std::begin(saved.CityBuilt), std::end(saved.CityBuilt), board.CityBuilt);
+    std::copy(saved.Nations + 1, saved.Nations + 1 + kWorldNations, board.Nations + 1);
+}
+
+void AllocWorldStateStack() {
+    if (g_slots.empty()) g_slots.resize(kWorldStateSlots);
+}
+
+void FreeWorldStateStack() {
+    g_slots.clear();
+    g_slots.shrink_to_fit();
+    WorldStateTop = -1;
+}
+
+void PushWorldState() {
+    if (WorldStateTop >= kWorldStateSlots - 1) Overflow("World State Stack has blown its max size. > %d", kWorldStateSlots);
+    AllocWorldStateStack();
+    ++WorldStateTop;
+    g_world_high_water = std::max(g_world_high_water, WorldStateTop);
+    CopyWorldStateOnto(Game.board, g_slots[static_cast<size_t>(WorldStateTop)]);
+}
+
+void PopWorldState() {
+    CopyWorldStateOnto(TopSlot(), Game.board);
+    --WorldStateTop;
+}
+
+void DropWorldState() {
+    TopSlot();
+    --WorldStateTop;
+}
+
+void PeekWorldState() { CopyWorldStateOnto(TopSlot(), Game.board); }
+
+void PushMoveLists() {
+    if (MoveListTop >= kMoveListLevels - 1) Overflow("Move List Stack has blown its max size. > %d", kMoveListLevels);
+    ++MoveListTop;
+    g_list_high_water = std::max(g_list_high_water, MoveListTop);
+    SavedLists& level = g_levels[MoveListTop];
+    level.token_count = PlannedMoves.token_count;
+    level.token.assign(PlannedMoves.token, PlannedMoves.token + std::max(0, PlannedMoves.token_count));
+    level.ship_count = PlannedMoves.ship_count;
+    level.ship.assign(PlannedMoves.ship, PlannedMoves.ship + std::max(0, PlannedMoves.ship_count));
+}
+
+void PopMoveLists() {
+    RestoreLists(TopLevel());
+    DropMoveLists();
+}
+
+void DropMoveLists() {
+    TopLevel();
+    g_levels[MoveListTop] = SavedLists{};
+    --MoveListTop;
+}
+
+void PeekMoveLists() { RestoreLists(TopLevel()); }
+
+void SaveWorldStateA() { CopyWorldStateOnto(Game.board, g_slot_a); }
+void RestoreWorldStateA() { CopyWorldStateOnto(g_slot_a, Game.board); }
+void SaveWorldStateB() { CopyWorldStateOnto(Game.board, g_slot_b); }
+void RestoreWorldStateB() { CopyWorldStateOnto(g_slot_b, Game.board); }
+void SaveNationSlot() { std::copy(Nations + 1, Nations + 1 + kWorldNations, g_nation_slot); }
+void RestoreNationSlot() { std::copy(g_nation_slot, g_nation_slot + kWorldNations, Nations + 1); }
+
+void SaveMoveListSlot() {
+    g_list_slot.token_count = PlannedMoves.token_count;
+    std::copy(PlannedMoves.token, PlannedMoves.token + PlannedMoves.token_count, g_list_slot.token);
+    g_list_slot.ship_count = PlannedMoves.ship_count;
+    std::copy(PlannedMoves.ship, PlannedMoves.ship + PlannedMoves.ship_count, g_list_slot.ship);
+}
+
+void RestoreMoveListSlot() {
+    PlannedMoves.token_count = g_list_slot.token_count;
+    std::copy(g_list_slot.token, g_list_slot.token + g_list_slot.token_count, PlannedMoves.token);
+    PlannedMoves.ship_count = g_list_slot.ship_count;
+    std::copy(g_list_slot.ship, g_list_slot.ship + g_list_slot.ship_count, PlannedMoves.ship);
+}
+
+void SaveWorldStateCopy() {
+    g_copy = std::make_unique<Board>();
+    CopyWorldStateOnto(Game.board, *g_copy);
+}
+
+void RestoreWorldStateCopy() {
+    if (!g_copy) return;
+    CopyWorldStateOnto(*g_copy, Game.board);
+    g_copy.reset();
+}
+
+bool AddTokenMove(const TokenMove& m) {
+    if (PlannedMoves.token_count < 0 || PlannedMoves.token_count >= kTokenMoveCapacity) return false;
+    PlannedMoves.token[PlannedMoves.token_count++] = m;
+    return true;
+}
+
+bool AddShipMove(const ShipMove& m) {
+    if (PlannedMoves.ship_count < 0 || PlannedMoves.ship_count >= kShipMoveCapacity) return false;
+    PlannedMoves.ship[PlannedMoves.ship_count++] = m;
+    return true;
+}
+
+bool PlanLandMove(int from, int to, int n, int count, int reason) {
+    const TokenMove m{static_cast<uint8_t>(from), static_cast<uint8_t>(to), static_cast<int8_t>(count),
+                      static_cast<int8_t>(reason)};
+    if (!AddTokenMove(m)) return false;
+    MoveTokens(from, to, n, 0, count);
+    return true;
+}
+
+void ClearPlannedMoves() {
+    PlannedMoves.token_count = 0;
+    PlannedMoves.ship_count = 0;
+}

@@ -1,0 +1,91 @@
+// The computer players' copies of the board: the world-state stack, the planned-move lists with
+// their stack, and the fixed single-copy slots. Every operation copies whole blocks.
+#pragma once
+
+#include <cstdint>
+
+#include "core/state/game_state.h"
+
+constexpr int kWorldStateSlots = 10;
+constexpr int kMoveListLevels = 7;
+constexpr int kTokenMoveCapacity = 200;
+constexpr int kShipMoveCapacity = 150;
+
+// Markers in TokenMove.from.
+constexpr uint8_t kPlannedCity = 200;
+constexpr uint8_t kHostilityNote = 201;
+constexpr uint8_t kMergedAway = 255;
+
+// Kinds of ShipMove.
+constexpr uint8_t kShipEmbark = 3;
+constexpr uint8_t kShipDisembark = 4;
+constexpr uint8_t kShipDisembarkAll = 5;
+constexpr uint8_t kShipSail = 10;
+
+#pragma pack(push, 1)
+struct TokenMove {
+    uint8_t from;
+    uint8_t to;
+    int8_t count;
+    int8_t reason;
+};
+struct ShipMove {
+    uint8_t area;
+    uint8_t area2;
+    int8_t count;
+    int8_t ship;
+    uint8_t kind;
+    int8_t reason;
+};
+#pragma pack(pop)
+static_assert(sizeof(TokenMove) == 4);
+static_assert(sizeof(ShipMove) == 6);
+
+// Both planned-move lists with their counts.
+struct PlannedMoveLists {
+    TokenMove token[kTokenMoveCapacity]{};
+    int32_t token_count = 0;
+    ShipMove ship[kShipMoveCapacity]{};
+    int32_t ship_count = 0;
+};
+
+extern PlannedMoveLists PlannedMoves;  // the live lists (TokenMoves, ShipMoves)
+extern int32_t WorldStateTop;   // -1 empty
+extern int32_t MoveListTop;     // -1 empty
+
+// A world state is a Board; of it the territory records 1..160, the city sites and the nation
+// records 1..11 are copied back (never record 0 of either table, nor the civil-war factions).
+void CopyWorldStateOnto(const Board& saved, Board& board);
+
+void AllocWorldStateStack();
+void FreeWorldStateStack();
+// Overflow beyond ten slots and popping an empty stack end the program.
+void PushWorldState();
+void PopWorldState();
+void DropWorldState();
+void PeekWorldState();
+
+// Overflow beyond seven levels and popping an empty stack end the program.
+void PushMoveLists();
+void PopMoveLists();
+void DropMoveLists();
+void PeekMoveLists();
+
+void SaveWorldStateA();
+void RestoreWorldStateA();
+void SaveWorldStateB();
+void RestoreWorldStateB();
+void SaveNationSlot();
+void RestoreNationSlot();
+void SaveMoveListSlot();
+void RestoreMoveListSlot();
+void SaveWorldStateCopy();
+void RestoreWorldStateCopy();
+
+// Appends a planned move; false, changing nothing, when the list is full.
+bool AddTokenMove(const TokenMove& m);
+bool AddShipMove(const ShipMove& m);
+// A planned land move of count tokens of nation n, recorded and made on the board; a move the full
+// list refuses is not made either.
+bool PlanLandMove(int from, int to, int n, int count, int reason);
+void ClearPlannedMoves();

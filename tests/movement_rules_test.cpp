@@ -1,0 +1,348 @@
+// The step rules and selection queries of the movement phase, the recorded moves and their replay
+// through a game file, and the computer players' stacks of boards and planned moves.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "ai/world_state.h"
+#include "core/state/mapdata.h"
+#include "core/state/primitives.h"
+#include "core/state/savefile.h"
+#include "core/state/terrflag.h"
+#include "phases/move_recording.h"
+#include "phases/movement.h"
+#include "phases/movement_rules.h"
+#include "phases/replay.h"
+#include "phases/ship_panel.h"
+#include "state_fixture.h"
+#include "ui/mapview.h"
+
+namespace {
+
+// A small map: land 1-2-3 in a row; coasts 2 and 3 and 57 with its second coast 157; open sea 100
+// between 2 and 3; the lists of every other position empty.
+std::vector<int16_t> g_land[kPositions], g_coast[kPositions], g_sea[kPositions];
+
+void Link(std::vector<int16_t>* lists, int a, int b) {
+    lists[a].push_back(static_cast<int16_t>(b));
+    lists[b].push_back(static_cast<int16_t>(a));
+}
+
+void Install(std::vector<int16_t>* lists, int16_t** table) {
+    for (int p = 0; p < kPositions; ++p) {
+        lists[p].insert(lists[p].begin(), static_cast<int16_t>(lists[p].size()));
+        table[p] = lists[p].data();
+    }
+}
+
+class Movement : public testing::Test {
+protected:
+    void SetUp() override {
+        SetUpSmallGame(3);
+        for (int p = 0; p < kPositions; ++p) g_land[p].clear(), g_coast[p].clear(), g_sea[p].clear();
+        Link(g_land, 1, 2);
+        Link(g_land, 2, 3);
+        Link(g_land, 3, 57);
+        Link(g_coast, 2, 3);
+        Link(g_coast, 3, 157);
+        Link(g_sea, 2, 3);
+        Link(g_sea, 2, 100);
+        Link(g_sea, 100, 3);
+        Link(g_sea, 3, 157);
+        Install(g_land, LandAdj);
+        Install(g_coast, CoastAdj);
+        Install(g_sea, SeaAdj);
+        std::memset(TerrFlag, 0, sizeof TerrFlag);
+        TerrFlag[100].map_flags = kMapOpenSea;
+        CurrentNation = 1;
+        MoveMode = 1;
+        ShipPanelCoast = 0;
+        ResetFindCursors();
+    }
+    void TearDown() override {
+        for (int p = 0; p < kPositions; ++p) LandAdj[p] = CoastAdj[p] = SeaAdj[p] = nullptr;
+        MoveMode = 0;
+        ShipPanelCoast = 0;
+    }
+    static void Tokens(int p, int n, int count, int unmoved) {
+        AddTokens(p, n, count);
+        TerrAt(p).unmoved[n - 1] = static_cast<int8_t>(unmoved);
+    }
+    static void Ship(int p, int n, int moves) {
+        PlaceShip(p, n);
+        Nations[n].ship_moves[Nations[n].ships_inplay - 1] = static_cast<uint8_t>(moves);
+    }
+    static bool PlaceShip(int p, int n) {
+        Nation& nat = Nations[n];
+        const int s = nat.ships_inplay++;
+        nat.ship[s] = static_cast<int16_t>(p + 1);
+        ++TerrAt(p).ships[n - 1];
+        TerrAt(p).selected_ship[n - 1] = static_cast<uint8_t>(s);
+        return true;
+    }
+};
+
+TEST_F(Movement, StepRules) {
+    struct Case {
+        const char* what;
+        bool astronomy;
+        int moves;  // of the ship selected at from; -1 a land step
+        int from, to, want;
+    } cases[] = {
+        {"land neighbour", false, -1, 1, 2, kStepAllowed},
+        {"land two apart", false, -1, 1, 3, kStepNoNeighbour},
+        {"land onto a second coast", false, -1, 3, 157, kStepNoNeighbour},
+        {"land out of play", false, -1, 1, 160, kStepNoNeighbour},
+        {"coast step", false, 4, 2, 3, kStepAllowed},
+        {"coast to second coast", false, 4, 3, 157, kStepAllowed},
+        {"open sea without astronomy", false, 4, 2, 100, kStepNoNeighbour},
+        {"open sea with astronomy", true, 2, 2, 100, kStepAllowed},
+        {"open sea on the last point", true, 1, 2, 100, kStepOffCoast},
+        {"no neighbour on the last point", true, 1, 2, 157, kStepOffCoast},
+        {"no neighbour without astronomy", false, 1, 2, 157, kStepNoNeighbour},
+        {"off a sea on the last point", true, 1, 100, 3, kStepOffCoast},
+        {"coast on the last point", true, 1, 2, 3, kStepAllowed},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        Nations[1].advance[kAstronomy] = c.astronomy;
+        if (c.moves < 0) {
+            EXPECT_EQ(LandStepAllowed(c.from, c.to), c.want) << c.what;
+            continue;
+        }
+        Ship(c.from, 1, c.moves);
+        EXPECT_EQ(ShipStepAllowed(c.from, c.to, 1), c.want) << c.what;
+    }
+}
+
+TEST_F(Movement, SecondStepOnlyAloneAndWithoutAForeignCity) {
+    Tokens(2, 1, 3, 3);
+    EXPECT_TRUE(SecondStepAllowedFrom(2, 1));
+    AddCity(2, 1);
+    EXPECT_TRUE(SecondStepAllowedFrom(2, 1));
+    RemoveCity(2, 1);
+    AddCity(2, 2);
+    EXPECT_FALSE(SecondStepAllowedFrom(2, 1));
+    RemoveCity(2, 2);
+    Tokens(2, 2, 1, 1);
+    EXPECT_FALSE(SecondStepAllowedFrom(2, 1));
+    EXPECT_EQ(MaxLandSteps(1), 1);
+    Nations[1].advance[kRoadbuilding] = 1;
+    EXPECT_EQ(MaxLandSteps(1), 2);
+    EXPECT_EQ(ShipMovesPerPhase(1), 4);
+    Nations[1].advance[kClothmaking] = 1;
+    EXPECT_EQ(ShipMovesPerPhase(1), 5);
+}
+
+TEST_F(Movement, SelectionQueries) {
+    EXPECT_EQ(FirstAreaWithUnmoved(1), -1);
+    EXPECT_EQ(AnythingLeftToMove(1), 0);
+    EXPECT_EQ(FindUnmoved(1, 1), -1);
+    Tokens(3, 1, 2, 2);
+    Tokens(1, 1, 1, 0);  // arrived this phase: present, nothing left to move
+    Ship(157, 1, 0);
+    Ship(2, 1, 3);
+    TerrAt(2).NumTok[0] = 0;
+    EXPECT_EQ(HasUnitsAt(1, 1, 1), 1);
+    EXPECT_EQ(HasUnitsAt(157, 1, 2), 1);
+    EXPECT_EQ(HasUnitsAt(157, 1, 0), 0);
+    EXPECT_EQ(ShipWithMovesAt(157, 1), 0);
+    EXPECT_EQ(ShipWithMovesAt(2, 1), 1);
+    EXPECT_EQ(ShipAreaColour(157, 1, 14), 5);
+    EXPECT_EQ(ShipAreaColour(2, 1, 14), 14);
+    EXPECT_EQ(FirstAreaWithUnmoved(1), 3);
+    // The only movable territory twice, then the ships cyclically.
+    EXPECT_EQ(FindUnmoved(1, 1), 3);
+    EXPECT_EQ(FindUnmoved(1, 1), 3);
+    EXPECT_EQ(FindUnmoved(1, 2), 2);
+    EXPECT_EQ(FindUnmoved(1, 2), 2);
+    EXPECT_EQ(AnyCargoAboard(1), 0);
+    Nations[1].ship_cargo[1] = 1;
+    EXPECT_EQ(CargoShipAt(2, 1), 1);
+    EXPECT_EQ(AnyCargoAboard(1), 1);
+    // A ship slot beyond ships_inplay does not count.
+    Nations[1].ships_inplay = 1;
+    EXPECT_EQ(ShipAt(2, 1), 0);
+    EXPECT_EQ(AnyShipWithMoves(1), 0);
+}
+
+TEST_F(Movement, PanelMovesNeedMovesRoomAndLand) {
+    Tokens(3, 1, 7, 7);
+    Ship(3, 1, 1);
+    Ship(100, 1, 2);
+    EXPECT_EQ(EmbarkTokens(3, 1, 7), kShipCargoLimit);  // at most five aboard
+    EXPECT_EQ(TerrAt(3).NumTok[0], 2);
+    EXPECT_EQ(TerrAt(3).unmoved[0], 2);
+    Nations[1].ship_cargo[1] = 2;
+    EXPECT_FALSE(CanLand(100, 1));  // never onto an open sea
+    EXPECT_EQ(LandTokens(100, 1, 2), 0);
+    Nations[1].ship_moves[0] = 0;
+    EXPECT_FALSE(CanEmbark(3, 1));
+    EXPECT_EQ(LandTokens(3, 1, 5), 5);  // landing needs no movement points
+    EXPECT_EQ(TerrAt(3).NumTok[0], 7);
+    EXPECT_EQ(TerrAt(3).unmoved[0], 2);  // landed tokens cannot move again
+}
+
+// The moves of nation 1 as the movement screen records them: a land step, a ship step, an
+// embarkation at the second coast 157 of territory 57 and a landing there, after NEXT SHIP chose
+// the second ship of that coast.
+void RecordSampleMoves() {
+    StartRecording();
+    // Two tokens 1 -> 2.
+    MoveTokens(1, 2, 1, 1, 2);
+    MoveRecord step{};
+    step.panel_area = 1, step.step = 1, step.source = 1, step.source_colour = 15, step.destination = 2;
+    step.destination_colour = 15, step.kind = kMoveLandStep, step.count = 2;
+    ASSERT_TRUE(AppendMoveRecord(step));
+    // The second ship at 3 sails to 157.
+    TerrAt(3).selected_ship[0] = 1;
+    MoveRecord sail{};
+    sail.panel_area = 3, sail.source = 3, sail.source_colour = 15, sail.destination = 157;
+    sail.destination_colour = 14, sail.kind = kMoveShipStep, sail.count = 1;
+    MoveShip(3, 157, 1);
+    --Nations[1].ship_moves[1];
+    SelectNextShipInArea(3);
+    ASSERT_TRUE(AppendMoveRecord(sail));
+    // Both ships at 157: the panel shows that coast, NEXT SHIP (not recorded) selects slot 0 again,
+    // two tokens go aboard and one lands.
+    PanelArea = 57;
+    ShipPanelCoast = 1;
+    TerrAt(157).selected_ship[0] = 0;
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_EQ(EmbarkTokens(157, 1, 1), 1);
+        ASSERT_TRUE(AppendMoveRecord(PanelActionRecord(57, kMoveEmbark, 1, 1, 0)));
+    }
+    ASSERT_EQ(LandTokens(157, 1, 1), 1);
+    ASSERT_TRUE(AppendMoveRecord(PanelActionRecord(57, kMoveDisembark, 1, 1, 0)));
+    ShipPanelCoast = 0;
+    StoreRecording(1);
+}
+
+TEST_F(Movement, RecordedMovesReplayedFromAGameFileGiveTheBoardThePlayerSaw) {
+    ScratchDir dir;
+    MakeConsistent();
+    Options.flags |= kOptPbem;
+    Options.file_nation = 1;
+    TurnOrderCount = 1;
+    TurnOrder[0] = 1;
+    Tokens(1, 1, 3, 3);
+    Tokens(57, 1, 2, 2);
+    Ship(157, 1, 4);
+    Ship(3, 1, 4);
+    Nations[1].stock = static_cast<uint8_t>(Nations[1].stock - 5);
+    Nations[1].tokens_inplay = 5;
+    for (int s = 0; s < kMaxShips; ++s) Nations[1].ship_moves[s] = 4;
+    for (int r = 1; r < kTerrRecords; ++r) Terr[r].unmoved[0] = Terr[r].OccpNat[0] ? Terr[r].NumTok[0] : 0;
+    const Board before = Game.board;
+    RecordSampleMoves();
+    const Board seen = Game.board;
+    Game.board = before;
+    ASSERT_EQ(MoveCount[1], 5);
+    ASSERT_TRUE(WriteGameFile("pbemtest.dat", "moves"));
+    ResetGameState();
+    const LoadResult loaded = ReadGameFile("pbemtest.dat");
+    ASSERT_TRUE(loaded.ok) << loaded.error;
+    ASSERT_EQ(MoveLists[1].size(), 5u);
+    ReplayRecordedMoves();
+    EXPECT_EQ(std::memcmp(&Game.board, &seen, sizeof seen), 0);
+    EXPECT_EQ(Nations[1].ship[1], 157 + 1);
+    EXPECT_EQ(Nations[1].ship_cargo[0], 1);
+    EXPECT_EQ(TerrAt(57).NumTok[0], 1);
+}
+
+TEST_F(Movement, RecordingStopsAtItsLimit) {
+    StartRecording();
+    for (int i = 0; i < kMoveRecordLimit; ++i) ASSERT_TRUE(AppendMoveRecord(MoveRecord{}));
+    EXPECT_TRUE(RecordingFull());
+    EXPECT_FALSE(AppendMoveRecord(MoveRecord{}));
+    EXPECT_EQ(MoveCountCurrent, kMoveRecordLimit);
+    DropLastMoveRecord();
+    EXPECT_FALSE(RecordingFull());
+}
+
+TEST_F(Movement, WorldStateStackRestoresTheBoardButNotScratchOrFactions) {
+    AllocWorldStateStack();
+    Tokens(2, 1, 3, 3);
+    const Board pushed = Game.board;
+    PushWorldState();
+    MoveTokens(2, 3, 1, 1, 2);
+    Nations[10].treasury = 9;
+    Nations[0].treasury = 7;
+    Nations[12].treasury = 6;
+    CityBuilt[5].owner = 2;
+    PeekWorldState();
+    EXPECT_EQ(std::memcmp(Terr, pushed.Terr, sizeof Terr), 0);
+    EXPECT_EQ(Nations[10].treasury, pushed.Nations[10].treasury);
+    EXPECT_EQ(CityBuilt[5].owner, 0);
+    EXPECT_EQ(Nations[0].treasury, 7);
+    EXPECT_EQ(Nations[12].treasury, 6);
+    MoveTokens(2, 3, 1, 1, 1);
+    PopWorldState();
+    EXPECT_EQ(std::memcmp(Terr, pushed.Terr, sizeof Terr), 0);
+    EXPECT_EQ(WorldStateTop, -1);
+    for (int i = 0; i < kWorldStateSlots; ++i) PushWorldState();
+    EXPECT_EQ(WorldStateTop, 9);
+    try {
+        PushWorldState();
+        ADD_FAILURE() << "eleventh push";
+    } catch (const ProgramExit&) {
+        EXPECT_STREQ(ExitMessage, "World State Stack has blown its max size. > 10");
+    }
+    FreeWorldStateStack();
+    EXPECT_EQ(WorldStateTop, -1);
+    for (void (*op)() : {PopWorldState, DropWorldState}) {
+        try {
+            op();
+            ADD_FAILURE() << "pop of an empty stack";
+        } catch (const ProgramExit&) {
+            EXPECT_STREQ(ExitMessage, "World State Stack has popped once to often.");
+        }
+    }
+}
+
+TEST_F(Movement, MoveListStackAndTheCheckedCapacities) {
+    ClearPlannedMoves();
+    PushMoveLists();  // empty lists
+    ASSERT_TRUE(AddTokenMove({1, 2, 3, 5}));
+    ASSERT_TRUE(AddShipMove({3, 157, 1, 0, kShipSail, 6}));
+    PushMoveLists();
+    ASSERT_TRUE(AddTokenMove({2, 3, 1, 7}));
+    PeekMoveLists();
+    EXPECT_EQ(PlannedMoves.token_count, 1);
+    PopMoveLists();
+    EXPECT_EQ(PlannedMoves.ship_count, 1);
+    PopMoveLists();
+    EXPECT_EQ(PlannedMoves.token_count, 0);
+    EXPECT_EQ(PlannedMoves.ship_count, 0);
+    EXPECT_EQ(PlannedMoves.token[0].to, 2);  // entries beyond the count untouched
+    for (int i = 0; i < kMoveListLevels; ++i) PushMoveLists();
+    try {
+        PushMoveLists();
+        ADD_FAILURE() << "eighth push";
+    } catch (const ProgramExit&) {
+        EXPECT_STREQ(ExitMessage, "Move List Stack has blown its max size. > 7");
+    }
+    for (int i = 0; i < kMoveListLevels; ++i) DropMoveLists();
+    try {
+        PopMoveLists();
+        ADD_FAILURE() << "pop of an empty stack";
+    } catch (const ProgramExit&) {
+        EXPECT_STREQ(ExitMessage, "Move Stack has popped once to often.");
+    }
+    // Full lists refuse the next move, and a refused land move is not made on the board.
+    Tokens(2, 1, 3, 3);
+    ClearPlannedMoves();
+    for (int i = 0; i < kTokenMoveCapacity; ++i) ASSERT_TRUE(AddTokenMove({2, 3, 0, 0}));
+    EXPECT_FALSE(PlanLandMove(2, 3, 1, 2, 5));
+    EXPECT_EQ(TerrAt(2).NumTok[0], 3);
+    EXPECT_EQ(PlannedMoves.token_count, kTokenMoveCapacity);
+    for (int i = 0; i < kShipMoveCapacity; ++i) ASSERT_TRUE(AddShipMove({}));
+    EXPECT_FALSE(AddShipMove({}));
+    EXPECT_EQ(PlannedMoves.ship_count, kShipMoveCapacity);
+    ClearPlannedMoves();
+    EXPECT_TRUE(PlanLandMove(2, 3, 1, 2, 5));
+    EXPECT_EQ(TerrAt(3).NumTok[0], 2);
+}
+
+}  // namespace
