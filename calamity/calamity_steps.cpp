@@ -2,6 +2,5 @@
 
 int16_t SlaveRevoltLosses[2];
 
-void ResolveCalamities() {}
 void ResolveMonotheism() {}
 void CheckEliminations() {}

@@ -102,9 +102,11 @@ TEST_F(Integrity, TheReportNamesWhatWasFound) {
     EXPECT_EQ(r.pirate_tokens, kNoEntry);
 }
 
-TEST_F(Integrity, TheCardCheckIsSkippedInPlayByEmailGames) {
-    --TradingStock[0].count;
+TEST_F(Integrity, TheCardCheckRunsInPlayByEmailGamesWithTheDiscardsHeldForTheHost) {
     Options.flags |= kOptPbem;
+    --TradingStock[0].count;
+    EXPECT_TRUE(RunIntegrityChecks().cards_failed);
+    HeldDiscards[0].cards[HeldDiscards[0].count++] = 1;
     EXPECT_FALSE(RunIntegrityChecks().AnyFailed());
 }
 

@@ -204,6 +204,7 @@ TEST_F(NewGame, ResumingAPlayByEmailFile) {
     const std::filesystem::path old = std::filesystem::current_path();
     std::filesystem::current_path(Work());
     SetUpSmallGame(4);
+    InitTradingCards();  // the cards of a play-by-email file are checked like any other
     Options.humans = 4;
     Options.computers = 0;
     Options.file_nation = kThrace;

@@ -44,3 +44,8 @@ void ReturnCardToStack(int card);
 int TakeFixedCalamity(int stack);
 // Shuffles each discard pile back under its draw pile and empties the discard piles.
 void RestoreDiscardPiles();
+// Play-by-email: the discard piles are put aside in HeldDiscards for the host, on top of any
+// held there already, and emptied; the host puts them back on the discard piles, emptying
+// HeldDiscards. A pile that would overflow keeps the cards that do not fit.
+void HoldBackDiscardPiles();
+void ReleaseHeldDiscards();

@@ -8,6 +8,7 @@
 #include "core/state/utils.h"
 #include "trade/cards.h"
 #include "trade/trade_phases.h"
+#include "ui/text.h"
 
 namespace {
 
@@ -97,8 +98,14 @@ void ReturnCardToStack(int card) {
     const int s = StackOfCard(card);
     if (s < 0) return;
     CardStack& pile = DiscardStack[s];
-    if (pile.count < 0 || pile.count >= kStackCards) return;
-    pile.cards[pile.count++] = static_cast<uint8_t>(card);
+    if (pile.count >= 0 && pile.count < kStackCards) {
+        pile.cards[pile.count++] = static_cast<uint8_t>(card);
+        return;
+    }
+    // A full discard pile cannot happen while the card totals hold; the card still stays in the
+    // game, under its draw pile.
+    ReportError("A discard pile is full: the card goes under its stack.");
+    PutAtBottom(TradingStock[s], static_cast<uint8_t>(card));
 }
 
 int TakeFixedCalamity(int stack) {
@@ -130,4 +137,26 @@ void RestoreDiscardPiles() {
         }
         discards.count = 0;
     }
+}
+
+namespace {
+
+// Moves the cards of from onto the top of to, as many as fit.
+void AppendPile(CardStack& from, CardStack& to) {
+    if (from.count <= 0 || from.count > kStackCards || to.count < 0) return;
+    const int moved = std::min<int>(from.count, kStackCards - to.count);
+    std::memcpy(to.cards + to.count, from.cards, static_cast<size_t>(moved));
+    to.count = static_cast<int16_t>(to.count + moved);
+    std::memmove(from.cards, from.cards + moved, static_cast<size_t>(from.count - moved));
+    from.count = static_cast<int16_t>(from.count - moved);
+}
+
+}  // namespace
+
+void HoldBackDiscardPiles() {
+    for (int s = 0; s < kStacks; ++s) AppendPile(DiscardStack[s], HeldDiscards[s]);
+}
+
+void ReleaseHeldDiscards() {
+    for (int s = 0; s < kStacks; ++s) AppendPile(HeldDiscards[s], DiscardStack[s]);
 }

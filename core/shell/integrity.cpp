@@ -68,8 +68,11 @@ bool CheckCardsOf(const Subject& x, IntegrityReport* r) {
             if (card >= 19 && card <= 30) ++InHandCnt[CalamityStack[card]];
         }
     }
+    // A play-by-email game keeps the discards of its calamities apart until the host takes them.
+    const bool held_back = (g.Options.flags & kOptPbem) != 0;
     for (int s = 0; s < kStacks; ++s) {
-        if (g.TradingStock[s].count + InHandCnt[s] + g.DiscardStack[s].count != StackTrueCount[s]) {
+        const int held = held_back ? g.HeldDiscards[s].count : 0;
+        if (g.TradingStock[s].count + InHandCnt[s] + g.DiscardStack[s].count + held != StackTrueCount[s]) {
             r->failing_stack = s;
             failed = true;
             break;
@@ -243,7 +246,7 @@ IntegrityReport RunChecks(const Subject& x) {
     r.tokens_failed = CheckTokensOf(x, &r);
     r.cities_failed = CheckCitiesOf(x, &r);
     r.ships_failed = CheckShipsOf(x, &r);
-    if ((x.g.Options.flags & kOptPbem) == 0) r.cards_failed = CheckCardsOf(x, &r);
+    r.cards_failed = CheckCardsOf(x, &r);
     return r;
 }
 

@@ -33,7 +33,8 @@ struct IntegrityReport {
     bool AnyFailed() const { return cards_failed || tokens_failed || cities_failed || ships_failed; }
 };
 
-// The four checks on the live state (the card check is skipped in play-by-email games).
+// The four checks on the live state (in play-by-email games the card check counts the discards
+// held back for the host).
 IntegrityReport RunIntegrityChecks();
 bool CheckCards(IntegrityReport* r);
 bool CheckTokens(IntegrityReport* r);

@@ -22,6 +22,7 @@
 #include "phases/round_phases.h"
 #include "platform/files.h"
 #include "platform/system.h"
+#include "trade/cards.h"
 #include "trade/trade_phases.h"
 #include "trade/trade_review.h"
 #include "ui/button_ids.h"
@@ -288,12 +289,7 @@ void StateCalamities() {
     ResolveCalamities();
     SlaveRevoltLosses[0] = SlaveRevoltLosses[1] = 0;
     Tail(PhaseCalamities, PhaseMonotheismConvert);
-    if (Pbem()) {
-        for (int s = 0; s < kStacks; ++s) {
-            HeldDiscards[s] = DiscardStack[s];
-            DiscardStack[s].count = 0;
-        }
-    }
+    if (Pbem()) HoldBackDiscardPiles();
 }
 
 // True when the game ended.
