@@ -86,6 +86,9 @@ struct AudioIni {
 };
 // Reads a key=value settings file by DOS name. false when it cannot be read.
 bool ReadAudioIni(const std::string& dos_name, AudioIni* ini);
+// The settings in the bytes of such a file: blank lines, comments (# or ;) and section lines
+// ([...]) are passed over, and so is any line without '='; keys and values are trimmed.
+AudioIni ParseAudioIni(const uint8_t* data, size_t size);
 // The music set letter for a MIDI driver name: 'f' for adlib.mdi and sblaster.mdi, 's' for
 // sbpro1.mdi and sbpro2.mdi (ignoring case), 'g' for anything else.
 char MusicSetLetter(const std::string& driver);

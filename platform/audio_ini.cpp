@@ -22,11 +22,9 @@ std::string Trim(const std::string& s) {
 
 }  // namespace
 
-bool ReadAudioIni(const std::string& dos_name, AudioIni* ini) {
-    std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(dos_name, bytes)) return false;
+AudioIni ParseAudioIni(const uint8_t* data, size_t size) {
     AudioIni result;
-    std::istringstream in(std::string(bytes.begin(), bytes.end()));
+    std::istringstream in(std::string(data, data + size));
     std::string line;
     while (std::getline(in, line)) {
         line = Trim(line);
@@ -37,7 +35,13 @@ bool ReadAudioIni(const std::string& dos_name, AudioIni* ini) {
     }
     const auto driver = result.values.find("driver");
     if (driver != result.values.end()) result.driver = driver->second;
-    *ini = std::move(result);
+    return result;
+}
+
+bool ReadAudioIni(const std::string& dos_name, AudioIni* ini) {
+    std::vector<uint8_t> bytes;
+    if (!ReadWholeFile(dos_name, bytes)) return false;
+    *ini = ParseAudioIni(bytes.data(), bytes.size());
     return true;
 }
 

@@ -1,6 +1,7 @@
 // The WAV reader and the resampler.
 #include "platform/wav.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace plat::audio {
@@ -77,8 +78,9 @@ bool ParseWav(const uint8_t* data, size_t size, WavFormat* format, std::vector<i
 std::vector<int16_t> ResampleStereo(const std::vector<int16_t>& stereo, int from_rate, int to_rate) {
     const size_t in_frames = stereo.size() / 2;
     if (from_rate == to_rate || in_frames == 0 || from_rate <= 0 || to_rate <= 0) return stereo;
-    const size_t out_frames =
-        static_cast<size_t>((static_cast<uint64_t>(in_frames) * to_rate + from_rate / 2) / from_rate);
+    // A sound keeps at least one frame, however far the rate comes down.
+    const size_t out_frames = std::max<size_t>(
+        1, static_cast<size_t>((static_cast<uint64_t>(in_frames) * to_rate + from_rate / 2) / from_rate));
     std::vector<int16_t> out(out_frames * 2);
     // Position in the source in 32.32 fixed point.
     const uint64_t step = (static_cast<uint64_t>(from_rate) << 32) / static_cast<uint64_t>(to_rate);

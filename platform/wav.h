@@ -22,7 +22,7 @@ bool ParseWav(const uint8_t* data, size_t size, WavFormat* format, std::vector<i
               std::string* error);
 
 // Linear-interpolation resampling of interleaved stereo; the result holds
-// round(frames * to_rate / from_rate) frames.
+// round(frames * to_rate / from_rate) frames, and at least one when the input has any.
 std::vector<int16_t> ResampleStereo(const std::vector<int16_t>& stereo, int from_rate, int to_rate);
 
 // ParseWav followed by ResampleStereo to rate.

@@ -102,6 +102,19 @@ TEST(Resampler, LengthFollowsTheRateRatioAndShapesSurvive) {
               (std::vector<int16_t>{0, 0, 50, -50, 100, -100, 150, -150, 200, -200, 200, -200}));
 }
 
+TEST(Resampler, AOneFrameSoundAtAHighRateKeepsItsFrame) {
+    // Mono 16-bit at 96 kHz; the data chunk promises two frames and the file ends after one.
+    const std::vector<uint8_t> image = {
+        'R', 'I', 'F', 'F', 38, 0, 0, 0, 'W', 'A', 'V', 'E',                        //
+        'f', 'm', 't', ' ', 16, 0, 0, 0, 1, 0, 1, 0, 0x00, 0x77, 0x01, 0x00,        //
+        0x00, 0xEE, 0x02, 0x00, 2, 0, 16, 0, 'd', 'a', 't', 'a', 4, 0, 0, 0,        //
+        0x34, 0x12};
+    std::vector<int16_t> out;
+    std::string error;
+    ASSERT_TRUE(DecodeWav(image.data(), image.size(), 44100, &out, &error)) << error;
+    EXPECT_EQ(out, (std::vector<int16_t>{0x1234, 0x1234}));
+}
+
 TEST(Xmidi, WrittenScoresReadBackWithNoteOffsFromDurations) {
     const std::vector<ScoreEvent> first = {
         {0, 0xC0, 19, 0, 0},          // organ

@@ -84,15 +84,18 @@ Topic TopicNow() {
 
 }  // namespace
 
+std::vector<char> HelpTextFromBytes(const uint8_t* data, size_t size) {
+    std::vector<char> text(data, data + size);
+    for (char& c : text)
+        if (c == '\0') c = ' ';  // an embedded zero would cut the text short
+    text.push_back('\0');
+    return text;
+}
+
 std::vector<char> ReadHelpText(plat::CatalogHandle cat, const std::string& file) {
     std::vector<uint8_t> bytes;
-    if (!file.empty() && cat != 0 && plat::CatalogReadEntry(cat, file, bytes) == plat::kCatOk) {
-        std::vector<char> text(bytes.begin(), bytes.end());
-        for (char& c : text)
-            if (c == '\0') c = ' ';  // an embedded zero would cut the text short
-        text.push_back('\0');
-        return text;
-    }
+    if (!file.empty() && cat != 0 && plat::CatalogReadEntry(cat, file, bytes) == plat::kCatOk)
+        return HelpTextFromBytes(bytes.data(), bytes.size());
     char message[80];
     std::snprintf(message, sizeof message, "Help file '%s' not found.", file.c_str());
     return std::vector<char>(message, message + std::strlen(message) + 1);

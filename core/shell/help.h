@@ -1,6 +1,7 @@
 // Help texts of the HELP entry, one catalogue-3 entry per topic, chosen by the phase.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -24,6 +25,8 @@ HelpWindowSize MeasureHelpWindow(const char* text);
 // The topic's text from the catalogue with a zero byte added, or "Help file '%s' not found."
 // with the file name when there is no topic or its entry is missing or unreadable.
 std::vector<char> ReadHelpText(plat::CatalogHandle catalogue, const std::string& file);
+// The text of a topic's entry: its bytes with every zero byte made a blank, then a zero byte.
+std::vector<char> HelpTextFromBytes(const uint8_t* data, size_t size);
 
 // Shows the help window for the current situation until CONTINUE.
 void ShowHelp();

@@ -56,18 +56,6 @@ void PastePage1(int x, int y, int w, int h) {
     RestoreMouse();
 }
 
-// The slot's label as the dialog shows it; false when the slot has no file.
-bool ReadSlotLabel(int slot, char* label) {
-    std::memset(label, 0, kSaveDescriptionBytes);
-    FILE* f = plat::OpenFile(SlotFileName(slot), "rb");
-    if (!f) return false;
-    uint8_t header[kSaveHeaderBytes] = {};
-    const size_t got = std::fread(header, 1, sizeof header, f);
-    std::fclose(f);
-    ReadSaveDescription(header, got, label);
-    return true;
-}
-
 // The phase autosave copied into the slot under the player's title and description.
 bool CopyAutosaveToSlot(int slot, const char* description) {
     std::vector<uint8_t> bytes;
@@ -125,6 +113,17 @@ void ShowRestoringScreen(const char* description) {
 }
 
 }  // namespace
+
+bool ReadSlotLabel(int slot, char* label) {
+    std::memset(label, 0, kSaveDescriptionBytes);
+    FILE* f = plat::OpenFile(SlotFileName(slot), "rb");
+    if (!f) return false;
+    uint8_t header[kSaveHeaderBytes] = {};
+    const size_t got = std::fread(header, 1, sizeof header, f);
+    std::fclose(f);
+    ReadSaveDescription(header, got, label);
+    return true;
+}
 
 std::string SlotFileName(int slot) {
     char name[16];

@@ -29,6 +29,9 @@ std::string LastGoodGameFile();
 
 // "savgame%x.dat" of a slot 0..11.
 std::string SlotFileName(int slot);
+// The slot's label as the dialog shows it, from the header of its file (label holds 51 bytes);
+// false when the slot has no file.
+bool ReadSlotLabel(int slot, char* label);
 
 // SAVE GAME: choose one of slots 0..9, type its description, copy the phase autosave there.
 void SaveGameToSlot();

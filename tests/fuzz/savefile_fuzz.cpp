@@ -3,39 +3,14 @@
 // optional cut. The reader must refuse or accept without reading or writing out of bounds, and a
 // file it accepts must write back to a file it accepts again.
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
-#include "core/state/nation.h"
 #include "core/state/savefile.h"
-#include "core/state/territory.h"
-#include "phases/phase_state.h"
-
-namespace {
-
-std::vector<uint8_t> ValidFile(bool moves) {
-    PlayerCount = 5;
-    Options = GameOptions{1, 4, 0, 0x62, static_cast<uint16_t>(0x0402 | (moves ? kOptMovesRecorded : 0))};
-    ClearTerr();
-    ClearCityBuilt();
-    InitNationRecords();
-    for (int n = 1; n <= 5; ++n) Nations[n].player_kind = n == 1 ? kHuman : kComputer;
-    FreeMoveLists();
-    std::memset(MoveCount, 0, sizeof MoveCount);
-    if (moves) {
-        MoveLists[2].assign(3, MoveRecord{10, 1, 10, 15, 1, 11, 14, 2, 1, 1});
-        MoveCount[2] = 3;
-    }
-    std::vector<uint8_t> bytes = WriteSaveGame("fuzz");
-    AppendCrc(&bytes);
-    return bytes;
-}
-
-}  // namespace
+#include "tests/fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::vector<uint8_t> plain = ValidFile(false);
-    static const std::vector<uint8_t> with_moves = ValidFile(true);
+    static const std::vector<uint8_t> plain = fuzz::ValidGameFile(false);
+    static const std::vector<uint8_t> with_moves = fuzz::ValidGameFile(true);
     if (size == 0) return 0;
     std::vector<uint8_t> file;
     const uint8_t mode = data[0] % 3;
