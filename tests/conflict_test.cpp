@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/state/cmdline.h"
+#include "headless_child.h"
 #include "phase_board_fixture.h"
 #include "phases/round_phases.h"
 
@@ -43,7 +44,7 @@ TEST_F(Conflict, ResolvesEachBoardAsTheRulesSay) {
         {"the owner's tokens fight before the attack", 3, true, -1, 0, 0, 3, 0, 2, 0, 0, 0, 0, 0, true},
     };
     for (const Case& c : cases) {
-        SetUp();
+        NewBoard();
         SetTerritory(kP, c.limit, c.city);
         if (c.city) PlaceCity(kP, C);
         if (c.owner_stock >= 0) {
@@ -127,66 +128,78 @@ class InteractiveConflict : public Plunder {
 protected:
     void SetUp() override {
         Plunder::SetUp();
-        saved_demo_ = DemoPlayers;
-        DemoPlayers = 4;  // the summaries go on by themselves
+        TakePreMoveBoard();
+    }
+    static void TakePreMoveBoard() {
         std::memcpy(PreMoveTerr, Terr, sizeof PreMoveTerr);
         std::memcpy(PreMoveCityBuilt, CityBuilt, sizeof PreMoveCityBuilt);
     }
-    void TearDown() override {
-        DemoPlayers = saved_demo_;
-        Plunder::TearDown();
-    }
-    int16_t saved_demo_ = 0;
 };
 
 TEST_F(InteractiveConflict, PlunderTakesACommodityAndNothingFromAHandOfCalamities) {
-    Nations[C].goods[5] = 1;
-    Nations[C].calamities_held = 1;
-    Nations[C].calamity[0] = 19;
-    TakeCity(1);
-    const int taken = Nations[A].goods[5] + Nations[A].calamities_held;
-    EXPECT_EQ(taken, 1);
-    EXPECT_EQ(Nations[C].goods[5] + Nations[C].calamities_held, 1);
+    // The summaries go on by themselves in the self-running demo.
+    headless::InChild("", [&] {
+        DemoPlayers = 4;
+        Nations[C].goods[5] = 1;
+        Nations[C].calamities_held = 1;
+        Nations[C].calamity[0] = 19;
+        TakeCity(1);
+        const int taken = Nations[A].goods[5] + Nations[A].calamities_held;
+        EXPECT_EQ(taken, 1);
+        EXPECT_EQ(Nations[C].goods[5] + Nations[C].calamities_held, 1);
 
-    SetUp();
-    Nations[C].calamities_held = 1;
-    Nations[C].calamity[0] = 19;
-    TakeCity(1);
-    EXPECT_EQ(Nations[C].calamities_held, 1);
-    EXPECT_EQ(Nations[A].calamities_held, 0);
+        NewBoard();
+        TakePreMoveBoard();
+        Nations[C].calamities_held = 1;
+        Nations[C].calamity[0] = 19;
+        TakeCity(1);
+        EXPECT_EQ(Nations[C].calamities_held, 1);
+        EXPECT_EQ(Nations[A].calamities_held, 0);
+        return HasFailure() ? 1 : 0;
+    });
 }
 
 TEST_F(InteractiveConflict, MarksTheLossesAndTurnsFightingIntoHostility) {
-    // B held kQ alone before A came; C's city at kP falls to A.
-    constexpr int kQ = 30;
-    SetTerritory(kQ, 2, false);
-    PreMoveTerr[kQ + 1].NumOccupyingNations = 1;
-    PreMoveTerr[kQ + 1].OccpNat[B - 1] = B;
-    PreMoveTerr[kQ + 1].NumTok[B - 1] = 1;
-    PreMoveCityBuilt[kP] = {C, 1, kCityPresent};
-    Place(kQ, {{A, 3}, {B, 1}});
-    Nations[A].hostility[B - 1] = 5;
-    Nations[A].hostility[4 - 1] = 4;
-    Nations[4].hostility[A - 1] = 2;
-    TakeCity(1);
-    EXPECT_EQ(TerrAt(kQ).NumTok[B - 1], 0);
-    EXPECT_EQ(TerrAt(kQ).loss_mark[B - 1], 1);
-    EXPECT_EQ(TerrAt(kP).loss_mark[C - 1], 1);
-    EXPECT_EQ(TerrAt(kP).loss_mark[A - 1], 0);
-    EXPECT_EQ(Fought[A - 1][B - 1], 1);
-    EXPECT_EQ(Fought[B - 1][A - 1], 1);
-    EXPECT_EQ(Fought[C - 1][A - 1], 1);  // the owner of the city fought the nation in it
-    EXPECT_EQ(Fought[A - 1][C - 1], 0);
-    EXPECT_EQ(Nations[A].hostility[B - 1], 5);  // never past its top
-    EXPECT_EQ(Nations[B].hostility[A - 1], 1);
-    EXPECT_EQ(Nations[A].hostility[4 - 1], 1);
-    EXPECT_EQ(Nations[4].hostility[A - 1], 0);  // never below 0
-    ExpectTokensKept();
+    // The summaries go on by themselves in the self-running demo.
+    headless::InChild("", [&] {
+        DemoPlayers = 4;
+        // B held kQ alone before A came; C's city at kP falls to A.
+        constexpr int kQ = 30;
+        SetTerritory(kQ, 2, false);
+        PreMoveTerr[kQ + 1].NumOccupyingNations = 1;
+        PreMoveTerr[kQ + 1].OccpNat[B - 1] = B;
+        PreMoveTerr[kQ + 1].NumTok[B - 1] = 1;
+        PreMoveCityBuilt[kP] = {C, 1, kCityPresent};
+        Place(kQ, {{A, 3}, {B, 1}});
+        Nations[A].hostility[B - 1] = 5;
+        Nations[A].hostility[4 - 1] = 4;
+        Nations[4].hostility[A - 1] = 2;
+        TakeCity(1);
+        EXPECT_EQ(TerrAt(kQ).NumTok[B - 1], 0);
+        EXPECT_EQ(TerrAt(kQ).loss_mark[B - 1], 1);
+        EXPECT_EQ(TerrAt(kP).loss_mark[C - 1], 1);
+        EXPECT_EQ(TerrAt(kP).loss_mark[A - 1], 0);
+        EXPECT_EQ(Fought[A - 1][B - 1], 1);
+        EXPECT_EQ(Fought[B - 1][A - 1], 1);
+        EXPECT_EQ(Fought[C - 1][A - 1], 1);  // the owner of the city fought the nation in it
+        EXPECT_EQ(Fought[A - 1][C - 1], 0);
+        EXPECT_EQ(Nations[A].hostility[B - 1], 5);  // never past its top
+        EXPECT_EQ(Nations[B].hostility[A - 1], 1);
+        EXPECT_EQ(Nations[A].hostility[4 - 1], 1);
+        EXPECT_EQ(Nations[4].hostility[A - 1], 0);  // never below 0
+        ExpectTokensKept();
+        return HasFailure() ? 1 : 0;
+    });
 }
 
 TEST_F(InteractiveConflict, ASummaryWithoutLossesDrawsNoColumns) {
-    ClearUnitsLost();
-    EXPECT_EQ(ShowUnitsLostSummary(0, "CONFLICT RESOLUTION - UNITS REMOVED"), 0);
+    // The summaries go on by themselves in the self-running demo.
+    headless::InChild("", [&] {
+        DemoPlayers = 4;
+        ClearUnitsLost();
+        EXPECT_EQ(ShowUnitsLostSummary(0, "CONFLICT RESOLUTION - UNITS REMOVED"), 0);
+        return HasFailure() ? 1 : 0;
+    });
 }
 
 }  // namespace

@@ -6,16 +6,35 @@
 #include <initializer_list>
 #include <utility>
 
+#include "core/state/cmdline.h"
 #include "core/state/primitives.h"
 #include "core/state/terrflag.h"
 #include "phases/conflict.h"
 #include "phases/stock.h"
 #include "state_fixture.h"
+#include "ui/text.h"
 
 class PhaseBoard : public testing::Test {
 protected:
     void SetUp() override {
         std::memcpy(saved_flags_, TerrFlag, sizeof TerrFlag);
+        std::memcpy(saved_in_play_, TerrInPlay, sizeof TerrInPlay);
+        // Waits for input only in a child process (headless_child.h): the input script is read
+        // once per process.
+        saved_demo_ = DemoPlayers;
+        DemoPlayers = 0;
+        NewBoard();
+    }
+    void TearDown() override {
+        std::memcpy(TerrFlag, saved_flags_, sizeof TerrFlag);
+        std::memcpy(TerrInPlay, saved_in_play_, sizeof TerrInPlay);
+        DemoPlayers = saved_demo_;
+        ResetGameState();
+        MessageRect = kDefaultMessageRect;
+    }
+
+    // The board of a new case.
+    static void NewBoard() {
         std::memset(TerrFlag, 0, sizeof TerrFlag);
         SetUpSmallGame(4);
         NationsInGame = 4;
@@ -26,7 +45,6 @@ protected:
         ConflictUpdatesStock = 1;
         MakeConsistent();
     }
-    void TearDown() override { std::memcpy(TerrFlag, saved_flags_, sizeof TerrFlag); }
 
     static void SetTerritory(int p, int limit, bool city_site) {
         TerrFlag[p].site = static_cast<uint8_t>((limit << 3) | (city_site ? kSiteCitySite : 0));
@@ -52,4 +70,6 @@ protected:
 
 private:
     TerrFlagRecord saved_flags_[kPositions];
+    uint8_t saved_in_play_[kPositions];
+    int16_t saved_demo_ = 0;
 };
