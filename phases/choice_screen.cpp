@@ -10,6 +10,7 @@
 #include "ui/mapview.h"
 #include "ui/nation_panel.h"
 #include "ui/pages.h"
+#include "ui/sprites.h"
 #include "ui/text.h"
 
 void DrawPhaseBackground() {
@@ -17,6 +18,14 @@ void DrawPhaseBackground() {
     ScreenBackground = BgMapScreen;
     plat::CopyRect(Page2Handle, 0, 639, 0, 479, Page1Handle, 0, 0);
     ShowPhaseName();
+}
+
+void DrawArrowPair(int left, int right, int y) {
+    const int old = plat::Target();
+    plat::SetTarget(Page1Handle);
+    DrawSprite(ListArrowSprite[0], left, y);
+    DrawSprite(ListArrowSprite[1], right, y);
+    plat::SetTarget(old);
 }
 
 void DrawNameBox(int x, int y, int w, const char* text) {

@@ -5,6 +5,8 @@
 
 // Background picture 3 into Page1 with the phase name.
 void DrawPhaseBackground();
+// The left and right list arrows at (left, y) and (right, y), in Page1.
+void DrawArrowPair(int left, int right, int y);
 // A bevelled 19 x 19 box at (x, y) with value centred in it, in Page1.
 void DrawCountBox(int x, int y, int value);
 // A bevelled box of w x 19 at (x, y) with text centred in it, in Page1.

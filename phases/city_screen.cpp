@@ -31,12 +31,10 @@ const ButtonSet kCityConstructionButtons = [] {
 
 void DrawCityFrame(bool architecture) {
     DrawPhaseBackground();
+    DrawArrowPair(251, 376, 365);
+    DrawArrowPair(296, 330, 385);
     const int old = plat::Target();
     plat::SetTarget(Page1Handle);
-    DrawSprite(ListArrowSprite[0], 251, 365);
-    DrawSprite(ListArrowSprite[1], 376, 365);
-    DrawSprite(ListArrowSprite[0], 296, 385);
-    DrawSprite(ListArrowSprite[1], 330, 385);
     SelectFont(FontNormal);
     plat::SetColor(architecture ? 5 : 23);
     PrintRightAligned(293, 389, "TREASURY");

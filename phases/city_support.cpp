@@ -103,11 +103,7 @@ int ChooseCityToReduce(const int* nations, int count, const char* text, int buil
     if (ChoiceCount == 0) return 0;
     AddGameScreenButtons(kReduceCityButtons);
     DrawPhaseBackground();
-    const int old = plat::Target();
-    plat::SetTarget(Page1Handle);
-    DrawSprite(ListArrowSprite[0], 251, 385);
-    DrawSprite(ListArrowSprite[1], 376, 385);
-    plat::SetTarget(old);
+    DrawArrowPair(251, 376, 385);
     ShowChoiceMessage(message);
     DrawButtonSet(GameScreenButtons);
     int current = 0;

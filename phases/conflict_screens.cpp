@@ -52,9 +52,8 @@ void DrawTransferLabels(int amount) {
     plat::SetColor(5);
     PrintRightAligned(293, 389, "UNITS TO");
     PrintText(346, 389, "TRANSFER");
-    DrawSprite(ListArrowSprite[0], 296, 385);
-    DrawSprite(ListArrowSprite[1], 330, 385);
     plat::SetTarget(old);
+    DrawArrowPair(296, 330, 385);
     DrawCountBox(310, 385, amount);
 }
 

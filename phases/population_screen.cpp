@@ -45,10 +45,9 @@ bool PlaceOne(int n, int p) {
 
 void DrawPlacementFrame(int n) {
     DrawPhaseBackground();
+    DrawArrowPair(251, 376, 390);
     const int old = plat::Target();
     plat::SetTarget(Page1Handle);
-    DrawSprite(ListArrowSprite[0], 251, 390);
-    DrawSprite(ListArrowSprite[1], 376, 390);
     plat::SetColor(5);
     SelectFont(FontNormal);
     PrintRightAligned(303, 374, "LEFT IN");
