@@ -78,10 +78,13 @@ TEST_F(NewGame, TheDemoRunsForEveryNumberOfNations) {
             if (nat.player_kind == kNotInPlay) continue;
             ++computers;
             EXPECT_EQ(nat.player_kind, kComputer) << n << " nation " << j;
-            // Every computer nation started on its home, where its plan puts the highest value.
-            EXPECT_EQ(nat.tokens_inplay, 1) << n << " nation " << j;
+            // Every computer nation started on its home, where its plan puts the highest value, and
+            // grew there (its tokens do not move yet).
+            EXPECT_GT(nat.tokens_inplay, 1) << n << " nation " << j;
+            EXPECT_EQ(nat.terr_occp_count, 1) << n << " nation " << j;
             EXPECT_EQ(nat.terr_occp[0], gamedata::kHome[j] + 1) << n << " nation " << j;
-            EXPECT_EQ(a.state.state.board.Terr[gamedata::kHome[j] + 1].NumTok[j - 1], 1) << n << " nation " << j;
+            EXPECT_EQ(a.state.state.board.Terr[gamedata::kHome[j] + 1].NumTok[j - 1], nat.tokens_inplay)
+                << n << " nation " << j;
         }
         EXPECT_EQ(computers, n);
         EXPECT_NE(a.state.state.board.Nations[kAfrica].player_kind, kNotInPlay) << n;
@@ -145,7 +148,9 @@ TEST_F(NewGame, AScriptedGameOfTwoHumansAndTwoComputers) {
         EXPECT_EQ(a.state.state.board.Nations[j].player_kind, kinds[j]) << "nation " << j;
         if (kinds[j] == kNotInPlay) continue;
         EXPECT_EQ(a.state.state.board.Nations[j].terr_occp[0], gamedata::kHome[j] + 1) << "nation " << j;
-        EXPECT_EQ(a.state.state.board.Nations[j].stock, 54) << "nation " << j;
+        const Nation& nat = a.state.state.board.Nations[j];
+        EXPECT_GT(nat.tokens_inplay, 1) << "nation " << j;  // grown
+        EXPECT_EQ(nat.stock + nat.tokens_inplay, 55) << "nation " << j;
     }
     EXPECT_EQ(a.state.state.PbemPlayers[0].nation, kAfrica);
     EXPECT_EQ(a.state.state.PbemPlayers[1].nation, kIllyria);

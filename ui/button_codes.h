@@ -11,6 +11,13 @@ constexpr int ChoiceNo = -98;
 constexpr int ChoiceRestart = -99;
 constexpr int ChoicePrev = -9;
 constexpr int ChoiceNext = -10;
+constexpr int ChoiceLess = -11;
+constexpr int ChoiceMore = -12;
+constexpr int ChoiceBuildCity = -13;
+constexpr int ChoiceReduceCity = -14;
+constexpr int ChoiceDistributeAll = -118;
+constexpr int ChoiceAddOne = -119;
+constexpr int ChoiceAddMax = -120;
 
 // The codes the dispatcher's own actions give the movement and advance screens.
 constexpr int ChoiceShipMovement = -2;   // MOVE SHIPS, or the ship panel's way into ship movement

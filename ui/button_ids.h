@@ -64,6 +64,16 @@ enum ButtonId : int {
     ButtonCountFirst = 196,  // tokens moved per click, 1 to 5
     ButtonCountLast = 200,
 
+    // The choice screens of the phases (placing growth, building and reducing cities, pillage).
+    ButtonLess = 59,  // a contribution or an amount one less
+    ButtonMore = 60,
+    ButtonBuildCity = 61,
+    ButtonReduceCity = 62,
+    ButtonRestart = 65,
+    ButtonDistributeAll = 219,
+    ButtonAddOne = 220,
+    ButtonAddMax = 221,
+
     // The acquisition of advances: one button per advance.
     ButtonAdvanceFirst = 142,
     ButtonAdvanceLast = 165,

@@ -1,0 +1,205 @@
+// Conflicts after movement on small boards: alternate removal, attacks on cities with and without
+// Engineering, a taken city fighting on, pirates, the planned city of a computer taker, plunder
+// and pillage, loss marks and hostility, and the silent what-if that leaves no marks.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "core/state/cmdline.h"
+#include "headless_child.h"
+#include "phase_board_fixture.h"
+#include "phases/round_phases.h"
+
+namespace {
+
+constexpr int kP = 20;  // the contested territory
+constexpr int A = 1, B = 2, C = 3;
+
+class Conflict : public PhaseBoard {};
+
+TEST_F(Conflict, ResolvesEachBoardAsTheRulesSay) {
+    struct Case {
+        const char* name;
+        int limit;
+        bool city;            // a city of C stands there
+        int owner_stock;      // C's stock, -1 as it is
+        int engineering;      // bit n: nation n holds it
+        int metalworking;
+        int a, b, c, pirates;  // tokens before
+        int ea, eb, ec, epirates;
+        bool city_after;
+    } cases[] = {
+        {"equal strengths lose together", 4, false, -1, 0, 0, 3, 3, 0, 0, 2, 2, 0, 0, false},
+        {"metalworking loses last", 3, false, -1, 0, 1 << A, 5, 2, 0, 0, 4, 0, 0, 0, false},
+        {"a city falls and its tokens fight on", 3, true, -1, 0, 0, 7, 0, 0, 0, 2, 0, 1, 0, false},
+        {"a short stock gives fewer tokens", 3, true, 2, 0, 0, 7, 0, 0, 0, 6, 0, 0, 0, false},
+        {"six tokens fail against a city", 3, true, -1, 0, 0, 6, 0, 0, 0, 0, 0, 0, 0, true},
+        {"engineering of the attacker needs six", 3, true, -1, 1 << A, 0, 6, 0, 0, 0, 2, 0, 1, 0, false},
+        {"engineering of the defender: seven fail", 3, true, -1, 1 << C, 0, 7, 0, 0, 0, 0, 0, 0, 0, true},
+        {"engineering of the defender: eight take it", 3, true, -1, 1 << C, 0, 8, 0, 0, 0, 2, 0, 1, 0, false},
+        {"engineering on both sides: seven", 3, true, -1, (1 << A) | (1 << C), 0, 7, 0, 0, 0, 2, 0, 1, 0, false},
+        {"engineering on both sides: six fail", 3, true, -1, (1 << A) | (1 << C), 0, 6, 0, 0, 0, 0, 0, 0, 0, true},
+        {"pirates never stay", 7, false, -1, 0, 0, 4, 5, 0, 3, 2, 4, 0, 0, false},
+        {"meeting within the limit is no conflict", 3, false, -1, 0, 0, 2, 1, 0, 0, 2, 1, 0, 0, false},
+        {"the owner's tokens fight before the attack", 3, true, -1, 0, 0, 3, 0, 2, 0, 0, 0, 0, 0, true},
+    };
+    for (const Case& c : cases) {
+        NewBoard();
+        SetTerritory(kP, c.limit, c.city);
+        if (c.city) PlaceCity(kP, C);
+        if (c.owner_stock >= 0) {
+            Nations[C].treasury = static_cast<uint8_t>(Nations[C].stock - c.owner_stock);
+            Nations[C].stock = static_cast<uint8_t>(c.owner_stock);
+        }
+        for (int n = A; n <= C; ++n) {
+            Nations[n].advance[kEngineering] = (c.engineering >> n) & 1;
+            Nations[n].advance[kMetalworking] = (c.metalworking >> n) & 1;
+        }
+        Place(kP, {{A, c.a}, {B, c.b}, {C, c.c}});
+        AddTokens(kP, kPirate, c.pirates);
+        ResolveConflicts(0);
+        const TerrRecord& t = TerrAt(kP);
+        EXPECT_EQ(t.NumTok[A - 1], c.ea) << c.name;
+        EXPECT_EQ(t.NumTok[B - 1], c.eb) << c.name;
+        EXPECT_EQ(t.NumTok[C - 1], c.ec) << c.name;
+        EXPECT_EQ(t.NumTok[kPirate - 1], c.epirates) << c.name;
+        EXPECT_EQ(CityStands(kP), c.city_after) << c.name;
+        EXPECT_EQ(Nations[C].cities_built, c.city_after ? 1 : 0) << c.name;
+        ExpectTokensKept();
+    }
+}
+
+TEST_F(Conflict, EveryPositionMayBeContested) {
+    // A nation's territory list holds 55 positions: three pairs of nations share the board.
+    for (int p = 0; p < kTerritories; ++p) {
+        SetTerritory(p, 1, false);
+        const int pair = p / kMaxTerrOccp;
+        AddTokens(p, 1 + 2 * pair, 1);
+        AddTokens(p, 2 + 2 * pair, 1);
+    }
+    int list[kTerritories];
+    EXPECT_EQ(ListContestedPositions(list), kTerritories);
+    EXPECT_EQ(list[kTerritories - 1], kTerritories - 1);
+}
+
+TEST_F(Conflict, AComputerTakingACityWithSixLeftPlansItsOwnThere) {
+    Round = 7;
+    SetTerritory(kP, 3, true);
+    PlaceCity(kP, C);
+    Nations[C].treasury = Nations[C].stock;
+    Nations[C].stock = 0;
+    Place(kP, {{A, 7}});
+    ResolveConflicts(0);
+    EXPECT_EQ(TerrAt(kP).NumTok[A - 1], 7);
+    EXPECT_EQ(CityBuilt[kP].flags, kCityPlanned);
+    EXPECT_EQ(CityBuilt[kP].owner, A);
+    EXPECT_EQ(CityBuilt[kP].round, 7);
+}
+
+// A takes C's city; C held the given cards.
+struct Plunder : Conflict {
+    void TakeCity(int draw) {
+        SetTerritory(kP, 3, true);
+        PlaceCity(kP, C);
+        Nations[C].treasury = Nations[C].stock;  // C's city turns into no tokens
+        Nations[C].stock = 0;
+        Nations[A].ships_inplay = 2;  // a computer in the first epoch pillages as many as its ships
+        Place(kP, {{A, 7}});
+        ResolveConflicts(draw);
+    }
+};
+
+TEST_F(Plunder, TheWhatIfLeavesNoMarksNoHostilityAndNoCardButPillages) {
+    Nations[C].goods[1] = 1;
+    Nations[A].hostility[C - 1] = 4;
+    std::memcpy(PreMoveCityBuilt, CityBuilt, sizeof PreMoveCityBuilt);
+    PreMoveCityBuilt[kP] = {C, 1, kCityPresent};
+    TakeCity(0);
+    EXPECT_FALSE(CityStands(kP));
+    EXPECT_EQ(TerrAt(kP).loss_mark[C - 1], 0);
+    EXPECT_EQ(Nations[A].hostility[C - 1], 4);
+    EXPECT_EQ(Nations[C].goods[1], 1);
+    EXPECT_EQ(Nations[A].goods[1], 0);
+    EXPECT_EQ(Nations[A].treasury, 2);
+    ExpectTokensKept();
+}
+
+class InteractiveConflict : public Plunder {
+protected:
+    void SetUp() override {
+        Plunder::SetUp();
+        TakePreMoveBoard();
+    }
+    static void TakePreMoveBoard() {
+        std::memcpy(PreMoveTerr, Terr, sizeof PreMoveTerr);
+        std::memcpy(PreMoveCityBuilt, CityBuilt, sizeof PreMoveCityBuilt);
+    }
+};
+
+TEST_F(InteractiveConflict, PlunderTakesACommodityAndNothingFromAHandOfCalamities) {
+    // The summaries go on by themselves in the self-running demo.
+    headless::InChild("", [&] {
+        DemoPlayers = 4;
+        Nations[C].goods[5] = 1;
+        Nations[C].calamities_held = 1;
+        Nations[C].calamity[0] = 19;
+        TakeCity(1);
+        const int taken = Nations[A].goods[5] + Nations[A].calamities_held;
+        EXPECT_EQ(taken, 1);
+        EXPECT_EQ(Nations[C].goods[5] + Nations[C].calamities_held, 1);
+
+        NewBoard();
+        TakePreMoveBoard();
+        Nations[C].calamities_held = 1;
+        Nations[C].calamity[0] = 19;
+        TakeCity(1);
+        EXPECT_EQ(Nations[C].calamities_held, 1);
+        EXPECT_EQ(Nations[A].calamities_held, 0);
+        return HasFailure() ? 1 : 0;
+    });
+}
+
+TEST_F(InteractiveConflict, MarksTheLossesAndTurnsFightingIntoHostility) {
+    // The summaries go on by themselves in the self-running demo.
+    headless::InChild("", [&] {
+        DemoPlayers = 4;
+        // B held kQ alone before A came; C's city at kP falls to A.
+        constexpr int kQ = 30;
+        SetTerritory(kQ, 2, false);
+        PreMoveTerr[kQ + 1].NumOccupyingNations = 1;
+        PreMoveTerr[kQ + 1].OccpNat[B - 1] = B;
+        PreMoveTerr[kQ + 1].NumTok[B - 1] = 1;
+        PreMoveCityBuilt[kP] = {C, 1, kCityPresent};
+        Place(kQ, {{A, 3}, {B, 1}});
+        Nations[A].hostility[B - 1] = 5;
+        Nations[A].hostility[4 - 1] = 4;
+        Nations[4].hostility[A - 1] = 2;
+        TakeCity(1);
+        EXPECT_EQ(TerrAt(kQ).NumTok[B - 1], 0);
+        EXPECT_EQ(TerrAt(kQ).loss_mark[B - 1], 1);
+        EXPECT_EQ(TerrAt(kP).loss_mark[C - 1], 1);
+        EXPECT_EQ(TerrAt(kP).loss_mark[A - 1], 0);
+        EXPECT_EQ(Fought[A - 1][B - 1], 1);
+        EXPECT_EQ(Fought[B - 1][A - 1], 1);
+        EXPECT_EQ(Fought[C - 1][A - 1], 1);  // the owner of the city fought the nation in it
+        EXPECT_EQ(Fought[A - 1][C - 1], 0);
+        EXPECT_EQ(Nations[A].hostility[B - 1], 5);  // never past its top
+        EXPECT_EQ(Nations[B].hostility[A - 1], 1);
+        EXPECT_EQ(Nations[A].hostility[4 - 1], 1);
+        EXPECT_EQ(Nations[4].hostility[A - 1], 0);  // never below 0
+        ExpectTokensKept();
+        return HasFailure() ? 1 : 0;
+    });
+}
+
+TEST_F(InteractiveConflict, ASummaryWithoutLossesDrawsNoColumns) {
+    // The summaries go on by themselves in the self-running demo.
+    headless::InChild("", [&] {
+        DemoPlayers = 4;
+        ClearUnitsLost();
+        EXPECT_EQ(ShowUnitsLostSummary(0, "CONFLICT RESOLUTION - UNITS REMOVED"), 0);
+        return HasFailure() ? 1 : 0;
+    });
+}
+
+}  // namespace
