@@ -4,9 +4,6 @@
 
 #include "core/state/game_state.h"
 
-// Stands in for the movement planner: no moves are planned.
-void PlanComputerMovement(int) {}
-
 // Stands in for the candidate ordering: the positions holding most of n's tokens come first.
 void SortCandidateAreas(int* count, int* list, int n, int, int) {
     if (n < 1 || n > 13 || *count <= 1) return;

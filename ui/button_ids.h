@@ -40,7 +40,7 @@ enum ButtonId : int {
     ButtonMoveShips = 39,
     ButtonUndoMove = 40,
     ButtonFindUnmoved = 41,
-    ButtonRestart = 65,  // RESTART of a nation's movement or ship construction
+    ButtonRestart = 65,  // RESTART of a nation's movement, ship construction, growth or city screens
     ButtonReplay = 201,
     ButtonShipPanelFirst = 43,
     ButtonEmbark = 43,
@@ -69,7 +69,6 @@ enum ButtonId : int {
     ButtonMore = 60,
     ButtonBuildCity = 61,
     ButtonReduceCity = 62,
-    ButtonRestart = 65,
     ButtonDistributeAll = 219,
     ButtonAddOne = 220,
     ButtonAddMax = 221,

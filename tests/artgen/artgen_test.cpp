@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -6,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <string>
 
 #include "canvas.h"
 #include "platform/gif.h"
@@ -264,7 +266,7 @@ TEST(Artgen, BackgroundsLeaveTheirTextRegionsPlain) {
 // its rectangle.
 TEST(Artgen, NationPicturesHoldTheirWholeHomeland) {
   namespace fs = std::filesystem;
-  const auto root = fs::temp_directory_path() / "qv_artgen_homeland_test";
+  const auto root = fs::temp_directory_path() / ("qv_artgen_homeland_test_" + std::to_string(getpid()));
   fs::remove_all(root);
   fs::create_directories(root / "art");
   const fs::path data = fs::path(QV_ART_DIR).parent_path();
