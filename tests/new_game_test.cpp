@@ -121,7 +121,8 @@ TEST_F(NewGame, AScriptedGameOfTwoHumansAndTwoComputers) {
                  "click " + std::to_string(ax) + " " + std::to_string(ay) + "\n"
                  "click 5 5\n"              // beside every territory: nothing
                  "click " + std::to_string(ix) + " " + std::to_string(iy + 4) + "\n"  // no home: a beep
-                 "click " + std::to_string(ix) + " " + std::to_string(iy) + "\n";
+                 "click " + std::to_string(ix) + " " + std::to_string(iy) + "\n"
+                 "click 300 395\nclick 300 395\nclick 300 395\n";  // FINISHED on the chart of each round
     const program::Result r = program::Start(run);
     ASSERT_EQ(r.status, 0) << r.out;
     EXPECT_NE(r.out.find('\a'), std::string::npos);  // the beep
