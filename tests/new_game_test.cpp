@@ -10,6 +10,7 @@
 #include "core/shell/title_loop.h"
 #include "core/state/exit.h"
 #include "core/state/phase_names.h"
+#include "core/state/primitives.h"
 #include "core/state/savefile.h"
 #include "core/state/savestate.h"
 #include "core/state/terrflag.h"
@@ -39,6 +40,31 @@ SavedGame ReadSaved(const std::filesystem::path& p) {
     g.ok = ParseGameFile(bytes.data(), bytes.size(), &g.state, &r);
     g.description = r.description;
     return g;
+}
+
+// From the title menu to the first round: 2 computers, 2 humans, the first variant on; the
+// humans choose AFRICA and ILLYRIA and click their homes at (ax, ay) and (ix, iy).
+std::string HotSeatSetupScript(int ax, int ay, int ix, int iy) {
+    return "shot title.png\n"
+           "click 220 145\n"          // START A NEW GAME
+           "click 110 131\n"          // computers + (sum 4)
+           "click 110 131\n"          // computers + (sum 5)
+           "click 74 106\n"           // humans - (2 humans, 2 computers)
+           "shot options.png\n"
+           "click 450 425\n"          // VARIANTS
+           "click 100 106\n"          // "Allow more than 2 calamities per victim"
+           "shot variants.png\n"
+           "click 250 425\n"          // CONTINUE
+           "click 250 425\n"          // START GAME
+           "shot nations.png\n"
+           "click 260 414\n"          // player one: SELECT (AFRICA)
+           "click 380 395\n"          // player two: next (from IBERIA to ILLYRIA)
+           "click 260 414\n"          // SELECT
+           "shot start.png\n"
+           "click " + std::to_string(ax) + " " + std::to_string(ay) + "\n"
+           "click 5 5\n"              // beside every territory: nothing
+           "click " + std::to_string(ix) + " " + std::to_string(iy + 4) + "\n"  // no home: a beep
+           "click " + std::to_string(ix) + " " + std::to_string(iy) + "\n";
 }
 
 class NewGame : public ScratchDirTest {
@@ -102,26 +128,7 @@ TEST_F(NewGame, AScriptedGameOfTwoHumansAndTwoComputers) {
     run.args = {"/NT", "/NS"};
     run.env = {{"QUORVANE_DATA", Data().string()}, {"QUORVANE_STOP_AFTER_ROUNDS", "3"},
                {"QUORVANE_SEED", "13:45:30:99"}, {"QUORVANE_SHOT_DIR", Work().string()}};
-    run.script = "shot title.png\n"
-                 "click 220 145\n"          // START A NEW GAME
-                 "click 110 131\n"          // computers + (sum 4)
-                 "click 110 131\n"          // computers + (sum 5)
-                 "click 74 106\n"           // humans - (2 humans, 2 computers)
-                 "shot options.png\n"
-                 "click 450 425\n"          // VARIANTS
-                 "click 100 106\n"          // "Allow more than 2 calamities per victim"
-                 "shot variants.png\n"
-                 "click 250 425\n"          // CONTINUE
-                 "click 250 425\n"          // START GAME
-                 "shot nations.png\n"
-                 "click 260 414\n"          // player one: SELECT (AFRICA)
-                 "click 380 395\n"          // player two: next (from IBERIA to ILLYRIA)
-                 "click 260 414\n"          // SELECT
-                 "shot start.png\n"
-                 "click " + std::to_string(ax) + " " + std::to_string(ay) + "\n"
-                 "click 5 5\n"              // beside every territory: nothing
-                 "click " + std::to_string(ix) + " " + std::to_string(iy + 4) + "\n"  // no home: a beep
-                 "click " + std::to_string(ix) + " " + std::to_string(iy) + "\n"
+    run.script = HotSeatSetupScript(ax, ay, ix, iy) +
                  "click 300 395\nclick 300 395\nclick 300 395\n";  // FINISHED on the chart of each round
     const program::Result r = program::Start(run);
     ASSERT_EQ(r.status, 0) << r.out;
@@ -149,6 +156,63 @@ TEST_F(NewGame, AScriptedGameOfTwoHumansAndTwoComputers) {
     EXPECT_EQ(a.state.state.PbemPlayers[1].nation, kIllyria);
     for (const char* shot : {"title.png", "options.png", "variants.png", "nations.png", "start.png"})
         EXPECT_TRUE(std::filesystem::exists(Work() / shot)) << shot;
+}
+
+// A hot-seat game near its end: after one round played from the title menu, the test turns the
+// autosave into a file in which AFRICA (a human holding Coinage) has five cities, 1750 in
+// advances and its marker on square 14; restored from the title menu, the game plays rounds 2 and
+// 3 (the tax-rate dialog and the chart each round) and ends when the marker enters the last
+// square: the end-of-game save, no end-of-round save, the standings and the credits.
+TEST_F(NewGame, AGameNearTheEndOfTheChartEndsWithTheEndOfGameSaveAndTheStandings) {
+    const int variant = ComputeBoardVariant(4, true);
+    gamedata::WriteDataSet(Data(), variant, true);
+    int ax, ay, ix, iy;
+    gamedata::HomeClickPoint(kAfrica, variant, true, &ax, &ay);
+    gamedata::HomeClickPoint(kIllyria, variant, true, &ix, &iy);
+    program::Run run;
+    run.work = Work();
+    run.args = {"/NT", "/NS"};
+    run.env = {{"QUORVANE_DATA", Data().string()}, {"QUORVANE_STOP_AFTER_ROUNDS", "1"},
+               {"QUORVANE_SEED", "13:45:30:99"}, {"QUORVANE_SHOT_DIR", Work().string()}};
+    run.script = HotSeatSetupScript(ax, ay, ix, iy) + "click 300 395\n";
+    ASSERT_EQ(program::Start(run).status, 0);
+
+    SavedGame first = ReadSaved(Work() / "savgamea.dat");
+    ASSERT_TRUE(first.ok);
+    ASSERT_EQ(first.description, "AutoSaved after SHOW AST - R2");
+    Game = first.state.state;
+    for (int p = 3; p <= 7; ++p) ASSERT_TRUE(AddCity(p, kAfrica));
+    for (int a : {kCoinage, kLaw, kDemocracy, kMilitary, kPhilosophy, kMathematics, kEnlightenment,
+                  kMonotheism, kTheology})
+        Nations[kAfrica].advance[a] = 1;
+    Nations[kAfrica].ast_square = 14;
+    ASSERT_TRUE(WriteGameFile("savgame3.dat", "Near the end"));
+    std::filesystem::rename(root_ / "savgame3.dat", Work() / "savgame3.dat");
+    std::filesystem::remove(Work() / "savgamea.dat");
+    std::filesystem::remove(Work() / "savgameb.dat");
+
+    run.env.erase("QUORVANE_STOP_AFTER_ROUNDS");
+    run.script = "click 320 189\nwait 5\nclick 300 165\nwait 5\n"  // RESTORE A SAVED GAME, slot 3
+                 "click 300 410\nclick 300 395\n"                     // round 2: tax rate FINISHED, chart FINISHED
+                 "click 300 410\nclick 300 395\n"                     // round 3
+                 "wait 100\nshot standings.png\nclick 300 352\n"     // EXIT
+                 "wait 100\nkey 27\n";                                // the credits
+    const program::Result r = program::Start(run);
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_TRUE(std::filesystem::exists(Work() / "standings.png"));
+    EXPECT_FALSE(std::filesystem::exists(Work() / "savgameb.dat"));
+    const SavedGame end = ReadSaved(Work() / "savgamea.dat");
+    ASSERT_TRUE(end.ok);
+    EXPECT_TRUE(end.crc_ok);
+    EXPECT_EQ(end.description, "AutoSaved at End of Game");
+    // The autosave after DISCARD EXCESS of round 3, before the last chart step.
+    EXPECT_EQ(end.state.state.Round, 3);
+    EXPECT_EQ(end.state.state.Phase, PhaseShowAst);
+    const Nation& africa = end.state.state.board.Nations[kAfrica];
+    EXPECT_EQ(africa.ast_square, 15);
+    EXPECT_EQ(africa.advance_cost, 1750);
+    EXPECT_EQ(africa.treasury, 2 * 5 * 2);  // two rounds of 5 cities at rate 2
+    EXPECT_EQ(africa.stock, 54 - 20);
 }
 
 TEST_F(NewGame, CancelledOptionsReturnToTheTitleMenu) {
