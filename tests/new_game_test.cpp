@@ -71,6 +71,22 @@ class NewGame : public ScratchDirTest {
 protected:
     std::filesystem::path Data() const { return root_ / "data"; }
     std::filesystem::path Work() const { return root_ / "work"; }
+    // The program on the small data set with the hot-seat set-up script, stopping after the
+    // given number of rounds.
+    program::Run HotSeatGame(const std::string& stop_after_rounds) const {
+        const int variant = ComputeBoardVariant(4, true);
+        gamedata::WriteDataSet(Data(), variant, true);
+        int ax, ay, ix, iy;
+        gamedata::HomeClickPoint(kAfrica, variant, true, &ax, &ay);
+        gamedata::HomeClickPoint(kIllyria, variant, true, &ix, &iy);
+        program::Run run;
+        run.work = Work();
+        run.args = {"/NT", "/NS"};
+        run.env = {{"QUORVANE_DATA", Data().string()}, {"QUORVANE_STOP_AFTER_ROUNDS", stop_after_rounds},
+                   {"QUORVANE_SEED", "13:45:30:99"}, {"QUORVANE_SHOT_DIR", Work().string()}};
+        run.script = HotSeatSetupScript(ax, ay, ix, iy);
+        return run;
+    }
 };
 
 TEST_F(NewGame, TheDemoRunsForEveryNumberOfNations) {
@@ -118,18 +134,8 @@ TEST_F(NewGame, TheDemoRunsForEveryNumberOfNations) {
 // humans choose AFRICA and ILLYRIA, the computers get IBERIA and CRETE; the humans click their
 // homes, the computers pick theirs; three rounds.
 TEST_F(NewGame, AScriptedGameOfTwoHumansAndTwoComputers) {
-    const int variant = ComputeBoardVariant(4, true);
-    gamedata::WriteDataSet(Data(), variant, true);
-    int ax, ay, ix, iy;
-    gamedata::HomeClickPoint(kAfrica, variant, true, &ax, &ay);
-    gamedata::HomeClickPoint(kIllyria, variant, true, &ix, &iy);
-    program::Run run;
-    run.work = Work();
-    run.args = {"/NT", "/NS"};
-    run.env = {{"QUORVANE_DATA", Data().string()}, {"QUORVANE_STOP_AFTER_ROUNDS", "3"},
-               {"QUORVANE_SEED", "13:45:30:99"}, {"QUORVANE_SHOT_DIR", Work().string()}};
-    run.script = HotSeatSetupScript(ax, ay, ix, iy) +
-                 "click 300 395\nclick 300 395\nclick 300 395\n";  // FINISHED on the chart of each round
+    program::Run run = HotSeatGame("3");
+    run.script += "click 300 395\nclick 300 395\nclick 300 395\n";  // FINISHED on the chart of each round
     const program::Result r = program::Start(run);
     ASSERT_EQ(r.status, 0) << r.out;
     EXPECT_NE(r.out.find('\a'), std::string::npos);  // the beep
@@ -164,17 +170,8 @@ TEST_F(NewGame, AScriptedGameOfTwoHumansAndTwoComputers) {
 // 3 (the tax-rate dialog and the chart each round) and ends when the marker enters the last
 // square: the end-of-game save, no end-of-round save, the standings and the credits.
 TEST_F(NewGame, AGameNearTheEndOfTheChartEndsWithTheEndOfGameSaveAndTheStandings) {
-    const int variant = ComputeBoardVariant(4, true);
-    gamedata::WriteDataSet(Data(), variant, true);
-    int ax, ay, ix, iy;
-    gamedata::HomeClickPoint(kAfrica, variant, true, &ax, &ay);
-    gamedata::HomeClickPoint(kIllyria, variant, true, &ix, &iy);
-    program::Run run;
-    run.work = Work();
-    run.args = {"/NT", "/NS"};
-    run.env = {{"QUORVANE_DATA", Data().string()}, {"QUORVANE_STOP_AFTER_ROUNDS", "1"},
-               {"QUORVANE_SEED", "13:45:30:99"}, {"QUORVANE_SHOT_DIR", Work().string()}};
-    run.script = HotSeatSetupScript(ax, ay, ix, iy) + "click 300 395\n";
+    program::Run run = HotSeatGame("1");
+    run.script += "click 300 395\n";
     ASSERT_EQ(program::Start(run).status, 0);
 
     SavedGame first = ReadSaved(Work() / "savgamea.dat");
