@@ -10,6 +10,7 @@
 #include "core/shell/title_loop.h"
 #include "core/state/exit.h"
 #include "core/state/phase_names.h"
+#include "core/state/primitives.h"
 #include "core/state/savefile.h"
 #include "core/state/savestate.h"
 #include "core/state/terrflag.h"
@@ -41,10 +42,58 @@ SavedGame ReadSaved(const std::filesystem::path& p) {
     return g;
 }
 
+// From the title menu to the first round: 2 computers, 2 humans, the first variant on; the
+// humans choose AFRICA and ILLYRIA and click their homes at (ax, ay) and (ix, iy).
+std::string HotSeatSetupScript(int ax, int ay, int ix, int iy) {
+    return "shot title.png\n"
+           "click 220 145\n"          // START A NEW GAME
+           "click 110 131\n"          // computers + (sum 4)
+           "click 110 131\n"          // computers + (sum 5)
+           "click 74 106\n"           // humans - (2 humans, 2 computers)
+           "shot options.png\n"
+           "click 450 425\n"          // VARIANTS
+           "click 100 106\n"          // "Allow more than 2 calamities per victim"
+           "shot variants.png\n"
+           "click 250 425\n"          // CONTINUE
+           "click 250 425\n"          // START GAME
+           "shot nations.png\n"
+           "click 260 414\n"          // player one: SELECT (AFRICA)
+           "click 380 395\n"          // player two: next (from IBERIA to ILLYRIA)
+           "click 260 414\n"          // SELECT
+           "shot start.png\n"
+           "click " + std::to_string(ax) + " " + std::to_string(ay) + "\n"
+           "click 5 5\n"              // beside every territory: nothing
+           "click " + std::to_string(ix) + " " + std::to_string(iy + 4) + "\n"  // no home: a beep
+           "click " + std::to_string(ix) + " " + std::to_string(iy) + "\n";
+}
+
 class NewGame : public ScratchDirTest {
 protected:
     std::filesystem::path Data() const { return root_ / "data"; }
     std::filesystem::path Work() const { return root_ / "work"; }
+    // The program on the small data set with the hot-seat set-up script, stopping after the
+    // given number of rounds.
+    // Every nation of the hot-seat game ends its movement: FINISHED for a human nation, CONTINUE
+    // after a computer one (the two buttons share this point).
+    inline static const std::string kEndMovement = "wait 500\nclick 400 430\nwait 500\nclick 400 430\n"
+                                                   "wait 500\nclick 400 430\nwait 500\nclick 400 430\n";
+    // FINISHED of the discard screen of a hand above eight cards (beside the chart's button when
+    // nobody discards).
+    inline static const std::string kEndDiscards = "wait 100\nclick 320 356\n";
+    program::Run HotSeatGame(const std::string& stop_after_rounds) const {
+        const int variant = ComputeBoardVariant(4, true);
+        gamedata::WriteDataSet(Data(), variant, true);
+        int ax, ay, ix, iy;
+        gamedata::HomeClickPoint(kAfrica, variant, true, &ax, &ay);
+        gamedata::HomeClickPoint(kIllyria, variant, true, &ix, &iy);
+        program::Run run;
+        run.work = Work();
+        run.args = {"/NT", "/NS"};
+        run.env = {{"QUORVANE_DATA", Data().string()}, {"QUORVANE_STOP_AFTER_ROUNDS", stop_after_rounds},
+                   {"QUORVANE_SEED", "13:45:30:99"}, {"QUORVANE_SHOT_DIR", Work().string()}};
+        run.script = HotSeatSetupScript(ax, ay, ix, iy);
+        return run;
+    }
 };
 
 TEST_F(NewGame, TheDemoRunsForEveryNumberOfNations) {
@@ -95,39 +144,9 @@ TEST_F(NewGame, TheDemoRunsForEveryNumberOfNations) {
 // humans choose AFRICA and ILLYRIA, the computers get IBERIA and CRETE; the humans click their
 // homes, the computers pick theirs; three rounds.
 TEST_F(NewGame, AScriptedGameOfTwoHumansAndTwoComputers) {
-    const int variant = ComputeBoardVariant(4, true);
-    gamedata::WriteDataSet(Data(), variant, true);
-    int ax, ay, ix, iy;
-    gamedata::HomeClickPoint(kAfrica, variant, true, &ax, &ay);
-    gamedata::HomeClickPoint(kIllyria, variant, true, &ix, &iy);
-    program::Run run;
-    run.work = Work();
-    run.args = {"/NT", "/NS"};
-    run.env = {{"QUORVANE_DATA", Data().string()}, {"QUORVANE_STOP_AFTER_ROUNDS", "3"},
-               {"QUORVANE_SEED", "13:45:30:99"}, {"QUORVANE_SHOT_DIR", Work().string()}};
-    run.script = "shot title.png\n"
-                 "click 220 145\n"          // START A NEW GAME
-                 "click 110 131\n"          // computers + (sum 4)
-                 "click 110 131\n"          // computers + (sum 5)
-                 "click 74 106\n"           // humans - (2 humans, 2 computers)
-                 "shot options.png\n"
-                 "click 450 425\n"          // VARIANTS
-                 "click 100 106\n"          // "Allow more than 2 calamities per victim"
-                 "shot variants.png\n"
-                 "click 250 425\n"          // CONTINUE
-                 "click 250 425\n"          // START GAME
-                 "shot nations.png\n"
-                 "click 260 414\n"          // player one: SELECT (AFRICA)
-                 "click 380 395\n"          // player two: next (from IBERIA to ILLYRIA)
-                 "click 260 414\n"          // SELECT
-                 "shot start.png\n"
-                 "click " + std::to_string(ax) + " " + std::to_string(ay) + "\n"
-                 "click 5 5\n"              // beside every territory: nothing
-                 "click " + std::to_string(ix) + " " + std::to_string(iy + 4) + "\n"  // no home: a beep
-                 "click " + std::to_string(ix) + " " + std::to_string(iy) + "\n";
-    // In each of the three rounds every nation ends its movement: FINISHED for a human nation,
-    // CONTINUE after a computer one (the two buttons share this point).
-    for (int i = 0; i < 3 * 4; ++i) run.script += "wait 500\nclick 400 430\n";
+    program::Run run = HotSeatGame("3");
+    // Each round: every nation ends its movement, then FINISHED on the chart.
+    for (int round = 0; round < 3; ++round) run.script += kEndMovement + "click 300 395\n";
     const program::Result r = program::Start(run);
     ASSERT_EQ(r.status, 0) << r.out;
     EXPECT_NE(r.out.find('\a'), std::string::npos);  // the beep
@@ -156,6 +175,66 @@ TEST_F(NewGame, AScriptedGameOfTwoHumansAndTwoComputers) {
     EXPECT_EQ(a.state.state.PbemPlayers[1].nation, kIllyria);
     for (const char* shot : {"title.png", "options.png", "variants.png", "nations.png", "start.png"})
         EXPECT_TRUE(std::filesystem::exists(Work() / shot)) << shot;
+}
+
+// A game near its end: after one hot-seat round played from the title menu, the test turns the
+// autosave into a file in which every nation is a computer and AFRICA (holding Coinage) has five
+// supported cities, 1750 in advances and its marker on square 14; restored from the title menu,
+// the game plays rounds 2 and 3 (tax, movement and the chart each round) and ends when the marker
+// enters the last square: the end-of-game save, no end-of-round save, the standings and the credits.
+TEST_F(NewGame, DISABLED_AGameNearTheEndOfTheChartEndsWithTheEndOfGameSaveAndTheStandings) {
+    program::Run run = HotSeatGame("1");
+    run.script += kEndMovement + "click 300 395\n";
+    ASSERT_EQ(program::Start(run).status, 0);
+
+    SavedGame first = ReadSaved(Work() / "savgamea.dat");
+    ASSERT_TRUE(first.ok);
+    ASSERT_EQ(first.description, "AutoSaved after SHOW AST - R2");
+    Game = first.state.state;
+    for (int p = 3; p <= 7; ++p) ASSERT_TRUE(AddCity(p, kAfrica));
+    for (int a : {kCoinage, kLaw, kDemocracy, kMilitary, kPhilosophy, kMathematics, kEnlightenment,
+                  kMonotheism, kTheology})
+        Nations[kAfrica].advance[a] = 1;
+    Nations[kAfrica].ast_square = 14;
+    // The rounds to the end run without a person at the machine: every nation is a computer.
+    for (int n = 1; n <= kLastPlayableNation; ++n)
+        if (Nations[n].player_kind == kHuman) Nations[n].player_kind = kComputer;
+    Options.computers = static_cast<int8_t>(Options.computers + Options.humans);
+    Options.humans = 0;
+    // Twelve tokens more on the map support the five cities.
+    for (int p = 10; p <= 13; ++p) {
+        AddTokens(p, kAfrica, 3);
+        Nations[kAfrica].stock -= 3;
+        Nations[kAfrica].tokens_inplay += 3;
+    }
+    ASSERT_TRUE(WriteGameFile("savgame3.dat", "Near the end"));
+    std::filesystem::rename(root_ / "savgame3.dat", Work() / "savgame3.dat");
+    std::filesystem::remove(Work() / "savgamea.dat");
+    std::filesystem::remove(Work() / "savgameb.dat");
+
+    run.env.erase("QUORVANE_STOP_AFTER_ROUNDS");
+    run.script = std::string("click 320 189\nwait 5\nclick 300 165\nwait 5\n") +  // RESTORE A SAVED GAME, slot 3
+                 kEndMovement + kEndDiscards + "click 300 395\n" +  // round 2: movement, discards, chart
+                 kEndMovement + kEndDiscards + "click 300 395\n" +  // round 3
+                 "wait 100\nshot standings.png\nclick 300 352\n" +                  // EXIT
+                 "wait 100\nkey 27\n";                                              // the credits
+    const program::Result r = program::Start(run);
+
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_TRUE(std::filesystem::exists(Work() / "standings.png"));
+    EXPECT_FALSE(std::filesystem::exists(Work() / "savgameb.dat"));
+    const SavedGame end = ReadSaved(Work() / "savgamea.dat");
+    ASSERT_TRUE(end.ok);
+    EXPECT_TRUE(end.crc_ok);
+    EXPECT_EQ(end.description, "AutoSaved at End of Game");
+    // The autosave after DISCARD EXCESS of round 3, before the last chart step.
+    EXPECT_EQ(end.state.state.Round, 3);
+    EXPECT_EQ(end.state.state.Phase, PhaseShowAst);
+    const Nation& africa = end.state.state.board.Nations[kAfrica];
+    EXPECT_EQ(africa.ast_square, 15);
+    EXPECT_EQ(africa.advance_cost, 1750);
+    EXPECT_EQ(africa.treasury, 2 * 5 * 2);  // two rounds of 5 cities at rate 2
+    EXPECT_EQ(africa.stock, 54 - 20);
 }
 
 TEST_F(NewGame, CancelledOptionsReturnToTheTitleMenu) {

@@ -15,6 +15,7 @@
 #include "core/state/terrflag.h"
 #include "platform/files.h"
 #include "state_fixture.h"
+#include "tests/ui_fixture.h"
 #include "trade/trade_phases.h"
 
 namespace {
@@ -24,6 +25,7 @@ protected:
     void SetUp() override {
         SetUpSmallGame(5);
         NationsInGame = 5;
+        DemoPlayers = 5;  // a game of computer nations whose screens go on by themselves
         InitTradingCards();
         std::memset(TerrInPlay, 1, sizeof TerrInPlay);
         SetStopAfterRounds(0);
@@ -36,6 +38,7 @@ protected:
         Nations[n].goods[1] = static_cast<uint8_t>(count);
     }
     ScratchDir dir_;
+    uitest::ScreenLayer screen_;
 };
 
 std::string Description(const std::string& file) {

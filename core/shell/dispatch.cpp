@@ -18,6 +18,7 @@
 #include "pbem/pbem_lists.h"
 #include "phases/advances_overview.h"
 #include "phases/ast_chart.h"
+#include "phases/census.h"
 #include "phases/move_recording.h"
 #include "phases/movement.h"
 #include "phases/phase_state.h"

@@ -304,7 +304,7 @@ void ChooseNations() {
                 index = ClampChoice(index);
                 break;
             } else if (id == ButtonAst) {
-                ShowAstChart(2);
+                ShowAstChart(1);
                 BackgroundToPage1(BgChooseNation);
                 DrawChoiceScreen(buttons);
                 ShowMessageCentred(text);
