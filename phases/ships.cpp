@@ -17,6 +17,7 @@
 #include "phases/round_phases.h"
 #include "phases/ship_phases.h"
 #include "platform/clock.h"
+#include "platform/video.h"
 #include "ui/button_codes.h"
 #include "ui/buttons.h"
 #include "ui/highlights.h"
@@ -344,6 +345,7 @@ void HumanConstruction(int n) {
         const int tokens = TokensThere(site, n);
         const int treasury = Nations[n].treasury;
         DrawBevelBox(265, 385, 110, 19, 1 | 2);
+        plat::SetColor(5);
         PrintCentred(265, 389, 110, TerritoryName(site));
         SetButtonEnabled(GameScreenButtons, ButtonBuildFromTreasury, treasury >= 2);
         SetButtonEnabled(GameScreenButtons, ButtonBuildByLevy, tokens >= 2);
