@@ -36,8 +36,8 @@ void BuildHomeCities(int cities) {
         int on_map = 0;
         for (int p = 0; p < 157; ++p) {
             on_map += Terr[p + 1].NumTok[n - 1];
-            if (Terr[p + 1].NumTok[n - 1] > 0 && Nations[n].cities_built < cities && !(CityBuilt[p].flags & kCityPresent))
-                AddCity(p, n);
+            const bool free_site = !(CityBuilt[p].flags & kCityPresent);
+            if (Terr[p + 1].NumTok[n - 1] > 0 && Nations[n].cities_built < cities && free_site) AddCity(p, n);
         }
         Nations[n].tokens_inplay = static_cast<uint8_t>(on_map);
     }
