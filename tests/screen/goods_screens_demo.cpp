@@ -134,7 +134,8 @@ int main(int argc, char** argv) {
     if (missing) std::fprintf(stderr, "goods_screens_demo: a card of the scene was not in its stack\n");
     IntegrityReport cards;
     const bool cards_whole = !CheckCards(&cards);
-    if (!cards_whole) std::fprintf(stderr, "goods_screens_demo: the cards of stack %d do not add up\n", cards.failing_stack + 1);
+    if (!cards_whole)
+        std::fprintf(stderr, "goods_screens_demo: the cards of stack %d do not add up\n", cards.failing_stack + 1);
     FreeSprites();
     FreeMapData();
     plat::Shutdown();
