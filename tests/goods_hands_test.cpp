@@ -216,6 +216,17 @@ TEST_F(HandRules, AComputerDiscardsItsLowestSets) {
     EXPECT_EQ(Nations[1].goods[8], 1);
 }
 
+TEST_F(HandRules, AComputersDiscardsFitTheRow) {
+    // discards, the pitch the last layout left, the pitch they are shown at
+    const int cases[][3] = {{2, 40, 40},  {11, 40, 40}, {12, 40, 38}, {13, 40, 36},
+                            {18, 40, 24}, {22, 40, 20}, {3, 24, 24}};
+    for (const auto& [count, left, shown] : cases) {
+        CardPitch = left;
+        EXPECT_EQ(DiscardRowPitch(count), shown) << count << " discards";
+        EXPECT_LE(80 + (count - 1) * DiscardRowPitch(count) + kCardWidth, 550) << count << " discards";
+    }
+}
+
 TEST_F(HandRules, DiscardRatings) {
     struct Case {
         const char* what;

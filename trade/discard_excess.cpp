@@ -32,6 +32,7 @@ namespace {
 constexpr int ButtonDiscardRow = 141;
 constexpr int ChoiceDiscardRow = -53;
 constexpr int kRowX = 50, kRowY = 200, kRowWidth = 500;
+constexpr int kShownX = 80;  // a computer's discards
 
 bool Pbem() { return (Options.flags & kOptPbem) != 0; }
 bool InPlay(int n) { return Nations[n].player_kind != kNotInPlay; }
@@ -147,6 +148,13 @@ void ChooseComputerDiscards(int nation) {
     }
 }
 
+int DiscardRowPitch(int count) {
+    // A long run of discards would go past the screen's edge at the full pitch.
+    int pitch = CardPitch;
+    while (pitch > 2 && (count - 1) * pitch + kCardWidth > kRowX + kRowWidth - kShownX) pitch -= 2;
+    return pitch;
+}
+
 bool DiscardCommodity(int nation, int card) {
     if (!IsCommodity(card) || Held(Nations[nation], card) <= 0) return false;
     --Nations[nation].goods[card];
@@ -185,13 +193,16 @@ void ComputerDiscardsGoods(int nation) {
     EnableButton(Buttons(), ButtonDone);
     DisableButton(Buttons(), ButtonDiscardRow);
     ChooseComputerDiscards(nation);
-    int x = 80;
+    int chosen = 0;
+    for (int c = 1; c <= kLastCommodity; ++c) chosen += Held(Nations[0], c);
+    const int pitch = DiscardRowPitch(chosen);
+    int x = kShownX;
     plat::SetTarget(Page1Handle);
     for (int c = 1; c <= kLastCommodity; ++c) {
         for (int i = 0; i < Held(Nations[0], c); ++i) {
             ReturnCardToStack(c);
             DrawSprite(CardTinySprite[c - 1], x, kRowY);
-            x += CardPitch;
+            x += pitch;
         }
     }
     std::memset(Nations[0].goods, 0, sizeof Nations[0].goods);

@@ -10,6 +10,9 @@ int RankHoldingsForDiscard(int nation);
 // The computer's choice of discards, collected in the commodity counts of the scratch record 0
 // and taken out of the nation's hand; it stops at eight cards or when no commodity is left.
 void ChooseComputerDiscards(int nation);
+// The pitch of a computer's shown discards: the current card pitch, lowered until count cards
+// fit between x 80 and the right edge of the hand row.
+int DiscardRowPitch(int count);
 // One card of the commodity from the hand to its discard pile; false when none is held.
 bool DiscardCommodity(int nation, int card);
 

@@ -1,0 +1,86 @@
+// The eight computer nations of the self-running demo on the real board over twenty rounds, each
+// with cities on its home land so that cards are dealt, held, resolved and discarded: after every
+// state of the round driver every card is in exactly one place.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "calamity/calamity_driver.h"
+#include "core/shell/integrity.h"
+#include "core/shell/round_driver.h"
+#include "core/state/cmdline.h"
+#include "core/state/phase_names.h"
+#include "tests/headless_child.h"
+#include "tests/real_board.h"
+#include "tests/scratch_dir.h"
+#include "tests/state_fixture.h"
+#include "trade/hands.h"
+#include "trade/trade_phases.h"
+
+namespace {
+
+class EightNationDemo : public ScratchDirTest {
+protected:
+    void SetUp() override {
+        ScratchDirTest::SetUp();
+        setenv("QUORVANE_DATA", QUORVANE_TEST_DATA, 1);
+    }
+};
+
+// The home territories with tokens get a city each, up to cities per nation; the tokens on the
+// map are counted in play.
+void BuildHomeCities(int cities) {
+    for (int k = 0; k < TurnOrderCount; ++k) {
+        const int n = TurnOrder[k];
+        int on_map = 0;
+        for (int p = 0; p < 157; ++p) {
+            on_map += Terr[p + 1].NumTok[n - 1];
+            const bool free_site = !(CityBuilt[p].flags & kCityPresent);
+            if (Terr[p + 1].NumTok[n - 1] > 0 && Nations[n].cities_built < cities && free_site) AddCity(p, n);
+        }
+        Nations[n].tokens_inplay = static_cast<uint8_t>(on_map);
+    }
+}
+
+TEST_F(EightNationDemo, DISABLED_ACardIsInExactlyOnePlaceAfterEveryStateOfTwentyRounds) {
+    if (!realboard::DataSetPresent()) GTEST_SKIP() << "the data set has not been built";
+    headless::InChild("", [] {
+        if (!realboard::SetUpBoard(8)) return 1;
+        realboard::PlaceHomeUnits(1);
+        Options.humans = 0;
+        Options.computers = 8;
+        DemoPlayers = 8;
+        for (int k = 0; k < TurnOrderCount; ++k) Nations[TurnOrder[k]].player_kind = kComputer;
+        BuildHomeCities(3);
+        MakeConsistent();
+        SetStopAfterRounds(0);
+        Round = 1;
+        Phase = PhaseTaxation;
+        CurrentNation = TurnOrder[0];
+        realboard::ShowGameScreen(false);
+        int rounds = 0, most_held = 0, calamities = 0, discards = 0;
+        while (rounds < 20) {
+            const int state = Phase;
+            if (state == PhaseDiscardExcess)
+                for (int n = 1; n <= kLastPlayableNation; ++n)
+                    if (Nations[n].player_kind != kNotInPlay && CardsHeld(n) > 8) ++discards;
+            if (RunRoundState()) return headless::Failed(2, "the game ended in round " + std::to_string(Round));
+            IntegrityReport r;
+            if (CheckCards(&r))
+                return headless::Failed(3, "stack " + std::to_string(r.failing_stack + 1) + " broken after state " +
+                                               std::to_string(state) + " of round " + std::to_string(Round));
+            for (int n = 1; n <= kLastPlayableNation; ++n)
+                if (Nations[n].player_kind != kNotInPlay) most_held = std::max(most_held, CardsHeld(n));
+            if (state == PhaseCalamities) calamities += CalamityCnt;
+            if (state == PhaseShowAst) ++rounds;
+        }
+        // The run is worth its name only when cards came and went.
+        if (most_held <= 8 || calamities == 0 || discards == 0)
+            return headless::Failed(4, "held at most " + std::to_string(most_held) + ", " + std::to_string(calamities) +
+                                           " calamities, " + std::to_string(discards) + " discards");
+        return 0;
+    });
+}
+
+}  // namespace
