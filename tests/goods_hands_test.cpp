@@ -305,7 +305,7 @@ TEST_F(HandRules, CalamitiesAreListedByCardIdAndEachHandlerDiscardsItsCard) {
     }
     EXPECT_EQ(HeldDiscardsPending, 1);
     EXPECT_EQ(HasCalamities(), 0);
-    EXPECT_EQ(DiscardStack[8].count, 1);
+    EXPECT_EQ(+DiscardStack[8].count, 1);
     EXPECT_EQ(DiscardStack[8].cards[0], 30);
     for (int card = kFirstCalamity; card <= kLastCardId; ++card) EXPECT_NE(HandlerOfCalamity(card), nullptr);
     EXPECT_EQ(HandlerOfCalamity(18), nullptr);
@@ -317,15 +317,15 @@ TEST_F(HandRules, PlayByEmailGamesCountTheDiscardsHeldForTheHost) {
     ListHeldCalamities();
     DiscardResolvedCalamity(0);
     HoldBackDiscardPiles();
-    EXPECT_EQ(DiscardStack[1].count, 0);
-    EXPECT_EQ(HeldDiscards[1].count, 1);
+    EXPECT_EQ(+DiscardStack[1].count, 0);
+    EXPECT_EQ(+HeldDiscards[1].count, 1);
     EXPECT_TRUE(CardsWhole());
     --HeldDiscards[1].count;  // a card lost on its way to the host
     EXPECT_FALSE(CardsWhole());
     ++HeldDiscards[1].count;
     ReleaseHeldDiscards();
-    EXPECT_EQ(HeldDiscards[1].count, 0);
-    EXPECT_EQ(DiscardStack[1].count, 1);
+    EXPECT_EQ(+HeldDiscards[1].count, 0);
+    EXPECT_EQ(+DiscardStack[1].count, 1);
     EXPECT_TRUE(CardsWhole());
 }
 
