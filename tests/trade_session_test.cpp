@@ -24,17 +24,6 @@ namespace {
 constexpr uint8_t OCHRE = 1, PAPYRUS = 3, IRON = 4, TIMBER = 5, SALT = 6, OIL = 7, GRAIN = 8, WINE = 9, CLOTH = 10,
                   SILVER = 11, TREACHERY = 20, FAMINE = 21;
 
-void TakeFromStock(int card) {
-    CardStack& pile = TradingStock[StackOfCard(card)];
-    for (int i = pile.count - 1; i >= 0; --i) {
-        if (pile.cards[i] != card) continue;
-        std::memmove(pile.cards + i, pile.cards + i + 1, static_cast<size_t>(pile.count - i - 1));
-        --pile.count;
-        return;
-    }
-    ADD_FAILURE() << "card " << card << " not in its stack";
-}
-
 void Give(int nation, std::initializer_list<uint8_t> cards) {
     for (uint8_t c : cards) {
         TakeFromStock(c);
