@@ -1,3 +1,9 @@
 #include "ai/ai_setup.h"
 
-void AssignTradeTraits() {}
+#include "core/state/nation.h"
+#include "core/state/utils.h"
+
+void AssignTradeTraits() {
+    for (int n = 1; n <= kLastPlayableNation; ++n)
+        if (Nations[n].player_kind == kComputer) Nations[n].ai_trade_trait = ScaleRandom(Random(), 100) < 50 ? 1 : 0;
+}

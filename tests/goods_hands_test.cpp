@@ -26,18 +26,6 @@ bool CardsWhole() {
     return !CheckCards(&r);
 }
 
-// Takes the card out of its draw pile (from the top down) so that the totals stay whole.
-void TakeFromStock(int card) {
-    CardStack& pile = TradingStock[StackOfCard(card)];
-    for (int i = pile.count - 1; i >= 0; --i) {
-        if (pile.cards[i] != card) continue;
-        std::memmove(pile.cards + i, pile.cards + i + 1, static_cast<size_t>(pile.count - i - 1));
-        --pile.count;
-        return;
-    }
-    ADD_FAILURE() << "card " << card << " not in its stack";
-}
-
 void Give(int n, int card, int count = 1, int giver = kFromStack) {
     for (int i = 0; i < count; ++i) {
         TakeFromStock(card);

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <iterator>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "core/state/phase_names.h"
 #include "core/state/territory.h"
 #include "phases/phase_state.h"
+#include "trade/cards.h"
 #include "trade/trade_phases.h"
 
 // Runs a test inside a fresh temporary working directory, so that plain file names resolve there;
@@ -114,4 +116,16 @@ inline void MakeConsistent() {
         if (nat.player_kind != kNotInPlay)
             nat.stock = static_cast<uint8_t>(TokensForPlayerCount(PlayerCount) - nat.treasury - nat.tokens_inplay);
     }
+}
+
+// Takes the card out of its draw pile (from the top down) so that the totals stay whole.
+inline void TakeFromStock(int card) {
+    CardStack& pile = TradingStock[StackOfCard(card)];
+    for (int i = pile.count - 1; i >= 0; --i) {
+        if (pile.cards[i] != card) continue;
+        std::memmove(pile.cards + i, pile.cards + i + 1, static_cast<size_t>(pile.count - i - 1));
+        --pile.count;
+        return;
+    }
+    ADD_FAILURE() << "card " << card << " not in its stack";
 }

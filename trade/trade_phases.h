@@ -12,5 +12,7 @@ void DeclareTradeOffers();
 void MakeCounterOffers();
 void AcceptTrades();
 void CollectOffers();
+// RankedResponses: the responses to the nation's offer by the gain if their shown cards are real.
+void RankResponses(int nation);
 void ReviewTradeDetails();
 void CheckExcessGoods();

@@ -12,10 +12,12 @@
 #include "core/state/save_header.h"
 #include "core/state/savefile.h"
 #include "core/state/savestate.h"
+#include "core/state/phase_names.h"
 #include "core/state/territory.h"
 #include "platform/files.h"
 #include "platform/input.h"
 #include "platform/video.h"
+#include "trade/trade_phases.h"
 #include "ui/button_codes.h"
 #include "ui/input.h"
 #include "ui/messages.h"
@@ -172,6 +174,7 @@ int RestoreGame() {
     }
     CommitLiveState(*s);
     NationsInGame = Options.humans + Options.computers;
+    if (Phase == PhaseAcceptTrades) CollectOffers();
     if (Options.flags & kOptPbem) std::memcpy(PbemBaseName, LoadedPbemBaseName, sizeof PbemBaseName);
     GameHasAutosave = true;
     RestoreScreenArea(Page1Handle, 0, 0);  // the saved screen is not needed any more
