@@ -14,10 +14,10 @@
 #include "core/state/phase_names.h"
 #include "core/state/primitives.h"
 #include "core/state/savefile.h"
-#include "core/state/savestate.h"
 #include "core/state/terrflag.h"
 #include "phases/stock.h"
 #include "program_run.h"
+#include "saved_game.h"
 #include "scratch_dir.h"
 #include "state_fixture.h"
 
@@ -107,6 +107,39 @@ protected:
     }
 };
 
+// Title menu, RESTORE A SAVED GAME, the laid-out game. In every round the person with a coast
+// ends its ship construction, every nation ends its movement (FINISHED for a person, CONTINUE
+// after a computer: the two share a point), and the person with cities reveals its goods,
+// acquires and finishes. In the first round the meeting in the fight territory ends with
+// FINISHED under its losses, and the person builds both candidates, the first that BUILD CITY
+// shows at its least contribution.
+std::string Script(int rounds) {
+    std::string s = "click 320 189\nwait 200\nclick 320 119\nwait 3000\n";
+    const std::string ships = "click 369 439\nwait 1000\n";
+    std::string movement;
+    for (int k = 0; k < 4; ++k) movement += "wait 500\nclick 400 430\n";
+    const std::string goods = "wait 1000\nclick 300 258\nwait 100\nclick 350 280\nwait 300\nclick 350 327\n";
+    for (int round = 1; round <= rounds; ++round) {
+        s += ships + movement;
+        if (round == 1) s += "wait 1000\nclick 320 445\nwait 1000\nclick 320 414\nwait 300\nclick 320 414\nwait 300\n";
+        s += goods + "wait 1000\n";
+    }
+    return s;
+}
+
+program::Result Play(const std::filesystem::path& work, const std::string& data, int rounds) {
+    program::Run run;
+    run.work = work;
+    run.args = {"/NT", "/NS"};
+    run.env = {{"QUORVANE_DATA", data},
+               {"QUORVANE_AUDIO", "none"},
+               {"QUORVANE_STOP_AFTER_ROUNDS", std::to_string(rounds)},
+               {"QUORVANE_SEED", "13:45:30:99"},
+               {"QUORVANE_WATCHDOG_MS", "60000"}};
+    run.script = Script(rounds);
+    return program::Start(run);
+}
+
 TEST_F(GrowthGame, FourRoundsOfTwoPersonsAndTwoComputers) {
     const std::string data = QUORVANE_TEST_DATA;
     if (!std::filesystem::exists(data + "/qvrn.ct1")) GTEST_SKIP() << "no data set in " << data;
@@ -117,22 +150,46 @@ TEST_F(GrowthGame, FourRoundsOfTwoPersonsAndTwoComputers) {
     ASSERT_TRUE(WriteLaidOutGame(&l));
     std::filesystem::current_path(root_);
 
-    program::Run run;
-    run.work = Work();
-    run.args = {"/NT", "/NS"};
-    run.env = {{"QUORVANE_DATA", data}, {"QUORVANE_AUDIO", "none"}, {"QUORVANE_STOP_AFTER_ROUNDS", "4"},
-               {"QUORVANE_SEED", "13:45:30:99"}, {"QUORVANE_SHOT_DIR", Work().string()},
-               {"QUORVANE_WATCHDOG_MS", "60000"}};
-    run.script = "click 320 189\n"  // RESTORE A SAVED GAME
-                 "wait 200\n"
-                 "click 320 119\n"  // the game laid out
-                 "wait 3000\n"
-                 "shot s1.png\n";
-    run.script += program::ReadText("/tmp/g2script");
-    const program::Result r = program::Start(run);
-    std::filesystem::copy(Work(), "/tmp/g2game", std::filesystem::copy_options::recursive |
-                                                     std::filesystem::copy_options::overwrite_existing);
+    // The first round alone, to see what it did.
+    program::Result r = Play(Work(), data, 1);
     ASSERT_EQ(r.status, 0) << r.out;
+    const SavedGame one = ReadSaved(Work() / "savgameb.dat");
+    ASSERT_TRUE(one.ok);
+    EXPECT_EQ(one.description, "AutoSaved at end of Round 1");
+    const Board& b1 = one.state.state.board;
+    auto tokens = [&b1](int p, int n) { return b1.Terr[p + 1].NumTok[n - 1]; };
+    // The persons fought where they met: b lost its token, a kept what the territory holds.
+    EXPECT_EQ(tokens(l.fight, l.b), 0);
+    EXPECT_EQ(tokens(l.fight, l.a), PopLimit(TerrFlag[l.fight]));
+    // Both cities of a stand, the one on the site paid two tokens from the treasury.
+    for (const int p : {l.site, l.elsewhere}) {
+        EXPECT_NE(b1.CityBuilt[p].flags & kCityPresent, 0) << p;
+        EXPECT_EQ(b1.CityBuilt[p].owner, l.a) << p;
+        EXPECT_EQ(tokens(p, l.a), 0) << p;
+    }
+    EXPECT_EQ(b1.Nations[l.a].cities_built, 2);
+    EXPECT_EQ(b1.Nations[l.a].treasury, 2);
+    // Surplus went back to the stocks: nobody stands above a limit, and a's grown support
+    // territories were cut back.
+    for (int p = 0; p < kTerritories; ++p)
+        for (const int n : {l.a, l.b, l.c, l.d}) EXPECT_LE(tokens(p, n), PopLimit(TerrFlag[p])) << p << " " << n;
+    // c could not keep two cities on two tokens: one of them is tokens now.
+    EXPECT_EQ(b1.Nations[l.c].cities_built, 1);
+    int c_tokens = 0;
+    for (int p = 0; p < kTerritories; ++p) c_tokens += tokens(p, l.c);
+    EXPECT_GT(c_tokens, 2);
+
+    // Four rounds from the same file.
+    r = Play(Work(), data, 4);
+    ASSERT_EQ(r.status, 0) << r.out;
+    const SavedGame four = ReadSaved(Work() / "savgameb.dat");
+    ASSERT_TRUE(four.ok);
+    EXPECT_TRUE(four.crc_ok);
+    EXPECT_EQ(four.description, "AutoSaved at end of Round 4");
+    for (const int n : {l.a, l.b, l.c, l.d}) {
+        const Nation& nat = four.state.state.board.Nations[n];
+        EXPECT_EQ(nat.stock + nat.treasury + nat.tokens_inplay, 55) << n;
+    }
 }
 
 }  // namespace

@@ -16,30 +16,11 @@
 #include "core/state/utils.h"
 #include "game_data_fixture.h"
 #include "program_run.h"
+#include "saved_game.h"
 #include "scratch_dir.h"
 #include "state_fixture.h"
 
 namespace {
-
-struct SavedGame {
-    bool ok = false;
-    bool crc_ok = false;
-    std::string description;
-    GameFileState state{};
-};
-
-SavedGame ReadSaved(const std::filesystem::path& p) {
-    SavedGame g;
-    const std::string text = program::ReadText(p);
-    const std::vector<uint8_t> bytes(text.begin(), text.end());
-    if (bytes.size() < kSaveHeaderBytes) return g;
-    g.crc_ok = SaveFileCrcOk(bytes.data(), bytes.size());
-    CaptureLiveState(&g.state);
-    LoadResult r;
-    g.ok = ParseGameFile(bytes.data(), bytes.size(), &g.state, &r);
-    g.description = r.description;
-    return g;
-}
 
 class NewGame : public ScratchDirTest {
 protected:
