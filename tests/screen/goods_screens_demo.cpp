@@ -2,25 +2,15 @@
 // acquisition screen of two humans and two computers.
 #include <cstdio>
 
-#include "core/shell/dispatch.h"
 #include "core/state/nation.h"
 #include "core/state/phase_names.h"
-#include "platform/input.h"
-#include "platform/system.h"
-#include "tests/real_board.h"
+#include "tests/screen/demo_board.h"
 #include "trade/hands.h"
 #include "trade/trade_phases.h"
 #include "ui/mouse.h"
 
 int main() {
-    InstallDispatcher();
-    if (!plat::Startup() || plat::MouseInit() != 0) return 2;
-    plat::SetVideoMode();
-    if (!realboard::SetUpBoard(4)) {
-        std::fprintf(stderr, "goods_screens_demo: the data set is missing\n");
-        return 3;
-    }
-    realboard::PlaceHomeUnits(1);
+    if (const int status = demoboard::Open("goods_screens_demo", 4); status != 0) return status;
     Options.humans = 2;
     Options.computers = 2;
     Nations[TurnOrder[2]].player_kind = kComputer;
@@ -39,8 +29,5 @@ int main() {
     MarkMouseVisible();
     ShowMouse();
     DrawTradingCards();
-    FreeSprites();
-    FreeMapData();
-    plat::Shutdown();
-    return 0;
+    return demoboard::Close();
 }

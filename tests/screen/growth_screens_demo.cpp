@@ -5,16 +5,13 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/shell/dispatch.h"
 #include "core/state/nation.h"
 #include "core/state/phase_names.h"
 #include "core/state/primitives.h"
 #include "phases/cities.h"
 #include "phases/round_phases.h"
 #include "phases/stock.h"
-#include "platform/input.h"
-#include "platform/system.h"
-#include "tests/real_board.h"
+#include "tests/screen/demo_board.h"
 #include "ui/mouse.h"
 
 namespace {
@@ -40,15 +37,8 @@ int Held(int n, int k) { return Nations[n].terr_occp[k] - 1; }
 }  // namespace
 
 int main() {
-    InstallDispatcher();
-    if (!plat::Startup() || plat::MouseInit() != 0) return 2;
-    plat::SetVideoMode();
-    if (!realboard::SetUpBoard(4)) {
-        std::fprintf(stderr, "growth_screens_demo: the data set is missing\n");
-        return 3;
-    }
-    // One token on each of three homes, and the stock keeps what the map does not hold.
-    realboard::PlaceHomeUnits(1);
+    // One, two and three tokens on three homes of each nation; the stock keeps the rest.
+    if (const int status = demoboard::Open("growth_screens_demo", 4); status != 0) return status;
     Options.humans = 1;
     Options.computers = 3;
     for (int k = 0; k < 4; ++k) {
@@ -97,8 +87,5 @@ int main() {
     }
     CheckCitySupport();
 
-    FreeSprites();
-    FreeMapData();
-    plat::Shutdown();
-    return 0;
+    return demoboard::Close();
 }
