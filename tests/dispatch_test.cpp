@@ -47,10 +47,12 @@ std::vector<ScreenButtons> DispatchedScreens() {
     slot_answers.push_back(ChoiceCancel);
     return {
         {"game screen", IdsOf(GameScreenButtons), {ChoiceDone}},  // the CONTINUE that messages add
-        // The phase screens' own buttons come with their modules; so far they have their nation tabs.
+        // The phase screens' own buttons come with their modules; the others have their nation
+        // tabs so far. The goods screens answer ACQUIRE GOODS, BUY GOODS, a stack row and
+        // FINISHED, and a discard row and FINISHED (codes of their own modules).
         {"advances screen", IdsOf(AdvanceScreenButtons), {}},
-        {"acquire goods", IdsOf(AcquireGoodsButtons), {}},
-        {"excess goods", IdsOf(ExcessGoodsButtons), {}},
+        {"acquire goods", IdsOf(AcquireGoodsButtons), {ChoiceDone, -50, -51, -52}},
+        {"excess goods", IdsOf(ExcessGoodsButtons), {ChoiceDone, -53}},
         {"declare offers", IdsOf(DeclareOffersButtons), {}},
         {"counter offers", IdsOf(CounterOffersButtons), {}},
         {"respond to offer", IdsOf(RespondOfferButtons), {}},

@@ -8,6 +8,7 @@
 #include "calamity/loss_lists.h"
 #include "core/shell/round_driver.h"
 #include "core/state/cmdline.h"
+#include "headless_child.h"
 #include "phase_board_fixture.h"
 #include "phases/cities.h"
 #include "phases/population.h"
@@ -75,6 +76,26 @@ TEST_F(Growth, AComputerWithoutStockIsMarked) {
     EXPECT_EQ(CouldNotPopulate[A], 1);
     EXPECT_EQ(TerrAt(0).NumTok[A - 1], 2);
     ExpectTokensKept();
+}
+
+// A person with two tokens for a growth of three: FINISHED does nothing until the stock is
+// placed, ADD ONE goes to the territory shown and the list moves on to one still allowed.
+TEST_F(Growth, APersonPlacesAShortStockBeforeFinishing) {
+    setenv("QUORVANE_WATCHDOG_MS", "20000", 1);
+    const char* const kFinished = "click 369 439\n";
+    const char* const kAddOne = "click 269 419\n";
+    const std::string script = std::string(kFinished) + kAddOne + kFinished + kAddOne + kFinished;
+    headless::InChild(script, [&] {
+        Place(3, {{A, 1}});
+        Place(4, {{A, 2}});
+        SetStock(A, 2);
+        ManualPopExpansion(A);
+        EXPECT_EQ(Nations[A].stock, 0);
+        EXPECT_EQ(TerrAt(3).NumTok[A - 1], 2);
+        EXPECT_EQ(TerrAt(4).NumTok[A - 1], 3);
+        ExpectTokensKept();
+        return HasFailure() ? 1 : 0;
+    });
 }
 
 TEST_F(Growth, TheAllowanceListsTheTerritoriesThatMayStillGrow) {

@@ -17,30 +17,11 @@
 #include "core/state/utils.h"
 #include "game_data_fixture.h"
 #include "program_run.h"
+#include "saved_game.h"
 #include "scratch_dir.h"
 #include "state_fixture.h"
 
 namespace {
-
-struct SavedGame {
-    bool ok = false;
-    bool crc_ok = false;
-    std::string description;
-    GameFileState state{};
-};
-
-SavedGame ReadSaved(const std::filesystem::path& p) {
-    SavedGame g;
-    const std::string text = program::ReadText(p);
-    const std::vector<uint8_t> bytes(text.begin(), text.end());
-    if (bytes.size() < kSaveHeaderBytes) return g;
-    g.crc_ok = SaveFileCrcOk(bytes.data(), bytes.size());
-    CaptureLiveState(&g.state);
-    LoadResult r;
-    g.ok = ParseGameFile(bytes.data(), bytes.size(), &g.state, &r);
-    g.description = r.description;
-    return g;
-}
 
 // From the title menu to the first round: 2 computers, 2 humans, the first variant on; the
 // humans choose AFRICA and ILLYRIA and click their homes at (ax, ay) and (ix, iy).

@@ -58,11 +58,10 @@ void ResetScreenLayer() {
     ZeroFill(ChoiceList);
     ChoiceCount = 0;
     ZeroFill(TurnPosition);
+    // The templates stay: the screens fill them once at start-up, and a reset that emptied them
+    // would leave those screens without buttons.
     for (ButtonSet* set : {&GameScreenButtons, &AdvanceScreenButtons, &AcquireGoodsButtons, &ExcessGoodsButtons,
-                           &DeclareOffersButtons, &CounterOffersButtons, &RespondOfferButtons, &AcceptTradesButtons,
-                           &AdvanceScreenTemplate, &AcquireGoodsTemplate, &ExcessGoodsTemplate,
-                           &DeclareOffersTemplate, &CounterOffersTemplate, &RespondOfferTemplate,
-                           &AcceptTradesTemplate})
+                           &DeclareOffersButtons, &CounterOffersButtons, &RespondOfferButtons, &AcceptTradesButtons})
         *set = ButtonSet{};
     for (int16_t* first : {&GameScreenFirstTab, &AdvanceScreenFirstTab, &AcquireGoodsFirstTab, &ExcessGoodsFirstTab,
                            &DeclareOffersFirstTab, &CounterOffersFirstTab, &RespondOfferFirstTab,
