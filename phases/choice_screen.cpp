@@ -5,6 +5,8 @@
 #include "platform/clock.h"
 #include "platform/video.h"
 #include "ui/button_codes.h"
+#include "ui/button_ids.h"
+#include "ui/buttons.h"
 #include "ui/highlights.h"
 #include "ui/input.h"
 #include "ui/mapview.h"
@@ -18,6 +20,14 @@ void DrawPhaseBackground() {
     ScreenBackground = BgMapScreen;
     plat::CopyRect(Page2Handle, 0, 639, 0, 479, Page1Handle, 0, 0);
     ShowPhaseName();
+}
+
+ButtonSet AmountButtons() {
+    ButtonSet s{};
+    AppendButton(s, MakeButton(296, 385, 13, 19, "", ButtonLess, StyleHotArea, FontNormal));
+    AppendButton(s, MakeButton(330, 385, 13, 19, "", ButtonMore, StyleHotArea, FontNormal));
+    AppendButton(s, MakeButton(220, 405, 200, 19, "FINISHED", ButtonDone, StyleFramed, FontNormal));
+    return s;
 }
 
 void DrawArrowPair(int left, int right, int y) {

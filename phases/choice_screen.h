@@ -5,6 +5,11 @@
 
 // Background picture 3 into Page1 with the phase name.
 void DrawPhaseBackground();
+struct ButtonSet;
+// The amount arrows of the middle of the bottom panel (ButtonLess at (296, 385), ButtonMore at
+// (330, 385), hot areas of 13 x 19) and FINISHED at (220, 405), 200 x 19: the tax rate and the
+// pillage screens.
+ButtonSet AmountButtons();
 // The left and right list arrows at (left, y) and (right, y), in Page1.
 void DrawArrowPair(int left, int right, int y);
 // A bevelled 19 x 19 box at (x, y) with value centred in it, in Page1.

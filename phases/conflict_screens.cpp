@@ -36,15 +36,6 @@ void PrintNumberAt(int x, int w, int y, int v) {
     PrintCentred(x + 1, y, w, text.c_str());
 }
 
-// The pillage arrows (ids 59 and 60) and FINISHED.
-ButtonSet PillageButtons() {
-    ButtonSet s{};
-    AppendButton(s, MakeButton(296, 385, 13, 19, "", ButtonLess, StyleHotArea, FontNormal));
-    AppendButton(s, MakeButton(330, 385, 13, 19, "", ButtonMore, StyleHotArea, FontNormal));
-    AppendButton(s, MakeButton(220, 405, 200, 19, "FINISHED", ButtonDone, StyleFramed, FontNormal));
-    return s;
-}
-
 void DrawTransferLabels(int amount) {
     const int old = plat::Target();
     plat::SetTarget(Page1Handle);
@@ -101,7 +92,7 @@ int ShowUnitsLostSummary(int media, const char* title) {
 
 void ManualPillage(int taker, int most) {
     const int area = PlunderArea - 1;
-    ButtonSet buttons = PillageButtons();
+    ButtonSet buttons = AmountButtons();
     AddGameScreenButtons(buttons);
     DrawPhaseBackground();
     char text[160];

@@ -7,6 +7,7 @@
 #include "core/state/cmdline.h"
 #include "core/state/nation.h"
 #include "core/state/territory.h"
+#include "phases/choice_screen.h"
 #include "phases/round_phases.h"
 #include "platform/clock.h"
 #include "platform/video.h"
@@ -23,20 +24,12 @@ namespace {
 
 constexpr int kMaxTaxRate = 3;
 constexpr int kChoiceRateDown = -11, kChoiceRateUp = -12;
-constexpr int ButtonTaxRateDown = 59, ButtonTaxRateUp = 60;
 
 bool InPlay(int n) { return Nations[n].player_kind != kNotInPlay; }
 
 // In a play-by-email game only the file's own nation is asked.
 bool AskedHere(int n) { return (Options.flags & kOptPbem) == 0 || Options.file_nation == n; }
 
-ButtonSet TaxRateButtons() {
-    ButtonSet s{};
-    AppendButton(s, MakeButton(296, 385, 13, 19, "", ButtonTaxRateDown, StyleHotArea, FontNormal));
-    AppendButton(s, MakeButton(330, 385, 13, 19, "", ButtonTaxRateUp, StyleHotArea, FontNormal));
-    AppendButton(s, MakeButton(220, 405, 200, 19, "FINISHED", ButtonDone, StyleFramed, FontNormal));
-    return s;
-}
 
 void DrawRateBox(int rate) {
     const int old = plat::Target();
@@ -110,7 +103,7 @@ void SetTaxRateDialog(int n) {
         return;
     }
     ShowEventMessage(WaitNone, n, FocusNation, "", MediaNone);
-    const ButtonSet buttons = TaxRateButtons();
+    const ButtonSet buttons = AmountButtons();
     AddGameScreenButtons(buttons);
     DrawButtonSet(GameScreenButtons);
     DrawRateControls();
