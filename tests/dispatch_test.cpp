@@ -47,10 +47,11 @@ std::vector<ScreenButtons> DispatchedScreens() {
     slot_answers.push_back(ChoiceCancel);
     return {
         {"game screen", IdsOf(GameScreenButtons), {ChoiceDone}},  // the CONTINUE that messages add
-        // The phase screens' own buttons come with their modules; so far they have their nation tabs.
+        // The phase screens' own buttons come with their modules; some have only their nation tabs so far.
         {"advances screen", IdsOf(AdvanceScreenButtons), {}},
-        {"acquire goods", IdsOf(AcquireGoodsButtons), {}},
-        {"excess goods", IdsOf(ExcessGoodsButtons), {}},
+        // FINISHED, ACQUIRE GOODS (-50), BUY GOODS (-51) and the stack row (-52).
+        {"acquire goods", IdsOf(AcquireGoodsButtons), {ChoiceDone, -50, -51, -52}},
+        {"excess goods", IdsOf(ExcessGoodsButtons), {ChoiceDone, -53}},  // FINISHED, the hand row
         {"declare offers", IdsOf(DeclareOffersButtons), {}},
         {"counter offers", IdsOf(CounterOffersButtons), {}},
         {"respond to offer", IdsOf(RespondOfferButtons), {}},
@@ -96,6 +97,17 @@ TEST(ButtonTables, EveryScreenHandlesTheCodesOfItsButtons) {
                 answers.emplace_back(id, code);
             }
         }
+        return testing::Test::HasFailure() ? 1 : 0;
+    });
+}
+
+// Every test starts from the reset program; the templates the trade screens fill at program start
+// must come through it, or their screens have nothing but nation tabs to click.
+TEST(ButtonTables, TheGoodsScreensHaveTheirFinishedButtonAfterTheReset) {
+    headless::InChild("", [] {
+        SetupNationTabs(4);
+        EXPECT_TRUE(Contains(IdsOf(AcquireGoodsButtons), ButtonDone));
+        EXPECT_TRUE(Contains(IdsOf(ExcessGoodsButtons), ButtonDone));
         return testing::Test::HasFailure() ? 1 : 0;
     });
 }

@@ -58,11 +58,9 @@ void ResetScreenLayer() {
     ZeroFill(ChoiceList);
     ChoiceCount = 0;
     ZeroFill(TurnPosition);
+    // The screens' templates stay: their modules fill them once, at program start.
     for (ButtonSet* set : {&GameScreenButtons, &AdvanceScreenButtons, &AcquireGoodsButtons, &ExcessGoodsButtons,
-                           &DeclareOffersButtons, &CounterOffersButtons, &RespondOfferButtons, &AcceptTradesButtons,
-                           &AdvanceScreenTemplate, &AcquireGoodsTemplate, &ExcessGoodsTemplate,
-                           &DeclareOffersTemplate, &CounterOffersTemplate, &RespondOfferTemplate,
-                           &AcceptTradesTemplate})
+                           &DeclareOffersButtons, &CounterOffersButtons, &RespondOfferButtons, &AcceptTradesButtons})
         *set = ButtonSet{};
     for (int16_t* first : {&GameScreenFirstTab, &AdvanceScreenFirstTab, &AcquireGoodsFirstTab, &ExcessGoodsFirstTab,
                            &DeclareOffersFirstTab, &CounterOffersFirstTab, &RespondOfferFirstTab,
