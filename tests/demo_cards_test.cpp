@@ -3,6 +3,7 @@
 // state of the round driver every card is in exactly one place.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -28,22 +29,45 @@ protected:
     }
 };
 
-// The home territories with tokens get a city each, up to cities per nation; the tokens on the
-// map are counted in play.
+// The home territories with tokens get a city each, up to cities per nation; then the nation's free
+// land, its home land first and then its cities' neighbours, takes tokens up to its limit until two
+// stand outside the cities for each city, so that the cities outlast the city support; a nation
+// whose land holds too few keeps fewer cities. The tokens on the map are counted in play.
 void BuildHomeCities(int cities) {
+    auto has_city = [](int p) { return (CityBuilt[p].flags & kCityPresent) != 0; };
     for (int k = 0; k < TurnOrderCount; ++k) {
         const int n = TurnOrder[k];
-        int on_map = 0;
-        for (int p = 0; p < 157; ++p) {
-            on_map += Terr[p + 1].NumTok[n - 1];
-            const bool free_site = !(CityBuilt[p].flags & kCityPresent);
-            if (Terr[p + 1].NumTok[n - 1] > 0 && Nations[n].cities_built < cities && free_site) AddCity(p, n);
+        Nation& nat = Nations[n];
+        for (int p = 0; p < kTerritories; ++p)
+            if (TerrAt(p).NumTok[n - 1] > 0 && nat.cities_built < cities && !has_city(p)) AddCity(p, n);
+        for (;;) {
+            int support = 0;
+            for (int p = 0; p < kTerritories; ++p)
+                if (!has_city(p)) support += TerrAt(p).NumTok[n - 1];
+            auto fill = [&](int p) {
+                const TerrRecord& t = TerrAt(p);
+                if (!TerrInPlay[p] || has_city(p) || (t.NumOccupyingNations > 0 && t.OccpNat[n - 1] != n)) return;
+                const int add = std::min(PopulationLimit(p, n) - t.NumTok[n - 1], 2 * nat.cities_built - support);
+                if (add <= 0) return;
+                AddTokens(p, n, add);
+                support += add;
+            };
+            for (int p = 0; p < kTerritories; ++p)
+                if (StartNation(TerrFlag[p]) == n) fill(p);
+            for (int c = 0; c < nat.cities_built; ++c) {
+                const int16_t* around = LandAdj[nat.city_loc[c] - 1];
+                for (int i = 0; i < AdjCount(around); ++i) fill(AdjAt(around, i));
+            }
+            if (support >= 2 * nat.cities_built) break;
+            RemoveCity(nat.city_loc[nat.cities_built - 1] - 1, n);
         }
-        Nations[n].tokens_inplay = static_cast<uint8_t>(on_map);
+        int on_map = 0;
+        for (int p = 0; p < kTerritories; ++p) on_map += TerrAt(p).NumTok[n - 1];
+        nat.tokens_inplay = static_cast<uint8_t>(on_map);
     }
 }
 
-TEST_F(EightNationDemo, DISABLED_ACardIsInExactlyOnePlaceAfterEveryStateOfTwentyRounds) {
+TEST_F(EightNationDemo, ACardIsInExactlyOnePlaceAfterEveryStateOfTwentyRounds) {
     if (!realboard::DataSetPresent()) GTEST_SKIP() << "the data set has not been built";
     headless::InChild("", [] {
         if (!realboard::SetUpBoard(8)) return 1;

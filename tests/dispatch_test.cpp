@@ -102,6 +102,17 @@ TEST(ButtonTables, EveryScreenHandlesTheCodesOfItsButtons) {
     });
 }
 
+// Every test starts from the reset program; the templates the trade screens fill at program start
+// must come through it, or their screens have nothing but nation tabs to click.
+TEST(ButtonTables, TheGoodsScreensHaveTheirFinishedButtonAfterTheReset) {
+    headless::InChild("", [] {
+        SetupNationTabs(4);
+        EXPECT_TRUE(Contains(IdsOf(AcquireGoodsButtons), ButtonDone));
+        EXPECT_TRUE(Contains(IdsOf(ExcessGoodsButtons), ButtonDone));
+        return testing::Test::HasFailure() ? 1 : 0;
+    });
+}
+
 TEST(Dispatcher, PassesTheCodeOfEveryIdWithoutAnActionOfItsOwn) {
     for (int id = ButtonIdFirst - 10; id <= ButtonIdLast + 10; ++id) {
         if (IsGlobalActionId(id)) continue;

@@ -163,7 +163,7 @@ TEST_F(NewGame, AScriptedGameOfTwoHumansAndTwoComputers) {
 // supported cities, 1750 in advances and its marker on square 14; restored from the title menu,
 // the game plays rounds 2 and 3 (tax, movement and the chart each round) and ends when the marker
 // enters the last square: the end-of-game save, no end-of-round save, the standings and the credits.
-TEST_F(NewGame, DISABLED_AGameNearTheEndOfTheChartEndsWithTheEndOfGameSaveAndTheStandings) {
+TEST_F(NewGame, AGameNearTheEndOfTheChartEndsWithTheEndOfGameSaveAndTheStandings) {
     program::Run run = HotSeatGame("1");
     run.script += kEndMovement + "click 300 395\n";
     ASSERT_EQ(program::Start(run).status, 0);
@@ -215,7 +215,11 @@ TEST_F(NewGame, DISABLED_AGameNearTheEndOfTheChartEndsWithTheEndOfGameSaveAndThe
     EXPECT_EQ(africa.ast_square, 15);
     EXPECT_EQ(africa.advance_cost, 1750);
     EXPECT_EQ(africa.treasury, 2 * 5 * 2);  // two rounds of 5 cities at rate 2
-    EXPECT_EQ(africa.stock, 54 - 20);
+    // Growth moves tokens between the stock and the map; the taxes came out of the stock.
+    int on_map = 0;
+    for (int p = 1; p <= kTerritories; ++p) on_map += end.state.state.board.Terr[p].NumTok[kAfrica - 1];
+    EXPECT_EQ(on_map, africa.tokens_inplay);
+    EXPECT_EQ(africa.tokens_inplay + africa.stock + africa.treasury, 55);
 }
 
 TEST_F(NewGame, CancelledOptionsReturnToTheTitleMenu) {

@@ -12,6 +12,7 @@
 #include "canvas.h"
 #include "platform/gif.h"
 #include "script.h"
+#include "sprites.h"
 
 namespace {
 
@@ -157,6 +158,20 @@ TEST(Artgen, EverySpriteIsInsideItsSheetAndDrawn) {
   std::set<uint8_t> seen;
   for (int n = 1; n <= 13; ++n) seen.insert(Get("tokens2.gif").canvas.At(50 * n - 40 + 4, 50 + 9));
   EXPECT_EQ(seen.size(), 13u);
+}
+
+// The movement screen's ship panel shows the large ship when one ship lies in the area and the
+// plain plate when none does: only the first holds the ship's sail.
+TEST(Artgen, TheLargeShipOfTheShipPanelShowsAShip) {
+  const Picture& p = Get("tokens.gif");
+  auto sail = [&](int x0, int y0) {
+    int n = 0;
+    for (int y = y0; y < y0 + 28; ++y)
+      for (int x = x0; x < x0 + 54; ++x) n += p.canvas.At(x, y) == artgen::NationColour(0);
+    return n;
+  };
+  EXPECT_GE(sail(200, 225), 54 * 28 / 8);  // the large ship
+  EXPECT_EQ(sail(200, 280), 0);            // the empty panel
 }
 
 TEST(Artgen, PicturesCarryTheGamePaletteAndAreDeterministic) {

@@ -311,9 +311,12 @@ bool DrawSprite(Canvas& c, const std::string& kind, int x, int y, int w, int h, 
       for (int q = 0; q < 3; ++q)
         if (kMicro[a % 10][r] & (4 >> q)) c.Put(x + (w - 3) / 2 + q, y + (h - 5) / 2 + r, 5);
   } else if (kind == "shippanel") {
+    // 0: the large ship of one ship in the area, on its plate; 1: the empty plate; 2, 3: the small
+    // ships of the two coasts.
     if (a <= 1) {
       Plate(c, x, y, w, h, 1);
       if (a == 1) c.Frame(x, y, w, h, 14);
+      else Ship(c, x + 3, y + 2, w - 6, h - 4, 0);
     } else {
       Ship(c, x, y, w, h, 0);
       if (a == 3) Outline(c, x, y, w, h, 14);
