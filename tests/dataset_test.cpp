@@ -2,7 +2,10 @@
 // size its users need, and the fonts fit the layouts that measure them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/state/nation.h"
@@ -100,6 +103,50 @@ TEST_F(DataSet, CataloguesThreeToFiveHoldTextsPlansAnimationsAndSounds) {
     EXPECT_EQ(Count(5, ".XMI"), 12);
     for (const char* f : {"gvelta2.xmi", "fmap__1c.xmi", "strade2c.xmi", "scalam5j.xmi", "volcano.wav", "marketpl.wav"})
         EXPECT_GT(plat::CatalogEntrySize(cat[5], f), 0) << f;
+}
+
+// The ink of one glyph of a font image, as (column, row) pairs.
+std::set<std::pair<int, int>> GlyphInk(const std::vector<uint8_t>& image, char c) {
+    std::set<std::pair<int, int>> ink;
+    const int k = c - plat::kFontFirstChar;
+    for (int y = 0; y < plat::FontGlyphHeight(image.data(), k); ++y)
+        for (int x = 0; x < plat::FontGlyphWidth(image.data(), k); ++x)
+            if (plat::FontGlyphBit(image.data(), k, x, y)) ink.insert({x, y});
+    return ink;
+}
+
+// Pixels in which two glyphs differ, on the same rows, at the side-shift where they agree most.
+int GlyphDistance(const std::set<std::pair<int, int>>& a, const std::set<std::pair<int, int>>& b) {
+    int best = 1 << 30;
+    for (int shift = -3; shift <= 3; ++shift) {
+        int differ = 0;
+        for (auto [x, y] : a) differ += !b.count({x + shift, y});
+        for (auto [x, y] : b) differ += !a.count({x - shift, y});
+        best = std::min(best, differ);
+    }
+    return best;
+}
+
+TEST_F(DataSet, FiguresReadAsFiguresInEveryFont) {
+    constexpr int kEnoughPixels = 5;
+    for (const char* name : {"block05.fgf", "cognac10.fgf", "cognac19.fgf"}) {
+        SCOPED_TRACE(name);
+        std::vector<uint8_t> image;
+        ASSERT_EQ(plat::CatalogReadEntry(cat[1], name, image), plat::kCatOk);
+        ASSERT_EQ(plat::CheckFontImage(image.data(), image.size()), plat::FontError::kNone);
+        for (char digit = '0'; digit <= '9'; ++digit) {
+            const auto ink = GlyphInk(image, digit);
+            ASSERT_FALSE(ink.empty()) << digit;
+            for (char letter : std::string("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"))
+                EXPECT_GE(GlyphDistance(ink, GlyphInk(image, letter)), kEnoughPixels) << digit << " and " << letter;
+        }
+        // A zero is round on both sides: no corner of its ink box is inked, as a D's left ones are.
+        const auto zero = GlyphInk(image, '0');
+        int left = 1 << 30, right = -1, top = 1 << 30, bottom = -1;
+        for (auto [x, y] : zero) left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+        for (auto corner : {std::pair{left, top}, {right, top}, {left, bottom}, {right, bottom}})
+            EXPECT_FALSE(zero.count(corner)) << corner.first << "," << corner.second;
+    }
 }
 
 TEST_F(DataSet, FontsFitTheirLayouts) {
