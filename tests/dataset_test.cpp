@@ -127,13 +127,15 @@ int GlyphDistance(const std::set<std::pair<int, int>>& a, const std::set<std::pa
     return best;
 }
 
-TEST_F(DataSet, FiguresReadAsFiguresInEveryFont) {
+TEST_F(DataSet, EveryCharacterShowsAndFiguresReadAsFigures) {
     constexpr int kEnoughPixels = 5;
     for (const char* name : {"block05.fgf", "cognac10.fgf", "cognac19.fgf"}) {
         SCOPED_TRACE(name);
         std::vector<uint8_t> image;
         ASSERT_EQ(plat::CatalogReadEntry(cat[1], name, image), plat::kCatOk);
         ASSERT_EQ(plat::CheckFontImage(image.data(), image.size()), plat::FontError::kNone);
+        // Every printable character shows: none was cut away by its cell (the text cursor "_" is one).
+        for (char c = '!'; c <= '~'; ++c) EXPECT_FALSE(GlyphInk(image, c).empty()) << c;
         for (char digit = '0'; digit <= '9'; ++digit) {
             const auto ink = GlyphInk(image, digit);
             ASSERT_FALSE(ink.empty()) << digit;

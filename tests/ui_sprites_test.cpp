@@ -2,10 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
+#include "core/state/nation.h"
+#include "platform/video.h"
 #include "tests/headless_child.h"
 #include "tests/real_board.h"
+#include "ui/nation_panel.h"
 #include "ui/sprites.h"
+#include "ui/text.h"
 
 namespace {
 
@@ -30,6 +35,41 @@ TEST(Sprites, TheBoxForOnIsTheTickedOne) {
             int tick = 0;
             for (int i = 0; i < on.width * on.height; ++i) tick += on.pixels[i] != off.pixels[i];
             if (tick < on.width) return 5;
+        }
+        return 0;
+    });
+}
+
+TEST(NationPanel, SpritesLeaveTheCaptionsWhole) {
+    if (!realboard::DataSetPresent()) GTEST_SKIP() << "the data set has not been built";
+    headless::InChild("", [] {
+        if (!realboard::SetUpBoard(5)) return 1;
+        constexpr int kCaptionColour = 155;
+        const struct {
+            int y;
+            const char* text;
+        } captions[] = {{354, "IN STOCK"}, {398, "ON MAP"}, {425, "TREASURY"}};
+        // Where the captions' ink falls, from the captions drawn alone on a cleared page.
+        plat::SetTarget(Page1Handle);
+        plat::SetColor(0);
+        plat::FillRect(0, 639, 0, 479);
+        SelectFont(FontSmall);
+        plat::SetColor(kCaptionColour);
+        for (const auto& c : captions) PrintCentred(60, c.y, 95, c.text);
+        SelectFont(FontNormal);
+        const uint8_t* page = plat::BufferPixels(Page1Handle);
+        std::vector<int> ink;
+        for (int i = 0; i < 640 * 480; ++i)
+            if (page[i] == kCaptionColour) ink.push_back(i);
+        if (ink.empty()) return 2;
+        for (int n = 1; n <= 9; ++n) {
+            Nations[n].stock = 47;
+            Nations[n].tokens_inplay = 8;
+            Nations[n].cities_built = 3;
+            Nations[n].treasury = 10;
+            DrawNationPanel(n);
+            for (int i : ink)
+                if (page[i] != kCaptionColour) return 10 + n;
         }
         return 0;
     });
