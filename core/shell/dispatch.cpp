@@ -85,10 +85,11 @@ int Zoom() {
     if (OverviewMode) return ChoiceDone;
     CopyScreenToPage2();
     SaveAndDisableButtons(GameScreenButtons);
+    // The buttons that act on the overview are enabled and drawn so, 37 with its new caption.
     SetButtonLabel(GameScreenButtons, 37, "UN-ZOOM");
-    SetGameButtonEnabled(37, 1);
-    SetGameButtonEnabled(36, 1);
-    for (int i = 0; i < NationsInGame; ++i) SetGameButtonEnabled(9 + i, 1);
+    EnableButton(GameScreenButtons, 37);
+    EnableButton(GameScreenButtons, 36);
+    for (int i = 0; i < NationsInGame; ++i) EnableButton(GameScreenButtons, 9 + i);
     OverviewMode = 1;
     DrawOverviewMap(CurrentNation);
     while (WaitForChoice(GameScreenButtons, 0) != ChoiceDone) {
