@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <set>
 #include <string>
 #include <utility>
@@ -68,24 +69,26 @@ TEST_F(DataSet, CatalogueOneHoldsFontsBoardsAndNationPictures) {
     for (const char* f : {"block05.fgf", "cognac10.fgf", "cognac19.fgf"}) EXPECT_EQ(plat::CatalogEntryType(cat[1], f), 0) << f;
     for (const char* z : {"zoom3.gif", "zoom4.gif", "zoom5.gif", "zoom6.gif", "zoom78.gif"}) ExpectPicture(1, z, 624, 319);
     ExpectPicture(1, "brpc.gif", 1, 1);
-    const struct {
-        const char* name;
-        int w, h;
-        bool highlighted;
-    } nations[] = {{"af48", 208, 123, true}, {"ibera", 65, 135, true}, {"illy", 167, 35, true}, {"thrce", 97, 29, true},
-                   {"crete", 48, 41, true},  {"asia", 66, 43, true},   {"ass78", 137, 36, true}, {"babln", 49, 147, true},
-                   {"egy78", 249, 58, true}, {"ass56", 55, 36, true},  {"egy6", 200, 58, true},  {"af3", 186, 125, true},
-                   {"italy", 115, 92, true}, {"ill3", 167, 35, false}, {"cret3", 48, 41, false}};
-    int pictures = 0;
-    for (const auto& n : nations) {
-        ExpectPicture(1, std::string("vq_") + n.name + ".gif", n.w, n.h);
-        ++pictures;
-        if (n.highlighted) {
-            ExpectPicture(1, std::string("ch_") + n.name + ".gif", n.w, n.h);
-            ++pictures;
-        }
+    // The table of the nation-choice screen and every picture it names.
+    EXPECT_GT(plat::CatalogEntrySize(cat[1], "choose.tab"), 0);
+    std::vector<uint8_t> bytes;
+    ASSERT_EQ(plat::CatalogReadEntry(cat[1], "choose.tab", bytes), plat::kCatOk);
+    const std::string table(bytes.begin(), bytes.end());
+    int lines = 0;
+    for (size_t at = 0; at < table.size();) {
+        const size_t end = table.find('\n', at);
+        const std::string line = table.substr(at, end - at);
+        at = end == std::string::npos ? table.size() : end + 1;
+        if (line.empty() || line[0] == '#') continue;
+        char ch[16] = {}, vq[16] = {};
+        int players, nation, x, y, w, h;
+        ASSERT_EQ(std::sscanf(line.c_str(), "%d %d %15s %15s %d %d %d %d", &players, &nation, ch, vq, &x, &y, &w, &h), 8)
+            << line;
+        ExpectPicture(1, ch, w, h);
+        ExpectPicture(1, vq, w, h);
+        ++lines;
     }
-    EXPECT_EQ(pictures, 28);
+    EXPECT_EQ(lines, 42);
 }
 
 TEST_F(DataSet, CatalogueTwoHoldsTheMapSheetsAndBackgrounds) {
