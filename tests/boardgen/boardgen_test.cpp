@@ -262,7 +262,7 @@ TEST(BoardPicture, MapUsesOnlyRampColoursAndThePaletteSuitsTheDac) {
   ASSERT_TRUE(BuildBoard(table, extras, regions, board, err)) << err;
   const auto map = PaintMap(geo, table, regions, board, nullptr);
   ASSERT_EQ(map.size(), size_t(kMapW) * kMapH);
-  // Darkening moves a colour three steps within its ramp; colours 0..14 and
+  // Darkening moves a colour down within its ramp; colours 0..14 and
   // 240..255 belong to no ramp and would stay bright.
   for (size_t i = 0; i < map.size(); ++i)
     ASSERT_TRUE(map[i] >= 15 && map[i] <= 239) << "pixel " << i % kMapW << "," << i / kMapW << " colour " << int(map[i]);

@@ -269,10 +269,11 @@ std::vector<uint8_t> PaintMap(const Geography& geo, const Table& table, const Re
 
 namespace {
 
-// A ramp colour three steps darker, never beyond its ramp's end.
+// A ramp colour darker by two fifths of its ramp (three steps at the least), never beyond the
+// ramp's end: land out of play on the small boards reads as out of play at their scale.
 uint8_t Darken(uint8_t c) {
   for (const Ramp& r : kRamps)
-    if (c >= r.first && c <= r.last) return uint8_t(std::min(c + 3, r.last));
+    if (c >= r.first && c <= r.last) return uint8_t(std::min(c + std::max(3, (r.last - r.first + 1) * 2 / 5), r.last));
   return c;
 }
 
