@@ -1,9 +1,12 @@
-// The sprites the screens cut from the data set's sheets show what the screens mean by them.
+// What the screens draw from the data set: the sprites cut from its sheets show what the screens
+// mean by them, and the report tables keep within the screen.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <set>
 #include <vector>
 
+#include "core/shell/integrity_report.h"
 #include "core/state/nation.h"
 #include "platform/video.h"
 #include "tests/headless_child.h"
@@ -70,6 +73,35 @@ TEST(NationPanel, SpritesLeaveTheCaptionsWhole) {
             DrawNationPanel(n);
             for (int i : ink)
                 if (page[i] != kCaptionColour) return 10 + n;
+        }
+        return 0;
+    });
+}
+
+TEST(IntegrityReportScreens, TablesStayWithinTheScreen) {
+    if (!realboard::DataSetPresent()) GTEST_SKIP() << "the data set has not been built";
+    headless::InChild("", [] {
+        if (!realboard::SetUpScreenLayer()) return 1;
+        constexpr int kBackground = 7, kTitleRows = 30, kButtonsY = 445;
+        constexpr int kLongestName = 13;  // LESSER ARMENIA
+        for (int n = 1; n <= 9; ++n) Nations[n].player_kind = 2;
+        IntegrityFindings f;
+        for (int n = 1; n <= 11; ++n)
+            f.tokens_without_presence[n] = f.presence_without_tokens[n] = f.tokens_not_listed[n] =
+                f.listed_without_tokens[n] = f.listed_city_missing[n] = f.city_not_listed[n] =
+                    f.ship_slot_without_ship[n] = f.ships_not_in_slots[n] = kLongestName;
+        f.wrong_nation_count = f.negative_tokens = f.negative_ships = f.barbarian_city = kLongestName;
+        const uint8_t* page = plat::BufferPixels(Page1Handle);
+        for (IntegrityScreen screen : {IntegrityScreen::Cards, IntegrityScreen::LostCards, IntegrityScreen::Tokens,
+                                       IntegrityScreen::Cities, IntegrityScreen::Ships}) {
+            DrawIntegrityScreen(f, screen);
+            // Text cut at an edge leaves ink in the screen's outer columns.
+            for (int y = kTitleRows; y < kButtonsY; ++y)
+                for (int x : {0, 1, 638, 639})
+                    if (page[y * 640 + x] != kBackground) {
+                        std::fprintf(stderr, "screen %d: ink at %d,%d\n", static_cast<int>(screen), x, y);
+                        return 10 + static_cast<int>(screen);
+                    }
         }
         return 0;
     });

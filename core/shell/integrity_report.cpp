@@ -1,5 +1,6 @@
 #include "core/shell/integrity_report.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -25,6 +26,7 @@ namespace {
 constexpr int kTableX = 150;
 constexpr int kColumnWidth = 44;
 constexpr int kLabelGap = 4;
+constexpr int kEdgeMargin = 3;  // what a wide cell in the last column leaves to the screen's edge
 constexpr int kHeaderY = 30;
 constexpr int kFirstRowY = 54;
 constexpr int kRowStep = 23;
@@ -43,12 +45,13 @@ int ColumnX(int column) { return kTableX + kColumnWidth * (column - 1); }
 
 // A cell's text centred in its column. Names (of nations, territories) are set in the small font
 // to fit the narrow columns; a name wider still starts at its column's left edge, so that it never
-// runs into the row labels.
+// runs into the row labels, or ends at the screen's edge.
 void Cell(int column, int y, const char* text, bool name = false) {
     const int x = ColumnX(column);
     if (name) SelectFont(FontSmall);
-    if (TextWidth(text) > kColumnWidth)
-        PrintText(x, y, text);
+    const int width = TextWidth(text);
+    if (width > kColumnWidth)
+        PrintText(std::min(x, plat::kScreenWidth - kEdgeMargin - width), y, text);
     else
         PrintCentred(x, y, kColumnWidth, text);
     SelectFont(FontNormal);

@@ -162,13 +162,7 @@ class Runner {
     if (c == "board") {
       // board NAME: a picture of the board generator, to copy and crop from.
       if (ln.words.size() != 2) return Fail(ln, "board PICTURE");
-      if (!art_.Find(ln.words[1])) {
-        Canvas cv;
-        std::string why;
-        if (!ReadBoardGif(board_dir_ + "/" + ln.words[1], cv, why)) return Fail(ln, why);
-        if (art_.pictures.size() + 2 >= art_.pictures.capacity()) return Fail(ln, "too many pictures");
-        art_.pictures.push_back({ln.words[1], cv, {}, false, true});
-      }
+      if (!ReadBoard(ln, ln.words[1])) return false;
       from_ = art_.Find(ln.words[1]);
       return true;
     }
@@ -298,6 +292,17 @@ class Runner {
     return Fail(ln, "unknown command " + c);
   }
 
+  // A picture of the board generator, read once, to draw and cut from.
+  bool ReadBoard(const Line& ln, const std::string& name) {
+    if (art_.Find(name)) return true;
+    Canvas cv;
+    std::string why;
+    if (!ReadBoardGif(board_dir_ + "/" + name, cv, why)) return Fail(ln, why);
+    if (art_.pictures.size() + 2 >= art_.pictures.capacity()) return Fail(ln, "too many pictures");
+    art_.pictures.push_back({name, cv, {}, false, true});
+    return true;
+  }
+
   bool LoadLand(const Line& ln) {
     if (land_loaded_) return true;
     std::string why;
@@ -324,13 +329,7 @@ class Runner {
     int players;
     if (ln.words.size() != 3 || !Num(ln, 1, players) || players < 3 || players > 8)
       return Fail(ln, "choiceboard PLAYERS PICTURE");
-    if (!art_.Find(ln.words[2])) {
-      Canvas cv;
-      std::string why;
-      if (!ReadBoardGif(board_dir_ + "/" + ln.words[2], cv, why)) return Fail(ln, why);
-      if (art_.pictures.size() + 2 >= art_.pictures.capacity()) return Fail(ln, "too many pictures");
-      art_.pictures.push_back({ln.words[2], cv, {}, false, true});
-    }
+    if (!ReadBoard(ln, ln.words[2])) return false;
     choice_boards_[players] = ln.words[2];
     return true;
   }
