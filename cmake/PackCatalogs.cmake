@@ -3,7 +3,7 @@ cmake_policy(SET CMP0057 NEW)
 # Run as: cmake -DDATA_DIR=... -DCATPACK=... -P PackCatalogs.cmake
 # Each catalogue takes the files that match its patterns (paths relative to DATA_DIR); an entry is
 # named after its file. Entry types: 2 GIF, 6 FLC, 0 anything else.
-set(catalogue1 "fonts/*.fgf" "vq_*.gif" "ch_*.gif" "zoom*.gif" "brpc.gif")
+set(catalogue1 "fonts/*.fgf" "vq_*.gif" "ch_*.gif" "zoom*.gif" "brpc.gif" "choose.tab")
 set(catalogue2 "map&pal.gif" "minimap.gif" "maped.gif" "c_invld.gif" "tokens2.gif" "tokens.gif" "cardtiny.gif"
   "plainbck.gif" "loadboat.gif" "egypt5.gif" "astblan2.gif" "census.gif" "choose.gif" "partha.gif" "chariot.gif"
   "tradoffr.gif" "traddraw.gif" "traddrw8.gif" "tradcntr.gif" "tradacpt.gif" "traddetl.gif" "tradresp.gif"

@@ -2,7 +2,11 @@
 // size its users need, and the fonts fit the layouts that measure them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/state/nation.h"
@@ -65,24 +69,26 @@ TEST_F(DataSet, CatalogueOneHoldsFontsBoardsAndNationPictures) {
     for (const char* f : {"block05.fgf", "cognac10.fgf", "cognac19.fgf"}) EXPECT_EQ(plat::CatalogEntryType(cat[1], f), 0) << f;
     for (const char* z : {"zoom3.gif", "zoom4.gif", "zoom5.gif", "zoom6.gif", "zoom78.gif"}) ExpectPicture(1, z, 624, 319);
     ExpectPicture(1, "brpc.gif", 1, 1);
-    const struct {
-        const char* name;
-        int w, h;
-        bool highlighted;
-    } nations[] = {{"af48", 208, 123, true}, {"ibera", 65, 135, true}, {"illy", 167, 35, true}, {"thrce", 97, 29, true},
-                   {"crete", 48, 41, true},  {"asia", 66, 43, true},   {"ass78", 137, 36, true}, {"babln", 49, 147, true},
-                   {"egy78", 249, 58, true}, {"ass56", 55, 36, true},  {"egy6", 200, 58, true},  {"af3", 186, 125, true},
-                   {"italy", 115, 92, true}, {"ill3", 167, 35, false}, {"cret3", 48, 41, false}};
-    int pictures = 0;
-    for (const auto& n : nations) {
-        ExpectPicture(1, std::string("vq_") + n.name + ".gif", n.w, n.h);
-        ++pictures;
-        if (n.highlighted) {
-            ExpectPicture(1, std::string("ch_") + n.name + ".gif", n.w, n.h);
-            ++pictures;
-        }
+    // The table of the nation-choice screen and every picture it names.
+    EXPECT_GT(plat::CatalogEntrySize(cat[1], "choose.tab"), 0);
+    std::vector<uint8_t> bytes;
+    ASSERT_EQ(plat::CatalogReadEntry(cat[1], "choose.tab", bytes), plat::kCatOk);
+    const std::string table(bytes.begin(), bytes.end());
+    int lines = 0;
+    for (size_t at = 0; at < table.size();) {
+        const size_t end = table.find('\n', at);
+        const std::string line = table.substr(at, end - at);
+        at = end == std::string::npos ? table.size() : end + 1;
+        if (line.empty() || line[0] == '#') continue;
+        char ch[16] = {}, vq[16] = {};
+        int players, nation, x, y, w, h;
+        ASSERT_EQ(std::sscanf(line.c_str(), "%d %d %15s %15s %d %d %d %d", &players, &nation, ch, vq, &x, &y, &w, &h), 8)
+            << line;
+        ExpectPicture(1, ch, w, h);
+        ExpectPicture(1, vq, w, h);
+        ++lines;
     }
-    EXPECT_EQ(pictures, 28);
+    EXPECT_EQ(lines, 42);
 }
 
 TEST_F(DataSet, CatalogueTwoHoldsTheMapSheetsAndBackgrounds) {
@@ -100,6 +106,52 @@ TEST_F(DataSet, CataloguesThreeToFiveHoldTextsPlansAnimationsAndSounds) {
     EXPECT_EQ(Count(5, ".XMI"), 12);
     for (const char* f : {"gvelta2.xmi", "fmap__1c.xmi", "strade2c.xmi", "scalam5j.xmi", "volcano.wav", "marketpl.wav"})
         EXPECT_GT(plat::CatalogEntrySize(cat[5], f), 0) << f;
+}
+
+// The ink of one glyph of a font image, as (column, row) pairs.
+std::set<std::pair<int, int>> GlyphInk(const std::vector<uint8_t>& image, char c) {
+    std::set<std::pair<int, int>> ink;
+    const int k = c - plat::kFontFirstChar;
+    for (int y = 0; y < plat::FontGlyphHeight(image.data(), k); ++y)
+        for (int x = 0; x < plat::FontGlyphWidth(image.data(), k); ++x)
+            if (plat::FontGlyphBit(image.data(), k, x, y)) ink.insert({x, y});
+    return ink;
+}
+
+// Pixels in which two glyphs differ, on the same rows, at the side-shift where they agree most.
+int GlyphDistance(const std::set<std::pair<int, int>>& a, const std::set<std::pair<int, int>>& b) {
+    int best = 1 << 30;
+    for (int shift = -3; shift <= 3; ++shift) {
+        int differ = 0;
+        for (auto [x, y] : a) differ += !b.count({x + shift, y});
+        for (auto [x, y] : b) differ += !a.count({x - shift, y});
+        best = std::min(best, differ);
+    }
+    return best;
+}
+
+TEST_F(DataSet, EveryCharacterShowsAndFiguresReadAsFigures) {
+    constexpr int kEnoughPixels = 5;
+    for (const char* name : {"block05.fgf", "cognac10.fgf", "cognac19.fgf"}) {
+        SCOPED_TRACE(name);
+        std::vector<uint8_t> image;
+        ASSERT_EQ(plat::CatalogReadEntry(cat[1], name, image), plat::kCatOk);
+        ASSERT_EQ(plat::CheckFontImage(image.data(), image.size()), plat::FontError::kNone);
+        // Every printable character shows: none was cut away by its cell (the text cursor "_" is one).
+        for (char c = '!'; c <= '~'; ++c) EXPECT_FALSE(GlyphInk(image, c).empty()) << c;
+        for (char digit = '0'; digit <= '9'; ++digit) {
+            const auto ink = GlyphInk(image, digit);
+            ASSERT_FALSE(ink.empty()) << digit;
+            for (char letter : std::string("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"))
+                EXPECT_GE(GlyphDistance(ink, GlyphInk(image, letter)), kEnoughPixels) << digit << " and " << letter;
+        }
+        // A zero is round on both sides: no corner of its ink box is inked, as a D's left ones are.
+        const auto zero = GlyphInk(image, '0');
+        int left = 1 << 30, right = -1, top = 1 << 30, bottom = -1;
+        for (auto [x, y] : zero) left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+        for (auto corner : {std::pair{left, top}, {right, top}, {left, bottom}, {right, bottom}})
+            EXPECT_FALSE(zero.count(corner)) << corner.first << "," << corner.second;
+    }
 }
 
 TEST_F(DataSet, FontsFitTheirLayouts) {

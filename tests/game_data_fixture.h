@@ -221,14 +221,26 @@ inline void WriteCatalogues(const std::filesystem::path& dir) {
             entries.insert(entries.end(), fonts.begin(), fonts.end());
             const struct {
                 const char *highlighted, *plain;
-                int w, h;
-            } nations[] = {{"ch_af48.gif", "vq_af48.gif", 208, 123}, {"ch_ibera.gif", "vq_ibera.gif", 65, 135},
-                           {"ch_illy.gif", "vq_illy.gif", 167, 35},   {"ch_thrce.gif", "vq_thrce.gif", 97, 29},
-                           {"ch_crete.gif", "vq_cret3.gif", 48, 41}};
+                int x, y, w, h, emblem_x, emblem_y;
+            } nations[] = {{"ch_af48.gif", "vq_af48.gif", 121, 196, 208, 123, 164, 256},
+                           {"ch_ibera.gif", "vq_ibera.gif", 0, 91, 65, 135, 8, 155},
+                           {"ch_illy.gif", "vq_illy.gif", 154, 0, 167, 35, 214, 6},
+                           {"ch_thrce.gif", "vq_thrce.gif", 312, 0, 97, 29, 344, 6},
+                           {"ch_crete.gif", "vq_cret3.gif", 337, 181, 48, 41, 355, 194}};
+            // The table of their places, for the four-player board.
+            plat::CatalogSource places;
+            places.name = "choose.tab";
+            std::string table;
+            int nation = 0;
             for (const auto& n : nations) {
                 entries.push_back(FramedPicture(n.highlighted, n.w, n.h, 15));
                 entries.push_back(FramedPicture(n.plain, n.w, n.h, 60));
+                table += "4 " + std::to_string(++nation) + " " + n.highlighted + " " + n.plain + " " + std::to_string(n.x) +
+                         " " + std::to_string(n.y) + " " + std::to_string(n.w) + " " + std::to_string(n.h) + " " +
+                         std::to_string(n.emblem_x) + " " + std::to_string(n.emblem_y) + "\n";
             }
+            places.data.assign(table.begin(), table.end());
+            entries.push_back(places);
         }
         if (i == 2) entries.insert(entries.end(), backgrounds.begin(), backgrounds.end());
         std::vector<uint8_t> image;

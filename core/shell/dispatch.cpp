@@ -89,10 +89,11 @@ int Zoom() {
     if (OverviewMode) return ChoiceDone;
     CopyScreenToPage2();
     SaveAndDisableButtons(GameScreenButtons);
+    // The buttons that act on the overview are enabled and drawn so, ZOOM with its new caption.
     SetButtonLabel(GameScreenButtons, ButtonZoom, "UN-ZOOM");
-    SetGameButtonEnabled(ButtonZoom, 1);
-    SetGameButtonEnabled(ButtonToggleUnits, 1);
-    for (int i = 0; i < NationsInGame; ++i) SetGameButtonEnabled(ButtonNationTabFirst + i, 1);
+    EnableButton(GameScreenButtons, ButtonZoom);
+    EnableButton(GameScreenButtons, ButtonToggleUnits);
+    for (int i = 0; i < NationsInGame; ++i) EnableButton(GameScreenButtons, ButtonNationTabFirst + i);
     OverviewMode = 1;
     DrawOverviewMap(CurrentNation);
     while (WaitForChoice(GameScreenButtons, 0) != ChoiceDone) {

@@ -1,5 +1,6 @@
 #include "core/shell/integrity_report.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -20,8 +21,12 @@ uint8_t ShowIntegrityReports = 1;
 
 namespace {
 
-constexpr int kTableX = 100;
-constexpr int kColumnWidth = 49;
+// The row labels end at the table's left edge, the eleven nation columns run to the screen's
+// right edge: the widest label ("NumTokensLessThanZero") and the BARBARIAN column both fit.
+constexpr int kTableX = 150;
+constexpr int kColumnWidth = 44;
+constexpr int kLabelGap = 4;
+constexpr int kEdgeMargin = 3;  // what a wide cell in the last column leaves to the screen's edge
 constexpr int kHeaderY = 30;
 constexpr int kFirstRowY = 54;
 constexpr int kRowStep = 23;
@@ -38,7 +43,19 @@ bool InPlay(int n) { return n >= 1 && n <= 9 && Nations[n].player_kind != 0; }
 
 int ColumnX(int column) { return kTableX + kColumnWidth * (column - 1); }
 
-void Cell(int column, int y, const char* text) { PrintCentred(ColumnX(column), y, kColumnWidth, text); }
+// A cell's text centred in its column. Names (of nations, territories) are set in the small font
+// to fit the narrow columns; a name wider still starts at its column's left edge, so that it never
+// runs into the row labels, or ends at the screen's edge.
+void Cell(int column, int y, const char* text, bool name = false) {
+    const int x = ColumnX(column);
+    if (name) SelectFont(FontSmall);
+    const int width = TextWidth(text);
+    if (width > kColumnWidth)
+        PrintText(std::min(x, plat::kScreenWidth - kEdgeMargin - width), y, text);
+    else
+        PrintCentred(x, y, kColumnWidth, text);
+    SelectFont(FontNormal);
+}
 
 void NumberCell(int column, int y, int value) {
     char text[16];
@@ -47,19 +64,22 @@ void NumberCell(int column, int y, int value) {
 }
 
 void TerritoryCell(int column, int y, int position) {
-    if (position != kNoFinding) Cell(column, y, TerritoryName(position));
+    if (position != kNoFinding) Cell(column, y, TerritoryName(position), true);
 }
 
 void SingleValueCell(int y, int position) {
-    Cell(kSingleValueNation, y, position == kNoFinding ? "OK" : TerritoryName(position));
+    if (position == kNoFinding)
+        Cell(kSingleValueNation, y, "OK");
+    else
+        TerritoryCell(kSingleValueNation, y, position);
 }
 
-void RowLabel(int y, const char* label) { PrintRightAligned(kTableX, y, label); }
+void RowLabel(int y, const char* label) { PrintRightAligned(kTableX - kLabelGap, y, label); }
 
 void NationHeaders() {
     for (int n = 1; n <= 11; ++n) {
         plat::SetColor(InPlay(n) || n > 10 ? kTextColour : 7);
-        Cell(n, kHeaderY, NationName[n]);
+        Cell(n, kHeaderY, NationName[n], true);
     }
     plat::SetColor(kTextColour);
 }

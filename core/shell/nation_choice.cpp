@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/shell/choice_places.h"
 #include "core/shell/round_driver.h"
 #include "core/shell/setup_input.h"
 #include "core/state/datapaths.h"
@@ -16,6 +17,7 @@
 #include "platform/video.h"
 #include "ui/button_codes.h"
 #include "ui/input.h"
+#include "ui/mapview.h"
 #include "ui/pages.h"
 #include "ui/sprites.h"
 #include "ui/text.h"
@@ -24,41 +26,13 @@ NationSet NationChoices;
 
 namespace {
 
-struct NationPicture {
-    std::string highlighted, plain;
-    int x, y, w, h;
-};
+constexpr int kBoardX = 8, kBoardY = 6;  // the board's place on the screen
 
-constexpr int kEmblem[10][2] = {{0, 0},     {164, 256}, {162, 54}, {214, 6},  {344, 6},
-                                {355, 194}, {421, 6},   {482, 6},  {592, 82}, {435, 287}};
-
-NationPicture PictureOf(int n, int players) {
-    switch (n) {
-        case kAfrica:
-            return players == 3 ? NationPicture{"ch_af3", "vq_af3", 143, 194, 186, 125}
-                                : NationPicture{"ch_af48", "vq_af48", 121, 196, 208, 123};
-        case kIberia:
-            return players == 3 ? NationPicture{"ch_italy", "vq_italy", 147, 23, 115, 92}
-                                : NationPicture{"ch_ibera", "vq_ibera", 0, 91, 65, 135};
-        case kIllyria: return {"ch_illy", players == 3 ? "vq_ill3" : "vq_illy", 154, 0, 167, 35};
-        case kThrace: return {"ch_thrce", "vq_thrce", 312, 0, 97, 29};
-        case kCrete: return {"ch_crete", players <= 4 ? "vq_cret3" : "vq_crete", 337, 181, 48, 41};
-        case kAsia: return {"ch_asia", "vq_asia", 407, 0, 66, 43};
-        case kAssyria:
-            return players == 5 || players == 6 ? NationPicture{"ch_ass56", "vq_ass56", 459, 0, 55, 36}
-                                                : NationPicture{"ch_ass78", "vq_ass78", 459, 0, 137, 36};
-        case kBabylon: return {"ch_babln", "vq_babln", 575, 0, 49, 147};
-        default:
-            return players == 6 ? NationPicture{"ch_egy6", "vq_egy6", 315, 261, 200, 58}
-                                : NationPicture{"ch_egy78", "vq_egy78", 315, 261, 249, 58};
-    }
-}
-
-// The pictures of one screen, read from catalogue 1 once. The board they belong to is the
-// board area of the screen's background: the nation pictures are cut from it at their places.
+// The pictures of one screen, read from catalogue 1 once: the board of the player count and the
+// nation pictures cut from it at their places.
 struct ChoiceScreen {
-    std::vector<uint8_t> highlighted[10], plain[10];
-    NationPicture place[10];
+    std::vector<uint8_t> board, highlighted[10], plain[10];
+    NationPlace place[10];
     std::vector<uint8_t> scratch;
     int scratch_handle = -1;
     Sprite message_area{};
@@ -87,10 +61,18 @@ void DrawPicture(const std::vector<uint8_t>& gif, int x, int y, int w, int h) {
     plat::SetTarget(Page1Handle);
 }
 
+// The board picture of the player count at (8, 6) of Page1.
+void DrawBoard() {
+    if (!g_screen || g_screen->board.empty()) return;
+    plat::SetTarget(Page1Handle);
+    plat::MoveTo(kBoardX, kBoardY);
+    plat::ShowGifMemory(g_screen->board.data(), g_screen->board.size(), plat::kGifAtCursor);
+}
+
 void DrawNationPicture(int n, bool highlighted) {
     if (!g_screen || n < 1 || n > 9) return;
-    const NationPicture& p = g_screen->place[n];
-    DrawPicture(highlighted ? g_screen->highlighted[n] : g_screen->plain[n], p.x + 8, p.y + 6, p.w, p.h);
+    const NationPlace& p = g_screen->place[n];
+    DrawPicture(highlighted ? g_screen->highlighted[n] : g_screen->plain[n], p.x + kBoardX, p.y + kBoardY, p.w, p.h);
 }
 
 void DrawNameBox(const char* name) {
@@ -103,10 +85,15 @@ void DrawNameBox(const char* name) {
     PrintCentred(265, 393, 110, upper.c_str());
 }
 
+void DrawEmblem(int n) {
+    if (!g_screen || n < 1 || n > 9 || !g_screen->place[n].found) return;
+    DrawSprite(NationEmblemSprite[n], g_screen->place[n].emblem_x, g_screen->place[n].emblem_y);
+}
+
 void DrawChosenEmblems() {
     plat::SetTarget(Page1Handle);
     for (int n = 1; n <= 9; ++n)
-        if (Nations[n].player_kind != kNotInPlay) DrawSprite(NationEmblemSprite[n], kEmblem[n][0], kEmblem[n][1]);
+        if (Nations[n].player_kind != kNotInPlay) DrawEmblem(n);
 }
 
 ButtonSet MakeChooseButtons() {
@@ -206,7 +193,7 @@ void MarkComputerNation(int n) {
     --g_unassigned;
     const KeepTarget keep;
     plat::SetTarget(Page1Handle);
-    DrawSprite(NationEmblemSprite[n], kEmblem[n][0], kEmblem[n][1]);
+    DrawEmblem(n);
     DrawNameBox(NationName[n]);
     ShowPage1();
     Delay(750);
@@ -263,16 +250,18 @@ void ChooseNations() {
 
     const int row = NationSetRow(PlayerCount, MoreThanThree(Options));
     NationChoices = NationSets[row >= 0 && row < 10 ? row : 8];
+    if (PlayerCount >= 3 && PlayerCount <= 8) ReadEntry(OverviewPictures[PlayerCount], screen.board);
+    ReadNationPlaces(PlayerCount, screen.place);
     for (int i = 1; i < NationChoices.count && i < 10; ++i) {
         const int n = NationChoices.nations[i];
-        if (n < 1 || n > 9) continue;
-        screen.place[n] = PictureOf(n, PlayerCount);
-        ReadEntry(screen.place[n].highlighted + ".gif", screen.highlighted[n]);
-        ReadEntry(screen.place[n].plain + ".gif", screen.plain[n]);
+        if (n < 1 || n > 9 || !screen.place[n].found) continue;
+        ReadEntry(screen.place[n].highlighted, screen.highlighted[n]);
+        ReadEntry(screen.place[n].plain, screen.plain[n]);
     }
     // The list without its leading 0.
     ChoiceCount = 0;
     for (int i = 1; i < NationChoices.count && i < 10; ++i) ChoiceList[ChoiceCount++] = NationChoices.nations[i];
+    DrawBoard();
     DrawChoiceScreen(buttons);
 
     int index = 0;
@@ -306,6 +295,7 @@ void ChooseNations() {
             } else if (id == ButtonAst) {
                 ShowAstChart(1);
                 BackgroundToPage1(BgChooseNation);
+                DrawBoard();
                 DrawChoiceScreen(buttons);
                 ShowMessageCentred(text);
             }

@@ -22,6 +22,20 @@ namespace {
 
 constexpr int kRounds = 45;
 constexpr int kLeft = 45, kRight = 575, kBase = 400, kTop = 40;
+// The title in the gold of the other screens' titles: the graph's black ground swallows darker ones.
+constexpr int kTitleColour = 69;
+// Score lines are drawn this many pixels thick, so that the darker nation colours and the dashed
+// patterns still read on black.
+constexpr int kLineThickness = 2;
+
+// A nation's line (or its legend sample) through points in its colour and pattern.
+void DrawScoreLine(int n, const int* xs, const int* ys, int count) {
+    plat::SetColor(ScoreLineColour[n]);
+    for (int t = 0; t < kLineThickness; ++t) {
+        plat::MoveTo(xs[0], ys[0] - t);
+        for (int k = 1; k < count; ++k) plat::DashTo(xs[k], ys[k] - t, ScoreLinePattern[n]);
+    }
+}
 
 bool InPlay(int n) { return Nations[n].player_kind != kNotInPlay; }
 
@@ -84,7 +98,7 @@ void ShowScoringHistory() {
     plat::SetColor(5);
     plat::FillRect(0, 639, 0, 479);
     SelectFont(FontLarge);
-    plat::SetColor(4);
+    plat::SetColor(kTitleColour);
     PrintCentred(0, 10, 640, "Scoring History");
     SelectFont(FontNormal);
     DrawAxes(vmax, shown, w);
@@ -92,19 +106,22 @@ void ShowScoringHistory() {
         const int n = sorted[i];
         plat::SetColor(15);
         PrintCentred(575, 40 + 40 * i, 60, NationName[n]);
-        plat::SetColor(ScoreLineColour[n]);
-        plat::MoveTo(585, 52 + 40 * i);
-        plat::DashTo(625, 52 + 40 * i, ScoreLinePattern[n]);
+        const int sample_x[2] = {585, 625}, sample_y[2] = {52 + 40 * i, 52 + 40 * i};
+        DrawScoreLine(n, sample_x, sample_y, 2);
         plat::SetColor(15);
         PrintCentred(575, 54 + 40 * i, 60, std::to_string(score[n]).c_str());
     }
     if (vmax > 0)
         for (int i = 0; i < count; ++i) {
             const int n = nations[i];
-            plat::SetColor(ScoreLineColour[n]);
-            plat::MoveTo(kLeft, kBase);
-            for (int k = 1; k <= shown; ++k)
-                plat::DashTo(kLeft + w * k, kBase - ScoreHistory[n][k] * 360 / vmax, ScoreLinePattern[n]);
+            int xs[kRounds], ys[kRounds];
+            xs[0] = kLeft;
+            ys[0] = kBase;
+            for (int k = 1; k <= shown; ++k) {
+                xs[k] = kLeft + w * k;
+                ys[k] = kBase - ScoreHistory[n][k] * 360 / vmax;
+            }
+            DrawScoreLine(n, xs, ys, shown + 1);
         }
     if (Options.flags & kOptPbem) {
         char text[80];

@@ -59,51 +59,23 @@ TEST(Artgen, EveryPictureIsDrawnAtItsSize) {
   }
   for (const char* s : {"maped.gif", "c_invld.gif", "tokens2.gif", "tokens.gif", "cardtiny.gif"})
     EXPECT_EQ(Get(s).canvas.w * Get(s).canvas.h, 640 * 480) << s;
-  // The nation pictures: exactly their rectangles on the nation-choice board.
-  const struct {
-    const char* name;
-    int x, y, w, h;
-    bool highlighted;
-  } nations[] = {{"af48", 121, 196, 208, 123, true}, {"af3", 143, 194, 186, 125, true},
-                 {"ibera", 0, 91, 65, 135, true},    {"italy", 147, 23, 115, 92, true},
-                 {"illy", 154, 0, 167, 35, true},    {"ill3", 154, 0, 167, 35, false},
-                 {"thrce", 312, 0, 97, 29, true},    {"crete", 337, 181, 48, 41, true},
-                 {"cret3", 337, 181, 48, 41, false}, {"asia", 407, 0, 66, 43, true},
-                 {"ass78", 459, 0, 137, 36, true},   {"ass56", 459, 0, 55, 36, true},
-                 {"babln", 575, 0, 49, 147, true},   {"egy78", 315, 261, 249, 58, true},
-                 {"egy6", 315, 261, 200, 58, true}};
-  int count = 0;
-  for (const auto& n : nations) {
-    for (const std::string prefix : {"vq_", "ch_"}) {
-      if (prefix == "ch_" && !n.highlighted) continue;
-      const Picture& p = Get(prefix + n.name + ".gif");
-      EXPECT_EQ(p.canvas.w, n.w) << p.name;
-      EXPECT_EQ(p.canvas.h, n.h) << p.name;
-      ++count;
+  // The nation pictures: one table line per player count and nation offered (5, 5, 6, 8, 9, 9),
+  // each picture exactly its rectangle, the plain one the board of its player count under it, the
+  // highlighted one drawn on the homeland and transparent around it.
+  const char* const boards[9] = {"", "", "", "zoom3.gif", "zoom4.gif", "zoom5.gif", "zoom6.gif", "zoom78.gif", "zoom78.gif"};
+  EXPECT_EQ(Built().nation_places.size(), 42u);
+  for (const artgen::NationPlace& n : Built().nation_places) {
+    SCOPED_TRACE(std::to_string(n.players) + " players, nation " + std::to_string(n.nation));
+    const Picture& vq = Get(n.plain);
+    const Picture& ch = Get(n.highlighted);
+    for (const Picture* p : {&vq, &ch}) {
+      EXPECT_EQ(p->canvas.w, n.w) << p->name;
+      EXPECT_EQ(p->canvas.h, n.h) << p->name;
     }
-    // The highlight is transparent on the sea and drawn on the land; the plain crop is opaque.
-    const Picture& vq = Get(std::string("vq_") + n.name + ".gif");
-    EXPECT_EQ(std::count(vq.canvas.px.begin(), vq.canvas.px.end(), 0), 0) << vq.name;
-    if (n.highlighted) {
-      const Picture& ch = Get(std::string("ch_") + n.name + ".gif");
-      const auto zeros = std::count(ch.canvas.px.begin(), ch.canvas.px.end(), 0);
-      EXPECT_GT(zeros, 0) << ch.name;
-      EXPECT_LT(zeros, long(ch.canvas.px.size())) << ch.name;
-      // The nation's homeland fills a good share of its rectangle.
-      EXPECT_GE(long(ch.canvas.px.size()) - zeros, long(ch.canvas.px.size()) / 4) << ch.name;
-      // The plain picture is the board itself where the highlight leaves it.
-      int same = 0;
-      for (size_t i = 0; i < ch.canvas.px.size(); ++i) same += ch.canvas.px[i] != 0 && ch.canvas.px[i] == vq.canvas.px[i];
-      EXPECT_LT(same, long(ch.canvas.px.size()) - zeros) << ch.name;
-    }
-  }
-  EXPECT_EQ(count, 28);
-  // Plain pictures are the nation-choice board, the board area of its background, cut at the
-  // rectangle.
-  const Picture& choose = Get("choose.gif");
-  for (const auto& n : nations) {
-    EXPECT_EQ(Get(std::string("vq_") + n.name + ".gif").canvas.px, choose.canvas.Crop(n.x + 8, n.y + 6, n.w, n.h).px)
-        << n.name;
+    EXPECT_EQ(vq.canvas.px, Get(boards[n.players]).canvas.Crop(n.x, n.y, n.w, n.h).px);
+    const auto zeros = std::count(ch.canvas.px.begin(), ch.canvas.px.end(), 0);
+    EXPECT_GT(zeros, 0);
+    EXPECT_LT(zeros, long(ch.canvas.px.size()));
   }
   const Picture& brpc = Get("brpc.gif");
   EXPECT_LE(brpc.canvas.w, 624);
@@ -277,45 +249,52 @@ TEST(Artgen, BackgroundsLeaveTheirTextRegionsPlain) {
     }
 }
 
-// A nation picture is refused unless the nation's homeland, as moved onto the board, lies inside
-// its rectangle.
-TEST(Artgen, NationPicturesHoldTheirWholeHomeland) {
+// A nation line makes the pictures of each player count from that count's board, at the homeland's
+// bounding box; pictures alike across counts share a name, others take the count into theirs.
+TEST(Artgen, NationLinesCutTheirPicturesFromTheBoardOfEachCount) {
   namespace fs = std::filesystem;
-  const auto root = fs::temp_directory_path() / ("qv_artgen_homeland_test_" + std::to_string(getpid()));
+  const auto root = fs::temp_directory_path() / ("qv_artgen_nation_test_" + std::to_string(getpid()));
   fs::remove_all(root);
   fs::create_directories(root / "art");
   const fs::path data = fs::path(QV_ART_DIR).parent_path();
   fs::create_directory_symlink(data / "geo", root / "geo");
   fs::create_directory_symlink(data / "board", root / "board");
-  const std::string head = "picture c.gif 640 480\nboard zoom78.gif\ncopy zoom78.gif 0 0 624 319 8 6\norigin 8 6\n";
+  const std::string boards = "choiceboard 3 zoom3.gif\nchoiceboard 4 zoom4.gif\nchoiceboard 8 zoom78.gif\n";
   const struct {
     const char* text;
     const char* message;  // "" when the description is good
   } cases[] = {
-      {"homeland 339 183 44 37 PHAESTOS KNOSSUS\nboard c.gif\npair k 5 337 181 48 41 PHAESTOS KNOSSUS\n", ""},
-      {"homeland 300 183 44 37 PHAESTOS KNOSSUS\nboard c.gif\npair k 5 337 181 48 41 PHAESTOS KNOSSUS\n",
-       "t.art:7: the homeland of k reaches outside its rectangle at "},
-      {"homeland 339 183 44 37 PHAESTOS\nboard c.gif\npair k 5 337 181 48 41 PHAESTOS KNOSSUS\n",
-       "t.art:7: territory not moved onto the board: KNOSSUS"},
-      {"pair k 5 337 181 48 41 PHAESTOS\n", "t.art:5: no homelands drawn on zoom78.gif"},
+      {"nation 5 3 4 k k PHAESTOS KNOSSUS\nnation 5 8 8 k k PHAESTOS KNOSSUS\n", ""},
+      {"nation 5 3 5 k k PHAESTOS\n", "t.art:4: no choiceboard for 5 players"},
+      {"nation 5 3 3 k k ATLANTIS\n", "t.art:4: no territory ATLANTIS"},
+      {"nation 5 4 3 k k PHAESTOS\n", "t.art:4: nation NATION FROM TO HIGHLIGHTED PLAIN TERRITORY..."},
   };
   for (const auto& c : cases) {
     std::ofstream(root / "art" / "pictures.txt") << "t.art\n";
-    std::ofstream(root / "art" / "t.art") << head << c.text;
+    std::ofstream(root / "art" / "t.art") << boards << c.text;
     Art art;
     std::string err;
     const bool ok = artgen::BuildArt((root / "art").string(), QV_BOARD_DIR, art, err);
     EXPECT_EQ(ok, std::string(c.message).empty()) << c.text << err;
-    EXPECT_EQ(err.substr(0, std::strlen(c.message)), c.message) << c.text;
+    EXPECT_EQ(err, c.message) << c.text;
     if (!ok) continue;
-    // The highlight covers the homeland and nothing around it; the plain picture is the board.
-    const Picture* ch = art.Find("ch_k.gif");
-    const Picture* vq = art.Find("vq_k.gif");
-    ASSERT_TRUE(ch && vq);
-    EXPECT_EQ(vq->canvas.px, art.Find("c.gif")->canvas.Crop(345, 187, 48, 41).px);
-    const long zeros = std::count(ch->canvas.px.begin(), ch->canvas.px.end(), 0);
-    EXPECT_GT(zeros, 0);
-    EXPECT_GE(long(ch->canvas.px.size()) - zeros, long(ch->canvas.px.size()) / 4);
+    ASSERT_EQ(art.nation_places.size(), 3u);
+    const artgen::NationPlace &three = art.nation_places[0], &four = art.nation_places[1], &eight = art.nation_places[2];
+    // One homeland, one rectangle; the highlight is the same on every board.
+    EXPECT_EQ(three.highlighted, "ch_k.gif");
+    EXPECT_EQ(four.highlighted, "ch_k.gif");
+    EXPECT_EQ(eight.highlighted, "ch_k.gif");
+    EXPECT_EQ(three.x, eight.x);
+    EXPECT_EQ(three.w, eight.w);
+    // The plain pictures follow their boards.
+    for (const artgen::NationPlace* p : {&three, &four, &eight}) {
+      const Picture* vq = art.Find(p->plain);
+      ASSERT_TRUE(vq);
+      const Picture* board = art.Find(p->players == 3 ? "zoom3.gif" : p->players == 4 ? "zoom4.gif" : "zoom78.gif");
+      EXPECT_EQ(vq->canvas.px, board->canvas.Crop(p->x, p->y, p->w, p->h).px) << p->plain;
+    }
+    EXPECT_EQ(three.plain == eight.plain,
+              art.Find(three.plain)->canvas.px == art.Find("zoom78.gif")->canvas.Crop(eight.x, eight.y, eight.w, eight.h).px);
   }
   fs::remove_all(root);
 }

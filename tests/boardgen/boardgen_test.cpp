@@ -6,6 +6,7 @@
 #include "board.h"
 #include "board_files.h"
 #include "check.h"
+#include "labels.h"
 #include "picture.h"
 #include "routes.h"
 
@@ -192,6 +193,58 @@ TEST(BoardCheck, GeneratedBoardPassesAndASpoiledLandListIsNamed) {
   fs::remove_all(copy);
 }
 
+TEST(BoardCheck, ANameOverAnotherNameOrAPieceIsNamed) {
+  namespace fs = std::filesystem;
+  const fs::path data = QUORVANE_TEST_DATA;
+  std::vector<uint8_t> bytes;
+  std::string err;
+  std::vector<MapLabel> labels;
+  ASSERT_TRUE(ReadFile((data / "maplabel.txt").string(), bytes, err) &&
+              ParseLabelFile(std::string(bytes.begin(), bytes.end()), labels, err))
+      << err;
+  std::array<TerrFlagRecord, 160> flags{};
+  ASSERT_TRUE(ReadFile((data / "terrflag.dat").string(), bytes, err) && DecodeTerrFlags(bytes, flags, err)) << err;
+  // Every territory but the second coasts has its name, each clear of the rest.
+  EXPECT_EQ(labels.size(), 157u);
+  std::array<bool, 160> land{};
+  for (int p = 0; p < 157; ++p) land[size_t(p)] = true;
+  for (int sea : {17, 35, 51, 60, 77, 89, 125, 134}) land[size_t(sea)] = false;
+  EXPECT_TRUE(LabelOverlaps(labels, flags, land).empty());
+
+  // A name moved onto another name, onto a token, a city, a limit marker, a ship.
+  const MapLabel& other = labels[1];
+  const TerrFlagRecord& rome = flags[33];
+  const TerrFlagRecord& city = flags[size_t(std::find_if(flags.begin(), flags.end(), [](const TerrFlagRecord& f) {
+                                                return f.city_x < kNoMarker;
+                                              }) - flags.begin())];
+  const TerrFlagRecord& coast = flags[size_t(std::find_if(flags.begin(), flags.end(), [](const TerrFlagRecord& f) {
+                                                 return (f.terrain & 0x02) != 0;
+                                               }) - flags.begin())];
+  const struct {
+    const char* what;
+    int x, y;
+    const char* problem;
+  } cases[] = {{"another name", other.box.x0 + 2, other.box.y0 + 1, "lies over the name of"},
+               {"a token", rome.token_x + 4, rome.token_y + 4, "lies over a piece"},
+               {"a city", city.city_x + 2, city.city_y + 2, "lies over a piece"},
+               {"a limit marker", city.limit_x + 2, city.limit_y + 2, "lies over a piece"},
+               {"a ship", coast.ship_x + 3, coast.ship_y + 3, "lies over a piece"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<MapLabel> moved = labels;
+    MapLabel& l = moved[0];
+    const int w = l.box.x1 - l.box.x0, h = l.box.y1 - l.box.y0;
+    l.box = {c.x, c.y, c.x + w, c.y + h};
+    std::vector<MapLabel> reread;
+    ASSERT_TRUE(ParseLabelFile(LabelFileText(moved), reread, err)) << err;
+    bool named = false;
+    for (const auto& p : LabelOverlaps(reread, flags, land))
+      named |= p.find("the name of " + std::to_string(l.pos) + " ") != std::string::npos &&
+               p.find(c.problem) != std::string::npos;
+    EXPECT_TRUE(named);
+  }
+}
+
 TEST(BoardPicture, MapUsesOnlyRampColoursAndThePaletteSuitsTheDac) {
   const std::string src = QUORVANE_BOARD_SOURCES;
   std::string err;
@@ -207,9 +260,9 @@ TEST(BoardPicture, MapUsesOnlyRampColoursAndThePaletteSuitsTheDac) {
       << err;
   ASSERT_TRUE(BuildRegions(geo, table, extras, regions, err)) << err;
   ASSERT_TRUE(BuildBoard(table, extras, regions, board, err)) << err;
-  const auto map = PaintMap(geo, table, regions, board);
+  const auto map = PaintMap(geo, table, regions, board, nullptr);
   ASSERT_EQ(map.size(), size_t(kMapW) * kMapH);
-  // Darkening moves a colour three steps within its ramp; colours 0..14 and
+  // Darkening moves a colour down within its ramp; colours 0..14 and
   // 240..255 belong to no ramp and would stay bright.
   for (size_t i = 0; i < map.size(); ++i)
     ASSERT_TRUE(map[i] >= 15 && map[i] <= 239) << "pixel " << i % kMapW << "," << i / kMapW << " colour " << int(map[i]);

@@ -1,6 +1,7 @@
 // The shared screens of a game in progress on a five-nation board from the real data set: the
 // system menu, the help window of a phase (and of a situation without a topic), both settings
-// dialogs, the scoring history after a few rounds and the full-map view, for reference shots.
+// dialogs, the scoring history after a few rounds, the full-map view and the zoomed-out
+// overview, for reference shots.
 #include <cstdio>
 
 #include "core/shell/dispatch.h"
@@ -72,6 +73,8 @@ int main() {
     ShowBottomPanel();
     WaitForChoice(GameScreenButtons, 0);
     DispatchButton(ButtonFullMap);
+    // ZOOM: the overview until UN-ZOOM.
+    WaitForChoice(GameScreenButtons, 0);
     FreeOpeningSprites();
     FreeSprites();
     FreeMapData();

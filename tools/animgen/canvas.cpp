@@ -104,12 +104,12 @@ Quantizer::Quantizer(const Palette& pal) : cube_(64 * 64 * 64) {
             }
 }
 
-std::vector<uint8_t> Quantizer::Reduce(const Canvas& c) const {
+std::vector<uint8_t> Quantizer::Reduce(const Canvas& c, bool dither) const {
     static const int kBayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
     std::vector<uint8_t> out(size_t(c.W()) * c.H());
     for (int y = 0; y < c.H(); ++y)
         for (int x = 0; x < c.W(); ++x) {
-            const float d = (kBayer[y & 3][x & 3] - 7.5f) * 0.9f;
+            const float d = dither ? (kBayer[y & 3][x & 3] - 7.5f) * 0.9f : 2.0f;
             const Col p = c.At(x, y);
             auto level = [&](float v) { return std::clamp(int(v + d) / 4, 0, 63); };
             out[size_t(y) * c.W() + x] = cube_[size_t(level(p.r)) * 4096 + level(p.g) * 64 + level(p.b)];

@@ -51,7 +51,9 @@ using Palette = std::array<uint8_t, 768>;
 class Quantizer {
 public:
     explicit Quantizer(const Palette& pal);
-    std::vector<uint8_t> Reduce(const Canvas& c) const;
+    // With dither, an ordered dither spreads the error (for the moving animations); without it
+    // each pixel takes its nearest colour, so that edges stay clean (for the title pictures).
+    std::vector<uint8_t> Reduce(const Canvas& c, bool dither = true) const;
 
 private:
     std::vector<uint8_t> cube_;  // 64 x 64 x 64 nearest colours

@@ -40,18 +40,20 @@ bool ParseMediaList(const std::string& text, std::vector<MediaEntry>* out, std::
 std::vector<uint8_t> RenderMedia(const MediaEntry& e, const Palette& pal, const Quantizer& quant) {
     const SceneFn scene = FindScene(e.scene);
     if (!scene) return {};
+    // The titles keep clean edges; the event animations dither their soft light and smoke.
+    const bool dither = FindTitleScene(e.scene) == nullptr;
     if (e.gif) {
         Canvas c(e.width, e.height);
         scene(c, 0, e.seed);
         uint8_t six[768];
         for (int k = 0; k < 768; ++k) six[k] = uint8_t(pal[size_t(k)] >> 2);
-        return plat::EncodeGif(quant.Reduce(c).data(), e.width, e.height, six);
+        return plat::EncodeGif(quant.Reduce(c, dither).data(), e.width, e.height, six);
     }
     plat::FlcWriter writer(e.width, e.height, uint32_t(e.ms));
     for (int f = 0; f < e.frames; ++f) {
         Canvas c(e.width, e.height);
         scene(c, float(f) / float(e.frames - 1), e.seed);
-        if (!writer.AddFrame(quant.Reduce(c).data(), pal.data())) return {};
+        if (!writer.AddFrame(quant.Reduce(c, dither).data(), pal.data())) return {};
     }
     return writer.Finish();
 }

@@ -1,5 +1,6 @@
 // qv_animpreview OUT.png FILE...: a review sheet of animations and pictures, four frames of each
-// animation (first, one third, two thirds, last) in a row, a picture alone.
+// animation (first, one third, two thirds, last) in a row, pictures (GIF, or PNG screen shots)
+// four to a row.
 #include <gif_lib.h>
 #include <png.h>
 
@@ -20,6 +21,24 @@ struct Frame {
     std::vector<uint8_t> rgb;
 };
 
+// A PNG picture as RGB; an empty frame when it cannot be read.
+Frame FromPng(const std::string& path) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    Frame f;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return f;
+    image.format = PNG_FORMAT_RGB;
+    f.w = int(image.width);
+    f.h = int(image.height);
+    f.rgb.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, f.rgb.data(), 0, nullptr)) f = Frame{};
+    return f;
+}
+
+bool EndsWith(const std::string& s, const std::string& tail) {
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
 Frame FromIndexed(const uint8_t* px, int w, int h, const uint8_t* pal6) {
     Frame f{w, h, std::vector<uint8_t>(size_t(w) * h * 3)};
     for (size_t i = 0; i < size_t(w) * h; ++i)
@@ -32,7 +51,20 @@ Frame FromIndexed(const uint8_t* px, int w, int h, const uint8_t* pal6) {
 int main(int argc, char** argv) {
     if (argc < 3) return 2;
     std::vector<std::vector<Frame>> rows;
+    constexpr size_t kPicturesPerRow = 4;
+    bool last_was_picture = false;
     for (int a = 2; a < argc; ++a) {
+        if (EndsWith(argv[a], ".png")) {
+            Frame f = FromPng(argv[a]);
+            if (f.w == 0) {
+                std::fprintf(stderr, "qv_animpreview: cannot read %s\n", argv[a]);
+                return 1;
+            }
+            if (!last_was_picture || rows.back().size() >= kPicturesPerRow) rows.emplace_back();
+            rows.back().push_back(std::move(f));
+            last_was_picture = true;
+            continue;
+        }
         std::ifstream in(argv[a], std::ios::binary);
         std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         std::vector<Frame> row;
@@ -63,7 +95,12 @@ int main(int argc, char** argv) {
             }
             if (gif) DGifCloseFile(gif, &err);
         }
-        rows.push_back(row);
+        const bool picture = row.size() == 1;
+        if (picture && last_was_picture && rows.back().size() < kPicturesPerRow)
+            rows.back().push_back(std::move(row.front()));
+        else
+            rows.push_back(row);
+        last_was_picture = picture;
     }
     int W = 0, H = 0;
     for (auto& r : rows) {

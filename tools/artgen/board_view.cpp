@@ -53,11 +53,14 @@ bool LoadBoardLand(const std::string& data_src_dir, BoardLand& out, std::string&
     if (rg.land[i]) out.map_owner[i] = rg.land_owner[i];
   // The board pictures are the map scaled to 624 x 319: a pixel shows the middle of its block.
   out.owner.assign(size_t(out.w) * out.h, -1);
+  out.zone.assign(size_t(out.w) * out.h, -1);
   for (int y = 0; y < out.h; ++y)
     for (int x = 0; x < out.w; ++x) {
       const int mx = (2 * x + 1) * kMapW / (2 * out.w), my = (2 * y + 1) * kMapH / (2 * out.h);
       const size_t i = size_t(my) * kMapW + mx;
       if (rg.land[i]) out.owner[size_t(y) * out.w + x] = rg.land_owner[i];
+      const int p = rg.label[i];
+      if (p >= 0 && table.rows[size_t(p)].kind == Kind::kLand) out.zone[size_t(y) * out.w + x] = p;
     }
   return true;
 }

@@ -13,11 +13,11 @@ namespace artgen {
 bool ReadBoardGif(const std::string& path, Canvas& out, std::string& err);
 
 // Per pixel of a 624 x 319 board picture: the land territory it shows, -1 for sea and
-// unclaimed land; the same on the full map the pictures are scaled from; and each territory's
-// starting nation (0 none) and name.
+// unclaimed land, and the land territory whose land or coastal waters it shows; the land on the
+// full map the pictures are scaled from; and each territory's starting nation (0 none) and name.
 struct BoardLand {
   int w = 624, h = 319;
-  std::vector<int> owner;
+  std::vector<int> owner, zone;
   int map_w = 0, map_h = 0;
   std::vector<int> map_owner;
   std::array<int, 160> start_nation{};

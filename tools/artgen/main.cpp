@@ -1,5 +1,6 @@
 // qv_artgen: draws the game's pictures from the descriptions under data/art.
-//   qv_artgen build OUT_DIR [ART_DIR]     writes every picture as a GIF87a file into OUT_DIR
+//   qv_artgen build OUT_DIR [ART_DIR]     writes every picture as a GIF87a file into OUT_DIR, and
+//                                         the nation-choice table "choose.tab"
 //   qv_artgen contact OUT.png [ART_DIR [PICTURE...]]
 // The board generator's pictures (the ground of the nation-choice board) are read from QUORVANE_DATA_DIR,
 // or from OUT_DIR when building.
@@ -48,6 +49,13 @@ int main(int argc, char** argv) {
       return 1;
     }
     return 0;
+  }
+  const std::string table = artgen::ChoiceTableText(art.nation_places);
+  const std::string table_path = std::string(argv[2]) + "/choose.tab";
+  FILE* tf = std::fopen(table_path.c_str(), "wb");
+  if (!tf || std::fwrite(table.data(), 1, table.size(), tf) != table.size() || std::fclose(tf) != 0) {
+    std::fprintf(stderr, "qv_artgen: cannot write %s\n", table_path.c_str());
+    return 1;
   }
   uint8_t pal[768];
   artgen::Palette6(pal);

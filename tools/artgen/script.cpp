@@ -6,7 +6,6 @@
 #include <sstream>
 
 #include "board_view.h"
-#include "homeland.h"
 #include "nations.h"
 #include "sprites.h"
 
@@ -121,7 +120,7 @@ class Runner {
   std::string src_dir_, board_dir_;
   BoardLand land_;
   bool land_loaded_ = false;
-  std::map<std::string, HomelandMap> homelands_;  // picture -> its moved homelands
+  std::map<int, std::string> choice_boards_;  // player count -> its board picture
   std::map<std::string, int> vars_;
   Picture* cur_ = nullptr;
   Picture* from_ = nullptr;
@@ -163,20 +162,14 @@ class Runner {
     if (c == "board") {
       // board NAME: a picture of the board generator, to copy and crop from.
       if (ln.words.size() != 2) return Fail(ln, "board PICTURE");
-      if (!art_.Find(ln.words[1])) {
-        Canvas cv;
-        std::string why;
-        if (!ReadBoardGif(board_dir_ + "/" + ln.words[1], cv, why)) return Fail(ln, why);
-        if (art_.pictures.size() + 2 >= art_.pictures.capacity()) return Fail(ln, "too many pictures");
-        art_.pictures.push_back({ln.words[1], cv, {}, false, true});
-      }
+      if (!ReadBoard(ln, ln.words[1])) return false;
       from_ = art_.Find(ln.words[1]);
       return true;
     }
-    if (c == "pair" || c == "plainonly") return NationPictures(ln);
+    if (c == "choiceboard") return ChoiceBoard(ln);
+    if (c == "nation") return Nation(ln);
     if (!cur_) return Fail(ln, "no picture started");
     Canvas& cv = cur_->canvas;
-    if (c == "homeland") return Homeland(ln);
     static const std::map<std::string, Texture> kTextures = {
         {"stone", Texture::Stone}, {"papyrus", Texture::Papyrus},       {"bronze", Texture::Bronze},
         {"slate", Texture::Slate}, {"terracotta", Texture::Terracotta}, {"sea", Texture::Sea}};
@@ -299,6 +292,17 @@ class Runner {
     return Fail(ln, "unknown command " + c);
   }
 
+  // A picture of the board generator, read once, to draw and cut from.
+  bool ReadBoard(const Line& ln, const std::string& name) {
+    if (art_.Find(name)) return true;
+    Canvas cv;
+    std::string why;
+    if (!ReadBoardGif(board_dir_ + "/" + name, cv, why)) return Fail(ln, why);
+    if (art_.pictures.size() + 2 >= art_.pictures.capacity()) return Fail(ln, "too many pictures");
+    art_.pictures.push_back({name, cv, {}, false, true});
+    return true;
+  }
+
   bool LoadLand(const Line& ln) {
     if (land_loaded_) return true;
     std::string why;
@@ -319,63 +323,61 @@ class Runner {
     return true;
   }
 
-  // homeland X Y W H TERRITORY...: the territories as the board picture shows them, moved into
-  // the box (board coordinates; the board lies at the origin of the current picture).
-  bool Homeland(const Line& ln) {
-    int v[4];
-    std::vector<int> terrs;
-    if (!from_ || ln.words.size() < 6 || !Nums(ln, 1, 4, v) || v[2] <= 0 || v[3] <= 0)
-      return Fail(ln, "homeland X Y W H TERRITORY... after board PICTURE");
-    if (from_->canvas.w != land_.w || from_->canvas.h != land_.h) return Fail(ln, "the board picture is no board");
-    if (!LoadLand(ln) || !Territories(ln, 5, terrs)) return false;
-    HomelandMap& map = homelands_[cur_->name];
-    if (map.owner.empty()) map.ox = ox_, map.oy = oy_;
-    if (map.ox != ox_ || map.oy != oy_) return Fail(ln, "homelands of one picture at different origins");
-    if (!PlaceHomeland(from_->canvas, land_, terrs, v[0], v[1], v[2], v[3], cur_->canvas, map))
-      return Fail(ln, "no land in the territories");
+  // choiceboard PLAYERS PICTURE: the board picture (of the board generator) that the
+  // nation-choice screen shows for the player count.
+  bool ChoiceBoard(const Line& ln) {
+    int players;
+    if (ln.words.size() != 3 || !Num(ln, 1, players) || players < 3 || players > 8)
+      return Fail(ln, "choiceboard PLAYERS PICTURE");
+    if (!ReadBoard(ln, ln.words[2])) return false;
+    choice_boards_[players] = ln.words[2];
     return true;
   }
 
-  // pair NAME NATION X Y W H TERRITORY...: "vq_NAME.gif", the picture's board under the
-  // rectangle (board coordinates), and "ch_NAME.gif", the nation's homeland there (the named
-  // territories as moved by homeland lines) in its colours, colour 0 elsewhere. The homeland must
-  // lie inside the rectangle. plainonly makes the first only, its territories not needed.
-  bool NationPictures(const Line& ln) {
-    int v[5];
-    const bool highlighted = ln.words[0] == "pair";
-    if (!from_ || ln.words.size() < (highlighted ? 8u : 7u) || !Nums(ln, 2, 5, v) || v[3] <= 0 || v[4] <= 0 || v[0] < 1 ||
-        v[0] > 9)
-      return Fail(ln, ln.words[0] + " NAME NATION X Y W H TERRITORY... after board PICTURE");
-    const auto hm = homelands_.find(from_->name);
-    if (hm == homelands_.end()) return Fail(ln, "no homelands drawn on " + from_->name);
-    const HomelandMap& map = hm->second;
-    const std::string& name = ln.words[1];
-    const int x0 = map.ox + v[1], y0 = map.oy + v[2];
-    if (v[1] < 0 || v[2] < 0 || v[1] + v[3] > land_.w || v[2] + v[4] > land_.h || x0 + v[3] > from_->canvas.w ||
-        y0 + v[4] > from_->canvas.h)
-      return Fail(ln, "rectangle outside the board");
-    if (art_.Find("vq_" + name + ".gif")) return Fail(ln, "nation picture twice: " + name);
-    if (art_.pictures.size() + 3 >= art_.pictures.capacity()) return Fail(ln, "too many pictures");
-    const Canvas crop = from_->canvas.Crop(x0, y0, v[3], v[4]);
-    art_.pictures.push_back({"vq_" + name + ".gif", crop, {}, false, false});
-    cur_ = nullptr;
-    if (!highlighted) return true;
-    std::vector<int> terrs;
-    if (!Territories(ln, 7, terrs)) return false;
-    auto chosen = [&](int t) { return std::find(terrs.begin(), terrs.end(), t) != terrs.end(); };
-    std::vector<uint8_t> mask(size_t(v[3]) * v[4], 0);
-    for (int y = 0; y < map.h; ++y)
-      for (int x = 0; x < map.w; ++x) {
-        if (!chosen(map.At(x, y))) continue;
-        if (x < x0 || y < y0 || x >= x0 + v[3] || y >= y0 + v[4])
-          return Fail(ln, "the homeland of " + name + " reaches outside its rectangle at " + std::to_string(x - map.ox) +
-                              "," + std::to_string(y - map.oy));
-        mask[size_t(y - y0) * v[3] + (x - x0)] = 2;
+  // A picture of the nation-choice screen by its wanted name: the same picture made for another
+  // player count keeps its name; one that differs takes the name with the player count in it.
+  bool AddNationPicture(const Line& ln, const std::string& prefix, const std::string& base, int players,
+                        const Canvas& cv, bool transparent, std::string& name) {
+    std::vector<std::string> names{prefix + base + ".gif"};
+    for (int k = 3; k <= 8; ++k) names.push_back(prefix + base.substr(0, 4) + std::to_string(k) + ".gif");
+    for (const std::string& n : names)
+      if (const Picture* old = art_.Find(n); old && old->canvas.w == cv.w && old->canvas.h == cv.h && old->canvas.px == cv.px) {
+        name = n;
+        return true;
       }
-    for (size_t k = 0; k < terrs.size(); ++k)
-      if (std::find(map.owner.begin(), map.owner.end(), terrs[k]) == map.owner.end())
-        return Fail(ln, "territory not moved onto the board: " + ln.words[7 + k]);
-    art_.pictures.push_back({"ch_" + name + ".gif", HighlightNation(crop, mask, v[0]), {}, true, false});
+    name = art_.Find(names[0]) ? names[size_t(players) - 2] : names[0];
+    if (art_.Find(name)) return Fail(ln, "no name left for the picture " + prefix + base);
+    if (art_.pictures.size() + 2 >= art_.pictures.capacity()) return Fail(ln, "too many pictures");
+    art_.pictures.push_back({name, cv, {}, transparent, false});
+    return true;
+  }
+
+  // nation NATION FROM TO HIGHLIGHTED PLAIN TERRITORY...: for each player count FROM..TO, the
+  // nation's pictures on that count's choice board: "ch_HIGHLIGHTED.gif", the homeland (the
+  // territories) highlighted, colour 0 elsewhere, and "vq_PLAIN.gif", the board under it; their
+  // rectangle is the homeland's bounding box on the board, and a line of the choice table.
+  bool Nation(const Line& ln) {
+    int v[3];
+    std::vector<int> terrs;
+    if (ln.words.size() < 7 || !Nums(ln, 1, 3, v) || v[0] < 1 || v[0] > 9 || v[1] < 3 || v[2] > 8 || v[1] > v[2])
+      return Fail(ln, "nation NATION FROM TO HIGHLIGHTED PLAIN TERRITORY...");
+    if (!LoadLand(ln) || !Territories(ln, 6, terrs)) return false;
+    for (int players = v[1]; players <= v[2]; ++players) {
+      const auto board = choice_boards_.find(players);
+      if (board == choice_boards_.end()) return Fail(ln, "no choiceboard for " + std::to_string(players) + " players");
+      const Picture* b = art_.Find(board->second);
+      if (b->canvas.w != land_.w || b->canvas.h != land_.h) return Fail(ln, "the board picture is no board");
+      NationPlace place;
+      Canvas highlighted, plain;
+      if (!MakeNationPictures(b->canvas, land_, v[0], terrs, place, highlighted, plain))
+        return Fail(ln, "no land in the territories");
+      place.players = players;
+      if (!AddNationPicture(ln, "ch_", ln.words[4], players, highlighted, true, place.highlighted) ||
+          !AddNationPicture(ln, "vq_", ln.words[5], players, plain, false, place.plain))
+        return false;
+      art_.nation_places.push_back(place);
+    }
+    cur_ = nullptr;
     return true;
   }
 };

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "canvas.h"
+#include "nations.h"
 
 namespace artgen {
 
@@ -24,6 +25,7 @@ struct Picture {
 
 struct Art {
   std::vector<Picture> pictures;
+  std::vector<NationPlace> nation_places;  // the nation-choice table, "choose.tab"
   Picture* Find(const std::string& name);
 };
 

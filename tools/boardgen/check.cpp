@@ -6,6 +6,7 @@
 #include <set>
 
 #include "board_files.h"
+#include "labels.h"
 #include "platform/gif.h"
 
 namespace boardgen {
@@ -408,6 +409,20 @@ std::vector<std::string> CheckBoard(const std::string& dir, const std::vector<st
   c.Positions();
   c.Variants();
   c.Routes(dir);
+  // Names on the map picture: none over another name or over a piece.
+  {
+    std::vector<uint8_t> bytes;
+    std::string err;
+    std::vector<MapLabel> labels;
+    if (!ReadFile(dir + "/maplabel.txt", bytes, err) ||
+        !ParseLabelFile(std::string(bytes.begin(), bytes.end()), labels, err)) {
+      c.Fail("labels", -1, "maplabel.txt is missing or malformed");
+    } else {
+      std::array<bool, 160> land{};
+      for (int p = 0; p < 157; ++p) land[size_t(p)] = !c.Sea(p);
+      for (const std::string& problem : LabelOverlaps(labels, c.f, land)) c.Fail("labels", -1, problem);
+    }
+  }
   // Pictures: sizes the game cuts and shows them at, each with the 256-colour palette.
   const struct {
     const char* name;

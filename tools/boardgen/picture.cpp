@@ -54,17 +54,17 @@ int Noise(int x, int y, int salt) {
 }
 
 void PutText(std::vector<uint8_t>& px, int w, int h, const std::string& s, int cx, int cy, uint8_t ink,
-             int halo = -1) {
-  const int tw = int(s.size()) * (kTinyW + 1) - 1;
-  const int x0 = cx - tw / 2, y0 = cy - kTinyH / 2;
+             int halo = -1, const MapFont& font = kTinyFont) {
+  const int tw = font.TextWidth(s);
+  const int x0 = cx - tw / 2, y0 = cy - font.h / 2;
   for (int pass = (halo >= 0 ? 0 : 1); pass < 2; ++pass)
     for (size_t k = 0; k < s.size(); ++k) {
-      const uint8_t* g = TinyGlyph(s[k]);
+      const uint8_t* g = font.glyph(s[k]);
       if (!g) continue;
-      for (int r = 0; r < kTinyH; ++r)
-        for (int c = 0; c < kTinyW; ++c) {
-          if (!(g[r] & (16 >> c))) continue;
-          const int x = x0 + int(k) * (kTinyW + 1) + c, y = y0 + r;
+      for (int r = 0; r < font.h; ++r)
+        for (int c = 0; c < font.w; ++c) {
+          if (!(g[r] & (1 << (font.w - 1 - c)))) continue;
+          const int x = x0 + int(k) * (font.w + 1) + c, y = y0 + r;
           if (pass == 0) {
             for (int dy = -1; dy <= 1; ++dy)
               for (int dx = -1; dx <= 1; ++dx) {
@@ -157,11 +157,6 @@ std::vector<uint8_t> NearRiver(const Regions& rg, int reach) {
   return near;
 }
 
-struct Rect {
-  int x0, y0, x1, y1;  // inclusive
-  bool Hits(const Rect& o) const { return x0 <= o.x1 && o.x0 <= x1 && y0 <= o.y1 && o.y0 <= y1; }
-};
-
 // A volcano: a small dark cone with a red glow at its top.
 void PaintVolcano(std::vector<uint8_t>& px, int cx, int cy) {
   for (int dy = 0; dy < 7; ++dy)
@@ -180,7 +175,8 @@ const double kVolcanoes[3][2] = {{14.43, 40.82}, {15.0, 37.75}, {25.40, 36.40}};
 
 }  // namespace
 
-std::vector<uint8_t> PaintMap(const Geography& geo, const Table& table, const Regions& rg, const Board& board) {
+std::vector<uint8_t> PaintMap(const Geography& geo, const Table& table, const Regions& rg, const Board& board,
+                              const std::vector<MapLabel>* labels) {
   std::vector<uint8_t> px(size_t(kMapW) * kMapH, 0);
   const auto near_river = NearRiver(rg, 7);
   for (int y = 0; y < kMapH; ++y)
@@ -247,15 +243,6 @@ std::vector<uint8_t> PaintMap(const Geography& geo, const Table& table, const Re
       carry = std::fmod(carry + len, 7.0);
     }
   }
-  // Room kept for the pieces: token stacks, ships, cities and limit markers.
-  std::vector<Rect> room;
-  for (const auto& r : table.rows) {
-    const auto& f = board.flags[r.pos];
-    if (r.kind == Kind::kLand) room.push_back({f.token_x, f.token_y, f.token_x + 24, f.token_y + 24});
-    if (board.coastal[r.pos]) room.push_back({f.ship_x, f.ship_y, f.ship_x + 27, f.ship_y + 17});
-    if (f.city_x < kNoMarker) room.push_back({f.city_x, f.city_y, f.city_x + 19, f.city_y + 15});
-    if (f.limit_x < kNoMarker) room.push_back({f.limit_x, f.limit_y, f.limit_x + 11, f.limit_y + 11});
-  }
   // City sites: a framed square where the city stands.
   for (const auto& r : table.rows) {
     if (r.kind != Kind::kLand || !r.city_site) continue;
@@ -273,64 +260,26 @@ std::vector<uint8_t> PaintMap(const Geography& geo, const Table& table, const Re
     const PointF m = geo.proj.ToMap(v[0], v[1]);
     PaintVolcano(px, int(m.x), int(m.y) - 6);
   }
-  // Names: the place near the token stack that keeps clear of the pieces and
-  // of names already placed, and lies most on the territory's own ground.
-  // Seas first (their names are long), then land from the smallest territory.
-  std::vector<int> order;
-  for (const auto& r : table.rows)
-    if (r.kind != Kind::kSecondCoast) order.push_back(r.pos);
-  std::vector<size_t> area(160, 0);
-  for (size_t i = 0; i < rg.label.size(); ++i)
-    if (rg.label[i] >= 0) ++area[rg.label[i]];
-  std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-    const bool sa = table.rows[a].kind == Kind::kSea, sb = table.rows[b].kind == Kind::kSea;
-    if (sa != sb) return sa;
-    return area[a] < area[b];
-  });
-  std::vector<Rect> names;
-  for (int pos : order) {
-    const auto& r = table.rows[pos];
-    const auto& f = board.flags[pos];
-    const int cx = f.token_x + 9, cy = f.token_y + 9;
-    const int tw = int(r.name.size()) * (kTinyW + 1) - 1;
-    int best_x = cx, best_y = cy + 16;
-    double best = -1e9;
-    for (int oy = -36; oy <= 36; oy += 3)
-      for (int ox = -44; ox <= 44; ox += 4) {
-        const int lx = cx + ox, ly = cy + oy;
-        const Rect box{lx - tw / 2 - 1, ly - 4, lx - tw / 2 + tw, ly + 4};
-        if (box.x0 < 1 || box.y0 < 1 || box.x1 >= kMapW - 1 || box.y1 >= kMapH - 1) continue;
-        double score = -0.02 * (ox * ox + 2 * oy * oy);
-        for (const Rect& q : room)
-          if (box.Hits(q)) score -= 40;
-        for (const Rect& q : names)
-          if (box.Hits(q)) score -= 60;
-        int own = 0, total = 0;
-        for (int y = box.y0; y <= box.y1; y += 2)
-          for (int x = box.x0; x <= box.x1; x += 2) {
-            ++total;
-            if (rg.label[Idx(x, y)] == pos && (r.kind == Kind::kSea || rg.kind[Idx(x, y)] == kPixLand)) ++own;
-          }
-        score += 110.0 * own / std::max(total, 1);
-        if (score > best) {
-          best = score;
-          best_x = lx;
-          best_y = ly;
-        }
-      }
-    names.push_back({best_x - tw / 2 - 2, best_y - 5, best_x - tw / 2 + tw + 1, best_y + 5});
-    PutText(px, kMapW, kMapH, r.name, best_x, best_y, uint8_t(r.kind == Kind::kSea ? 208 : 27));
-  }
+  if (labels)
+    for (const MapLabel& l : *labels)
+      PutText(px, kMapW, kMapH, l.text, l.x, l.y, uint8_t(table.rows[l.pos].kind == Kind::kSea ? 208 : 27), -1,
+              l.narrow ? kNarrowFont : kTinyFont);
   return px;
 }
 
 namespace {
 
-// A ramp colour three steps darker, never beyond its ramp's end.
+// A ramp colour darker by two fifths of its ramp (three steps at the least), never beyond the
+// ramp's end: land out of play on the small boards reads as out of play at their scale.
 uint8_t Darken(uint8_t c) {
   for (const Ramp& r : kRamps)
-    if (c >= r.first && c <= r.last) return uint8_t(std::min(c + 3, r.last));
+    if (c >= r.first && c <= r.last) return uint8_t(std::min(c + std::max(3, (r.last - r.first + 1) * 2 / 5), r.last));
   return c;
+}
+
+bool OutOfPlay(const Table& table, int p, int players) {
+  const auto& r = table.rows[p].kind == Kind::kSecondCoast ? table.rows[table.rows[p].coast_of] : table.rows[p];
+  return !r.in_play_by_players[players];
 }
 
 // The map with every position out of play at this player count darkened.
@@ -338,9 +287,7 @@ std::vector<uint8_t> DarkenedMap(const std::vector<uint8_t>& map, const Table& t
   std::vector<uint8_t> out = map;
   for (size_t i = 0; i < out.size(); ++i) {
     const int p = rg.label[i];
-    if (p < 0) continue;
-    const auto& r = table.rows[p].kind == Kind::kSecondCoast ? table.rows[table.rows[p].coast_of] : table.rows[p];
-    if (!r.in_play_by_players[players]) out[i] = Darken(out[i]);
+    if (p >= 0 && OutOfPlay(table, p, players)) out[i] = Darken(out[i]);
   }
   return out;
 }
@@ -361,6 +308,35 @@ std::vector<uint8_t> Shrink(const std::vector<uint8_t>& src, int sw, int sh, int
           if (++count[c] > count[best]) best = c;
         }
       out[size_t(y) * dw + x] = uint8_t(best);
+    }
+  return out;
+}
+
+// A player count's board scaled down to w x h: the map without its names (they would be noise at
+// this scale), out-of-play land darkened, and the coastline and the borders drawn again a pixel
+// wide where the scaling would break them up.
+std::vector<uint8_t> SmallBoard(const std::vector<uint8_t>& ground, const Table& table, const Regions& rg, int players,
+                                int w, int h) {
+  auto out = Shrink(DarkenedMap(ground, table, rg, players), kMapW, kMapH, w, h);
+  auto sample = [&](int x, int y) {
+    return Idx(std::min((2 * x + 1) * kMapW / (2 * w), kMapW - 1), std::min((2 * y + 1) * kMapH / (2 * h), kMapH - 1));
+  };
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const size_t i = sample(x, y);
+      if (!rg.land[i]) continue;
+      bool coast = false, border = false;
+      const int nx[4] = {x + 1, x - 1, x, x}, ny[4] = {y, y, y + 1, y - 1};
+      for (int k = 0; k < 4; ++k) {
+        if (nx[k] < 0 || ny[k] < 0 || nx[k] >= w || ny[k] >= h) continue;
+        const size_t j = sample(nx[k], ny[k]);
+        if (!rg.land[j]) coast = true;
+        else if (k % 2 == 0 && rg.land_owner[j] != rg.land_owner[i]) border = true;
+      }
+      if (!coast && !border) continue;
+      uint8_t c = coast ? 228 : 140;
+      if (rg.label[i] >= 0 && OutOfPlay(table, rg.label[i], players)) c = Darken(c);
+      out[size_t(y) * w + x] = c;
     }
   return out;
 }
@@ -391,14 +367,19 @@ bool WritePictures(const Geography& geo, const Table& table, const Regions& rg, 
   for (int y = 0; y < 16; ++y)
     for (int x = 0; x < 256; ++x) swatch[size_t(y) * 256 + x] = uint8_t(x);
   if (!WriteGif(out_dir + "/pal.pal", swatch, 256, 16, pal, err)) return false;
-  const auto map = PaintMap(geo, table, rg, board);
+  std::vector<MapLabel> labels;
+  if (!PlaceLabels(table, rg, board, labels, err)) return false;
+  const std::string text = LabelFileText(labels);
+  if (!WriteFile(out_dir + "/maplabel.txt", std::vector<uint8_t>(text.begin(), text.end()), err)) return false;
+  const auto map = PaintMap(geo, table, rg, board, &labels);
   if (!WriteGif(out_dir + "/map&pal.gif", map, kMapW, kMapH, pal, err)) return false;
+  const auto ground = PaintMap(geo, table, rg, board, nullptr);
   // Mini-maps of each player count's board, at the places the game cuts them from.
   const int mini_at[9][2] = {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {161, 0}, {0, 57}, {161, 57}, {0, 117}, {0, 117}};
   const int mw = 315, mh = 168;
   std::vector<uint8_t> mini(size_t(mw) * mh, 0);
   for (int players = 3; players <= 8; ++players) {
-    const auto small = Shrink(DarkenedMap(map, table, rg, players), kMapW, kMapH, 154, 51);
+    const auto small = SmallBoard(ground, table, rg, players, 154, 51);
     for (int y = 0; y < 51; ++y)
       for (int x = 0; x < 154; ++x)
         mini[size_t(mini_at[players][1] + y) * mw + mini_at[players][0] + x] = small[size_t(y) * 154 + x];
@@ -408,7 +389,7 @@ bool WritePictures(const Geography& geo, const Table& table, const Regions& rg, 
   const std::pair<int, const char*> zooms[] = {{3, "zoom3.gif"}, {4, "zoom4.gif"}, {5, "zoom5.gif"},
                                                {6, "zoom6.gif"}, {8, "zoom78.gif"}};
   for (auto [players, name] : zooms) {
-    const auto small = Shrink(DarkenedMap(map, table, rg, players), kMapW, kMapH, 624, 319);
+    const auto small = SmallBoard(ground, table, rg, players, 624, 319);
     if (!WriteGif(out_dir + "/" + name, small, 624, 319, pal, err)) return false;
   }
   return true;
@@ -417,9 +398,27 @@ bool WritePictures(const Geography& geo, const Table& table, const Regions& rg, 
 bool WritePreviews(const Geography& geo, const Table& table, const Regions& rg, const Board& board,
                    const std::string& dir, std::string& err) {
   const auto pal = GamePalette();
-  const auto map = PaintMap(geo, table, rg, board);
+  std::vector<MapLabel> labels;
+  if (!PlaceLabels(table, rg, board, labels, err)) return false;
+  const auto map = PaintMap(geo, table, rg, board, &labels);
+  const auto ground = PaintMap(geo, table, rg, board, nullptr);
   if (!WritePalettedPng(dir + "/map.png", kMapW, kMapH, map, pal, err)) return false;
-  if (const char* crop = std::getenv("QV_BOARD_CROP")) {  // x,y,w,h: a part of the map at double size
+  // The map with the room of the pieces outlined in red and the names' boxes in yellow, and with
+  // QV_BOARD_CROP=x,y,w,h that part of it (and of the map) at double size.
+  auto pieces = map;
+  auto outline = [&](const MapRect& q, uint8_t c) {
+    for (int x = std::max(q.x0, 0); x <= std::min(q.x1, kMapW - 1); ++x)
+      for (int y : {q.y0, q.y1})
+        if (y >= 0 && y < kMapH) pieces[Idx(x, y)] = c;
+    for (int y = std::max(q.y0, 0); y <= std::min(q.y1, kMapH - 1); ++y)
+      for (int x : {q.x0, q.x1})
+        if (x >= 0 && x < kMapW) pieces[Idx(x, y)] = c;
+  };
+  for (const auto& r : table.rows)
+    for (const MapRect& q : PieceRoom(board.flags[r.pos], r.kind == Kind::kLand)) outline(q, 12);
+  for (const MapLabel& l : labels) outline(l.box, 14);
+  if (!WritePalettedPng(dir + "/pieces.png", kMapW, kMapH, pieces, pal, err)) return false;
+  if (const char* crop = std::getenv("QV_BOARD_CROP")) {
     int cx = 0, cy = 0, cw = 400, ch = 250;
     std::sscanf(crop, "%d,%d,%d,%d", &cx, &cy, &cw, &ch);
     cx = std::clamp(cx, 0, kMapW - 1);
@@ -430,6 +429,9 @@ bool WritePreviews(const Geography& geo, const Table& table, const Regions& rg, 
     for (int y = 0; y < ch * 2; ++y)
       for (int x = 0; x < cw * 2; ++x) part[size_t(y) * cw * 2 + x] = map[Idx(cx + x / 2, cy + y / 2)];
     if (!WritePalettedPng(dir + "/crop.png", cw * 2, ch * 2, part, pal, err)) return false;
+    for (int y = 0; y < ch * 2; ++y)
+      for (int x = 0; x < cw * 2; ++x) part[size_t(y) * cw * 2 + x] = pieces[Idx(cx + x / 2, cy + y / 2)];
+    if (!WritePalettedPng(dir + "/crop_pieces.png", cw * 2, ch * 2, part, pal, err)) return false;
   }
   // Shapes: each position in its own colour, numbers at the token positions.
   std::vector<uint8_t> px(size_t(kMapW) * kMapH, 0);
@@ -449,12 +451,12 @@ bool WritePreviews(const Geography& geo, const Table& table, const Regions& rg, 
   }
   if (!WritePalettedPng(dir + "/shapes.png", kMapW, kMapH, px, pal, err)) return false;
   // The overview of a five-player board, out-of-play land darkened.
-  const auto zoom = Shrink(DarkenedMap(map, table, rg, 5), kMapW, kMapH, 624, 319);
+  const auto zoom = SmallBoard(ground, table, rg, 5, 624, 319);
   if (!WritePalettedPng(dir + "/zoom5.png", 624, 319, zoom, pal, err)) return false;
   // The mini-maps of all player counts, one under the other.
   std::vector<uint8_t> minis(size_t(154) * 51 * 6);
   for (int players = 3; players <= 8; ++players) {
-    const auto small = Shrink(DarkenedMap(map, table, rg, players), kMapW, kMapH, 154, 51);
+    const auto small = SmallBoard(ground, table, rg, players, 154, 51);
     std::copy(small.begin(), small.end(), minis.begin() + ptrdiff_t(small.size()) * (players - 3));
   }
   return WritePalettedPng(dir + "/minimaps.png", 154, 51 * 6, minis, pal, err);

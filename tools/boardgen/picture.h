@@ -7,6 +7,7 @@
 
 #include "board.h"
 #include "geo.h"
+#include "labels.h"
 #include "regions.h"
 #include "table.h"
 
@@ -23,8 +24,10 @@ std::array<Rgb, 256> GamePalette();
 bool WritePalettedPng(const std::string& path, int w, int h, const std::vector<uint8_t>& idx,
                       const std::array<Rgb, 256>& pal, std::string& err);
 
-// The map picture, 1716 x 568, one palette index per pixel, ramp colours only.
-std::vector<uint8_t> PaintMap(const Geography& geo, const Table& table, const Regions& rg, const Board& board);
+// The map picture, 1716 x 568, one palette index per pixel, ramp colours only; with the names
+// of labels when they are given.
+std::vector<uint8_t> PaintMap(const Geography& geo, const Table& table, const Regions& rg, const Board& board,
+                              const std::vector<MapLabel>* labels);
 
 // Pictures of the data set (none yet: they need the GIF writer).
 bool WritePictures(const Geography& geo, const Table& table, const Regions& rg, const Board& board,

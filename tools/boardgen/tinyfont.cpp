@@ -20,7 +20,24 @@ const uint8_t kDigits[10][7] = {{14, 17, 19, 21, 25, 17, 14}, {4, 12, 4, 4, 4, 4
 const uint8_t kDot[7] = {0, 0, 0, 0, 0, 12, 12};
 const uint8_t kDash[7] = {0, 0, 0, 14, 0, 0, 0};
 
+// The narrow capitals, 3 x 5, for names too long for their territory in the 5 x 7 font.
+const uint8_t kNarrowLetters[26][5] = {
+    {2, 5, 7, 5, 5}, {6, 5, 6, 5, 6}, {3, 4, 4, 4, 3}, {6, 5, 5, 5, 6}, {7, 4, 6, 4, 7}, {7, 4, 6, 4, 4},
+    {3, 4, 5, 5, 3}, {5, 5, 7, 5, 5}, {7, 2, 2, 2, 7}, {1, 1, 1, 5, 2}, {5, 5, 6, 5, 5}, {4, 4, 4, 4, 7},
+    {5, 7, 7, 5, 5}, {6, 5, 5, 5, 5}, {2, 5, 5, 5, 2}, {6, 5, 6, 4, 4}, {2, 5, 5, 6, 3}, {6, 5, 6, 5, 5},
+    {3, 4, 2, 1, 6}, {7, 2, 2, 2, 2}, {5, 5, 5, 5, 7}, {5, 5, 5, 5, 2}, {5, 5, 7, 7, 5}, {5, 5, 2, 5, 5},
+    {5, 5, 2, 2, 2}, {7, 1, 2, 4, 7}};
+const uint8_t kNarrowDot[5] = {0, 0, 0, 0, 2};
+const uint8_t kNarrowDash[5] = {0, 0, 7, 0, 0};
+
 }  // namespace
+
+const uint8_t* NarrowGlyph(char c) {
+  if (c >= 'A' && c <= 'Z') return kNarrowLetters[c - 'A'];
+  if (c == '.') return kNarrowDot;
+  if (c == '-') return kNarrowDash;
+  return nullptr;
+}
 
 const uint8_t* TinyGlyph(char c) {
   if (c >= 'A' && c <= 'Z') return kLetters[c - 'A'];

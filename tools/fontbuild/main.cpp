@@ -1,15 +1,16 @@
 // qv_fontbuild: makes ".fgf" bitmap fonts for characters 32..126 and previews them.
 //
 //   qv_fontbuild build --source FONT --size PX --out FILE.fgf [--cell ROWS] [--ascent ROWS]
-//                      [--face N] [--extra-width PX]
+//                      [--face N] [--extra-width PX] [--glyphs FILE]
 //   qv_fontbuild preview --out FILE.png [--scale N] FONT.fgf...
 //
 // build renders the font (TrueType, OpenType, or a BDF/PCF bitmap font with a strike of PX
 // pixels) with monochrome hinting and rendering. Every glyph gets the cell's height; the
 // baseline row is cell row ascent - 1, so the font's descent is cell - ascent. Without --ascent
 // the cell starts at the tallest ink above the baseline; without --cell it ends at the deepest
-// descender; ink outside the cell is cut and reported. The output depends only on the arguments
-// and the source font.
+// descender; ink outside the cell is cut and reported. --glyphs replaces glyphs by the ones a
+// glyph file draws by hand (drawn_glyphs.h). The output depends only on the arguments and the
+// source files.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,6 +20,7 @@
 
 #include "platform/font.h"
 #include "platform/font_file.h"
+#include "drawn_glyphs.h"
 #include "preview.h"
 #include "rasterise.h"
 
@@ -27,7 +29,7 @@ namespace {
 int Usage() {
     std::fprintf(stderr,
                  "usage: qv_fontbuild build --source FONT --size PX --out FILE.fgf [--cell ROWS] [--ascent ROWS]\n"
-                 "                          [--face N] [--extra-width PX]\n"
+                 "                          [--face N] [--extra-width PX] [--glyphs FILE]\n"
                  "       qv_fontbuild preview --out FILE.png [--scale N] FONT.fgf...\n");
     return 2;
 }
@@ -42,7 +44,7 @@ bool ParseInt(const char* text, int* out) {
 
 int Build(int argc, char** argv) {
     fontbuild::RasterOptions options;
-    std::string out;
+    std::string out, drawn;
     for (int i = 2; i < argc; ++i) {
         const std::string arg = argv[i];
         if (i + 1 >= argc) return Usage();
@@ -50,6 +52,7 @@ int Build(int argc, char** argv) {
         bool ok = true;
         if (arg == "--source") options.source = value;
         else if (arg == "--out") out = value;
+        else if (arg == "--glyphs") drawn = value;
         else if (arg == "--size") ok = ParseInt(value, &options.size);
         else if (arg == "--cell") ok = ParseInt(value, &options.cell_height);
         else if (arg == "--ascent") ok = ParseInt(value, &options.ascent);
@@ -70,6 +73,10 @@ int Build(int argc, char** argv) {
         return 1;
     }
     std::fputs(result.warnings.c_str(), stderr);
+    if (!drawn.empty() && !fontbuild::ApplyDrawnGlyphs(drawn, &result, &error)) {
+        std::fprintf(stderr, "qv_fontbuild: %s\n", error.c_str());
+        return 1;
+    }
     const std::vector<uint8_t> image = plat::EncodeFontImage(result.glyphs);
     if (image.empty() || plat::CheckFontImage(image.data(), image.size()) != plat::FontError::kNone) {
         std::fprintf(stderr, "qv_fontbuild: the glyphs do not make a valid font\n");
