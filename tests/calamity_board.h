@@ -73,7 +73,10 @@ protected:
         ExpectIntact();
     }
     static void ExpectIntact() {
-        EXPECT_TRUE(GameStatePassesIntegrity(Game));
+        const IntegrityReport r = RunIntegrityChecks();
+        EXPECT_FALSE(r.cards_failed);
+        EXPECT_FALSE(r.tokens_failed);
+        EXPECT_FALSE(r.cities_failed);
         ExpectTokensKept();
         for (int n = 1; n <= 4; ++n)
             EXPECT_EQ(Nations[n].calamities_held, 0) << "the card of nation " << n << " went back";
