@@ -3,7 +3,9 @@
 // elimination of nations.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "calamity/calamity_common.h"
 #include "calamity/calamity_handlers.h"
@@ -16,6 +18,8 @@
 #include "calamity/monotheism.h"
 #include "calamity/volcano.h"
 #include "calamity_board.h"
+#include "tests/headless_child.h"
+#include "tests/real_board.h"
 #include "core/shell/restart.h"
 #include "core/state/exit.h"
 #include "platform/files.h"
@@ -538,6 +542,30 @@ TEST_F(Calamity, EliminationsEndTheGameAtOneMachineAndByEmail) {
             EXPECT_THROW(CheckEliminations(), TitleRestartJump) << "ending " << ending;
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The earthquake keeps ten neighbour records a city: every territory of the real board where a
+// city may stand keeps to them (the open seas have more).
+TEST(CalamityRealBoard, NoTerritoryHasMoreThanTenNeighboursByLandAndCoast) {
+    if (!realboard::DataSetPresent()) GTEST_SKIP() << "the data set has not been built";
+    headless::InChild("", [] {
+        for (int players = 3; players <= 8; ++players) {
+            if (!realboard::SetUpBoard(players)) return 1;
+            for (int p = 0; p < kTerritories; ++p) {
+                if (IsOpenSea(TerrFlag[p])) continue;
+                std::vector<int> seen;
+                for (const int16_t* list : {LandAdj[p], CoastAdj[p]})
+                    for (int i = 0; i < AdjCount(list); ++i)
+                        if (std::find(seen.begin(), seen.end(), AdjAt(list, i)) == seen.end()) seen.push_back(AdjAt(list, i));
+                if (seen.size() > static_cast<size_t>(kQuakeNeighbours)) return 2;
+            }
+        }
+        return 0;
+    });
 }
 
 }  // namespace
