@@ -22,6 +22,7 @@
 #include "tests/real_board.h"
 #include "core/shell/restart.h"
 #include "core/state/exit.h"
+#include "core/state/utils.h"
 #include "platform/files.h"
 #include "ui/input.h"
 
@@ -566,6 +567,57 @@ TEST(CalamityRealBoard, NoTerritoryHasMoreThanTenNeighboursByLandAndCoast) {
         }
         return 0;
     });
+}
+
+}  // namespace
+
+namespace {
+
+class CalamityPhase : public CalamityBoard {};
+
+// Every calamity of the deck through the phase driver on random boards: cities and tokens on a
+// chain of land territories and the volcanoes, random advances and givers. The driver checks the
+// board after every calamity and would end the program on any inconsistency.
+TEST_F(CalamityPhase, RandomBoardsStayConsistentThroughEveryCalamity) {
+    const int land[] = {20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 52, 127, 76, 78, 83};
+    for (uint32_t seed = 1; seed <= 40; ++seed) {
+        NewBoard();
+        RandomSeed = seed;
+        for (size_t i = 0; i + 1 < std::size(land); ++i) Link({{land[i], land[i + 1]}});
+        for (int p : land) SetTerritory(p, 1 + ScaleRandom(::Random(), 4), ::Random() % 2 == 0);
+        for (int p : land) {
+            const int n = 1 + ScaleRandom(::Random(), 4);
+            if (::Random() % 3 == 0)
+                PlaceCity(p, n);
+            else
+                Place(p, {{n, 1 + ScaleRandom(::Random(), 6)}});
+        }
+        for (int n = 1; n <= 4; ++n) {
+            for (int a = 0; a < kAdvanceCount; ++a) Nations[n].advance[a] = ::Random() % 4 == 0;
+            Nations[n].player_kind = kComputer;
+        }
+        Options.flags |= kOptExtraCalamities;
+        for (int card = kFirstCalamity; card <= kLastCardId; ++card) {
+            const int n = 1 + ScaleRandom(::Random(), 4);
+            const int giver = ::Random() % 2 == 0 ? 255 : 1 + (n % 4);
+            Deal(n, card, giver);
+        }
+        for (int g = 0; g < 3; ++g) Deal(1 + g, kGrainCard);
+        TurnOrder[0] = 1;
+        try {
+            ResolveCalamities();
+            ResolveMonotheism();
+        } catch (const TitleRestartJump&) {
+            // Every nation but one gone: the game ended.
+        }
+        const IntegrityReport r = RunIntegrityChecks();
+        EXPECT_FALSE(r.AnyFailed()) << "seed " << seed;
+        EXPECT_EQ(HasCalamities(), 0) << "seed " << seed;
+        for (int n = 1; n <= 4; ++n) {
+            EXPECT_LE(Nations[n].tokens_inplay + Nations[n].stock + Nations[n].treasury, TokensForPlayerCount(4));
+            for (int p = 0; p < kPositions; ++p) EXPECT_GE(TerrAt(p).NumTok[n - 1], 0) << "seed " << seed;
+        }
+    }
 }
 
 }  // namespace
