@@ -116,11 +116,11 @@ void NationLosesUnits(int nation, int points, const char* title, int mode, int r
     ListAreasForChoice(n, mode, river);
     int current = 0;
     bool moved = true, first = true;
+    DrawPhaseBackground();
+    DrawArrowPair(251, 376, 390);
+    DrawLossLabels(target);
+    ShowChoiceMessage(title);
     for (;;) {
-        DrawPhaseBackground();
-        DrawArrowPair(251, 376, 390);
-        DrawLossLabels(target);
-        ShowChoiceMessage(title);
         const int p = ChoiceCount > 0 ? ChoiceList[current] : -1;
         const bool city = p >= 0 && OwnCityAt(p, n);
         const bool finished = remaining == target || (remaining < target && overshoot_allowed) ||
@@ -135,6 +135,7 @@ void NationLosesUnits(int nation, int points, const char* title, int mode, int r
         DrawButtonSet(GameScreenButtons);
         DrawLossCounts(p, remaining, target);
         if (moved) FocusChoice(p, n);
+        DrawNationPanel(n);
         if (first) PlayEventMedia(CurCalamity, 0);
         moved = first = false;
         ShowBottomPanel();
@@ -149,6 +150,7 @@ void NationLosesUnits(int nation, int points, const char* title, int mode, int r
         if (r == ChoiceRestart) {
             if (ConfigFlag(kCfgRestartConfirm) && AskYesNo("Are you sure you want to Restart?") != ChoiceYes) continue;
             snap->Restore();
+            DrawMapView(0, 0);
             remaining = points;
             overshoot_allowed = false;
             ListAreasForChoice(n, mode, river);
@@ -239,6 +241,7 @@ void ShowSecondaryAssignments(int assigner, int excluded, const char* title) {
     DrawPhaseBackground();
     ShowChoiceMessage(title);
     if (c.count > 0) DrawColumns(c, false);
+    DrawMapView(0, 0);
     const int index = GameScreenButtons.count;
     AddGameScreenButtons(ContinueButton);
     GameScreenButtons.buttons[index].x = 265;
@@ -270,9 +273,10 @@ void ChooseSecondaryAssignments(int assigner, int excluded, int total, const cha
     AppendButton(buttons, MakeButton(319, 430, 95, 19, "FINISHED", ButtonDone, StyleFramed, FontNormal));
     AddGameScreenButtons(buttons);
     CurrentNation = assigner;
+    DrawPhaseBackground();
+    ShowChoiceMessage(title);
+    DrawMapView(0, 0);
     for (;;) {
-        DrawPhaseBackground();
-        ShowChoiceMessage(title);
         DrawColumns(c, true);
         const int old = plat::Target();
         plat::SetTarget(Page1Handle);
