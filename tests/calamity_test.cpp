@@ -621,3 +621,42 @@ TEST_F(CalamityPhase, RandomBoardsStayConsistentThroughEveryCalamity) {
 }
 
 }  // namespace
+
+namespace {
+
+class CalamityScreens : public CalamityBoard {};
+
+// A person owing 3 points with only a city (5 to reduce) cannot meet the loss exactly: FINISHED
+// does nothing at first, is enabled once the city is reduced, and the screen is left.
+TEST_F(CalamityScreens, TheLossScreenCanBeLeftWhenEveryMoveOvershoots) {
+    headless::InChild("click 366 439\nwait 100\nclick 416 419\nwait 100\nclick 366 439\n", [] {
+        DemoPlayers = 0;
+        NewBoard();
+        Nations[A].player_kind = kHuman;
+        PlaceCity(100, A);
+        NationLosesUnits(A, 3, "Famine", 21, 0, 0);
+        return Nations[A].cities_built == 0 && Nations[A].tokens_inplay == 0 ? 0 : 1;
+    });
+}
+
+// FINISHED waits until every point is assigned; the arrows stop at each nation's capacity.
+TEST_F(CalamityScreens, TheAssignmentCannotFinishWithPointsLeft) {
+    // Columns of B, C and D centred at 220, 320 and 420: B's right arrow three times (capacity
+    // 2), FINISHED too early, D's right arrow twice, C's left arrow once (nothing to take back).
+    headless::InChild(
+        "click 233 414\nwait 50\nclick 233 414\nwait 50\nclick 233 414\nwait 50\nclick 366 439\nwait 50\n"
+        "click 433 414\nwait 50\nclick 433 414\nwait 50\nclick 306 414\nwait 50\nclick 366 439\n",
+        [] {
+            DemoPlayers = 0;
+            NewBoard();
+            Nations[A].player_kind = kHuman;
+            std::memset(SecondaryCapacity, 0, sizeof SecondaryCapacity);
+            SecondaryCapacity[B] = 2;
+            SecondaryCapacity[C] = 3;
+            SecondaryCapacity[D] = 3;
+            ChooseSecondaryAssignments(A, -1, 4, "assign");
+            return UnitsLost[B] == 2 && UnitsLost[C] == 0 && UnitsLost[D] == 2 ? 0 : 1;
+        });
+}
+
+}  // namespace
