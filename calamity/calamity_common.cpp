@@ -10,7 +10,12 @@
 #include "core/state/primitives.h"
 #include "core/state/territory.h"
 #include "phases/stock.h"
+#include "calamity/calamity_driver.h"
+#include "calamity/calamity_state.h"
+#include "platform/video.h"
 #include "ui/messages.h"
+#include "ui/pages.h"
+#include "ui/text.h"
 
 bool DecidesByRule(int n) { return Nations[n].player_kind != kHuman || (Options.flags & kOptPbem) != 0; }
 
@@ -45,6 +50,25 @@ int TakeTokensToStock(int p, int n, int k) {
     RemoveTokens(p, n, 0, taken);
     ReturnTokensToStock(n, taken);
     return taken;
+}
+
+void DrawLabelPair(int right_edge, const char* right_text, int left_x, const char* left_text, int y) {
+    const int old = plat::Target();
+    plat::SetTarget(Page1Handle);
+    SelectFont(FontNormal);
+    plat::SetColor(5);
+    PrintRightAligned(right_edge, y, right_text);
+    PrintText(left_x, y, left_text);
+    plat::SetTarget(old);
+}
+
+bool AnnounceNoCities(int index, int v, const char* format) {
+    if (Nations[v].cities_built > 0) return false;
+    char text[200];
+    std::snprintf(text, sizeof text, format, NationName[v]);
+    ShowEventMessage(WaitContinue, v, FocusNation, text, CurCalamity);
+    DiscardResolvedCalamity(index);
+    return true;
 }
 
 std::string Format(const char* format, ...) {

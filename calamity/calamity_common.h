@@ -22,5 +22,12 @@ bool OwnCityAt(int p, int n);
 int TakeTokensToStock(int p, int n, int k);
 // Position of city slot i of nation n.
 inline int CityPosition(int n, int i) { return Nations[n].city_loc[i] - 1; }
+// A label pair of a count box in Page1, in colour 5: right_text ending at right_edge and
+// left_text from left_x, at y.
+void DrawLabelPair(int right_edge, const char* right_text, int left_x, const char* left_text, int y);
+// When victim v (of entry index) has no city: the message (its %s the victim) with CONTINUE, the
+// card discarded, true.
+bool AnnounceNoCities(int index, int v, const char* format);
+
 // "%s" with one argument into a short text.
 std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));

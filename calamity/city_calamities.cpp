@@ -28,13 +28,6 @@ constexpr int kIconoclasm = 29;
 
 void Announce(int v, const std::string& text) { ShowEventMessage(WaitContinue, v, FocusNation, text.c_str(), CurCalamity); }
 
-// Announces "%s has no cities ..." and discards; true when v has no city.
-bool NoCities(int index, int v, const char* what) {
-    if (Nations[v].cities_built > 0) return false;
-    Announce(v, Format("%s has no cities to be affected by %s.", NationName[v], what));
-    DiscardResolvedCalamity(index);
-    return true;
-}
 
 int Held(int v, int advance) { return HasAdvance(v, advance) ? 1 : 0; }
 
@@ -75,7 +68,7 @@ void SetIconoclasmCapacities(int v, int t) {
 
 void ResolveSuperstition(int index) {
     const int v = CalamityList[index].victim;
-    if (NoCities(index, v, "Superstition")) return;
+    if (AnnounceNoCities(index, v, "%s has no cities to be affected by Superstition.")) return;
     int count = SuperstitionCities(v);
     std::string text = Format("%s has been affected by Superstition. ", NationName[v]);
     const bool all = Nations[v].cities_built < count;
@@ -129,7 +122,7 @@ void ResolveSlaveRevolt(int index) {
 
 void ResolveCivilDisorder(int index) {
     const int v = CalamityList[index].victim;
-    if (NoCities(index, v, "Civil Disorder")) return;
+    if (AnnounceNoCities(index, v, "%s has no cities to be affected by Civil Disorder.")) return;
     const int count = CivilDisorderCities(v);
     const std::string text = Format("%s has been struck by Civil Disorder", NationName[v]);
     Announce(v, text + (count == 0 ? " and is unaffected." : ". "));
@@ -141,11 +134,7 @@ void ResolveCivilDisorder(int index) {
 void ResolveIconoclasm(int index) {
     const int v = CalamityList[index].victim, t = CalamityList[index].trader;
     MessageRect = kDefaultMessageRect;
-    if (Nations[v].cities_built == 0) {
-        Announce(v, Format("%s has no cities to be affected by Iconoclasm.", NationName[v]));
-        DiscardResolvedCalamity(index);
-        return;
-    }
+    if (AnnounceNoCities(index, v, "%s has no cities to be affected by Iconoclasm.")) return;
     const int count = IconoclasmCities(v);
     const std::string text = Format("%s has been struck by Iconoclasm & Heresy", NationName[v]);
     Announce(v, text + (count == 0 ? " and is unaffected." : "."));

@@ -41,15 +41,8 @@ void UseGrain(int n, int cards) {
 void DrawGrainScreen(int n, const char* message) {
     DrawPhaseBackground();
     ShowChoiceMessage(message);
-    const int old = plat::Target();
-    plat::SetTarget(Page1Handle);
-    SelectFont(FontNormal);
-    plat::SetColor(5);
-    PrintRightAligned(293, 389, "GRAIN");
-    PrintText(346, 389, "USED");
-    PrintRightAligned(303, 409, "LOSSES");
-    PrintText(336, 409, "REDUCED TO");
-    plat::SetTarget(old);
+    DrawLabelPair(293, "GRAIN", 346, "USED", 389);
+    DrawLabelPair(303, "LOSSES", 336, "REDUCED TO", 409);
     DrawCountBox(310, 385, GrainUsed[n]);
     DrawCountBox(310, 405, Loss(n));
     DrawNationPanel(n);

@@ -92,14 +92,8 @@ void DrawLossCounts(int p, int remaining, int target) {
 }
 
 void DrawLossLabels(int target) {
-    const int old = plat::Target();
-    plat::SetTarget(Page1Handle);
-    SelectFont(FontNormal);
-    plat::SetColor(5);
-    PrintRightAligned(303, 374, "LEFT TO");
-    PrintText(336, 374, "REMOVE");
-    if (target != 0) PrintRightAligned(439, 374, "TARGET");
-    plat::SetTarget(old);
+    DrawLabelPair(303, "LEFT TO", 336, "REMOVE", 374);
+    if (target != 0) DrawLabelPair(439, "TARGET", 0, "", 374);
 }
 
 }  // namespace
@@ -278,13 +272,7 @@ void ChooseSecondaryAssignments(int assigner, int excluded, int total, const cha
     DrawMapView(0, 0);
     for (;;) {
         DrawColumns(c, true);
-        const int old = plat::Target();
-        plat::SetTarget(Page1Handle);
-        SelectFont(FontNormal);
-        plat::SetColor(5);
-        PrintRightAligned(232, 434, "LEFT TO");
-        PrintText(263, 434, "ASSIGN");
-        plat::SetTarget(old);
+        DrawLabelPair(232, "LEFT TO", 263, "ASSIGN", 434);
         DrawNameBox(239, 430, 18, std::to_string(left).c_str());
         SetButtonEnabled(GameScreenButtons, ButtonDone, left < 1);
         DrawButtonSet(GameScreenButtons);

@@ -71,12 +71,7 @@ void TreacheryTakesCity(int p, int t, int v, bool chosen_on_screen) {
 
 void ResolveTreachery(int index) {
     const int v = CalamityList[index].victim;
-    if (Nations[v].cities_built == 0) {
-        const std::string text = Format("%s has no cities and cannot be affected by Treachery.", NationName[v]);
-        ShowEventMessage(WaitContinue, v, FocusNation, text.c_str(), CurCalamity);
-        DiscardResolvedCalamity(index);
-        return;
-    }
+    if (AnnounceNoCities(index, v, "%s has no cities and cannot be affected by Treachery.")) return;
     int t = GiverOfTreachery(v);
     if (t < 1 || t > kLastPlayableNation || !NationInPlay(t)) t = v;
     int p;

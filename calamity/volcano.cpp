@@ -195,12 +195,7 @@ void ResolveEarthquake(int v) {
 
 void ResolveVolcanoEarthquake(int index) {
     const int v = CalamityList[index].victim;
-    if (Nations[v].cities_built == 0) {
-        const std::string text = Format("%s has no cities to be affected by volcanos or earthquakes.", NationName[v]);
-        ShowEventMessage(WaitContinue, v, FocusNation, text.c_str(), CurCalamity);
-        DiscardResolvedCalamity(index);
-        return;
-    }
+    if (AnnounceNoCities(index, v, "%s has no cities to be affected by volcanos or earthquakes.")) return;
     int scores[kVolcanoCount];
     int active = 0, best = -1;
     for (int i = 0; i < kVolcanoCount; ++i) {

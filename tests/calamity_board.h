@@ -9,6 +9,7 @@
 
 #include "ai/score_gap.h"
 #include "calamity/calamity_driver.h"
+#include "calamity_cards.h"
 #include "calamity/calamity_state.h"
 #include "core/shell/integrity.h"
 #include "core/state/mapdata.h"
@@ -40,20 +41,7 @@ protected:
 
     // The card goes from its draw pile into n's hand, given by from (255 drawn).
     static void Deal(int n, int card, int from = 255) {
-        for (CardStack& s : TradingStock) {
-            for (int i = 0; i < s.count; ++i) {
-                if (s.cards[i] != card) continue;
-                for (int j = i; j + 1 < s.count; ++j) s.cards[j] = s.cards[j + 1];
-                s.cards[--s.count] = 0;
-                Nation giver{};
-                const Nation& g = from >= 1 && from <= 13 ? Nations[from] : giver;
-                if (from > 13) giver.id = static_cast<uint8_t>(from);
-                AddCardToHand(card, Nations[n], g);
-                if (IsCalamity(card)) Nations[n].calamity_from[Nations[n].calamities_held - 1] = static_cast<uint8_t>(from);
-                return;
-            }
-        }
-        ADD_FAILURE() << "card " << card << " not in the stacks";
+        if (!DealCard(n, card, from)) ADD_FAILURE() << "card " << card << " not in the stacks";
     }
 
     // The entry of a calamity held by v, as the phase lists it; its index.

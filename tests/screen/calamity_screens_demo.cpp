@@ -15,6 +15,7 @@
 #include "core/state/primitives.h"
 #include "platform/input.h"
 #include "platform/system.h"
+#include "tests/calamity_cards.h"
 #include "tests/real_board.h"
 #include "trade/cards.h"
 #include "trade/hands.h"
@@ -23,20 +24,7 @@
 
 namespace {
 
-// The card goes from its draw pile into n's hand, given by from (255 drawn).
-void Deal(int n, int card, int from) {
-    for (CardStack& s : TradingStock) {
-        for (int i = 0; i < s.count; ++i) {
-            if (s.cards[i] != card) continue;
-            for (int j = i; j + 1 < s.count; ++j) s.cards[j] = s.cards[j + 1];
-            s.cards[--s.count] = 0;
-            Nation giver{};
-            AddCardToHand(card, Nations[n], giver);
-            Nations[n].calamity_from[Nations[n].calamities_held - 1] = static_cast<uint8_t>(from);
-            return;
-        }
-    }
-}
+void Deal(int n, int card, int from) { DealCard(n, card, from); }
 
 void Strike(int card) {
     ListHeldCalamities();
