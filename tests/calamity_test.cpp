@@ -175,7 +175,8 @@ TEST_F(Calamity, TreacheryReducesReplacesOrEliminatesTheVictimsCity) {
         }
         EXPECT_EQ(TokensAt(100, B), c.reduced ? 2 : 0) << c.name;
         EXPECT_EQ(TerrAt(100).loss_mark[B - 1], c.marked ? 1 : 0) << c.name;
-        EXPECT_EQ(DiscardStack[CalamityStack[20]].count, 1) << c.name;
+        const int discards = DiscardStack[CalamityStack[20]].count;  // a packed field
+        EXPECT_EQ(discards, 1) << c.name;
     }
 }
 
