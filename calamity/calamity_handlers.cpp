@@ -2,27 +2,13 @@
 
 #include "calamity/calamity_driver.h"
 
-// Stand-in for the volcano and earthquake losses: the card only goes back to its discard pile.
-void ResolveVolcanoEarthquake(int index) { DiscardResolvedCalamity(index); }
-// Stand-in for the treachery city choice: the card only goes back to its discard pile.
-void ResolveTreachery(int index) { DiscardResolvedCalamity(index); }
-// Stand-in for the famine losses and the grain against them: the card only goes back.
-void ResolveFamine(int index) { DiscardResolvedCalamity(index); }
-// Stand-in for the superstition city losses: the card only goes back to its discard pile.
-void ResolveSuperstition(int index) { DiscardResolvedCalamity(index); }
 // Stand-in for the civil war and its factions: the card only goes back to its discard pile.
 void ResolveCivilWar(int index) { DiscardResolvedCalamity(index); }
-// Stand-in for the slave revolt's city support loss: the card only goes back.
-void ResolveSlaveRevolt(int index) { DiscardResolvedCalamity(index); }
 // Stand-in for the flood losses on the flood plains: the card only goes back.
 void ResolveFlood(int index) { DiscardResolvedCalamity(index); }
 // Stand-in for the barbarian landing and attack: the card only goes back to its discard pile.
 void ResolveBarbarianHordes(int index) { DiscardResolvedCalamity(index); }
 // Stand-in for the epidemic losses: the card only goes back to its discard pile.
 void ResolveEpidemic(int index) { DiscardResolvedCalamity(index); }
-// Stand-in for the civil disorder city losses: the card only goes back to its discard pile.
-void ResolveCivilDisorder(int index) { DiscardResolvedCalamity(index); }
-// Stand-in for the iconoclasm and heresy city losses: the card only goes back.
-void ResolveIconoclasm(int index) { DiscardResolvedCalamity(index); }
 // Stand-in for the pirates' taking of coastal cities: the card only goes back.
 void ResolvePiracy(int index) { DiscardResolvedCalamity(index); }

@@ -1,6 +1,3 @@
 #include "calamity/calamity_phases.h"
 
 int16_t SlaveRevoltLosses[2];
-
-void ResolveMonotheism() {}
-void CheckEliminations() {}

@@ -2,6 +2,8 @@
 // humans and computers, and the card totals through a scripted run of rounds.
 #include <gtest/gtest.h>
 
+#include "core/state/cmdline.h"
+
 #include <cstring>
 
 #include "core/shell/integrity.h"
@@ -216,11 +218,16 @@ TEST_F(Acquisition, ACardIsInExactlyOnePlaceAfterEveryStepOfTwentyRounds) {
         step("trade");
         for (int n = 1; n <= 4; ++n) ZeusDiscards(n);
         step("Zeus");
+        // The calamities strike every nation as a computer, whose messages go on by themselves.
         ListHeldCalamities();
+        DemoPlayers = 4;
+        for (int n = 1; n <= 2; ++n) Nations[n].player_kind = kComputer;
         for (int i = 0; i < CalamityCnt; ++i) {
             HandlerOfCalamity(CalamityList[i].card)(i);
             step("calamity");
         }
+        for (int n = 1; n <= 2; ++n) Nations[n].player_kind = kHuman;
+        DemoPlayers = 0;
         for (int n = 1; n <= 4; ++n) {
             if (Nations[n].player_kind == kComputer) {
                 ChooseComputerDiscards(n);

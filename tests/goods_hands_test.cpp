@@ -2,6 +2,8 @@
 // with Mining, the computer's discards, and the calamity driver's bookkeeping of the hands.
 #include <gtest/gtest.h>
 
+#include "core/state/cmdline.h"
+
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -287,10 +289,12 @@ TEST_F(HandRules, CalamitiesAreListedByCardIdAndEachHandlerDiscardsItsCard) {
         EXPECT_EQ(CalamityList[i].victim, expected[i].victim);
     }
     HeldDiscardsPending = 0;
+    DemoPlayers = 4;  // the computer victims' messages go on by themselves
     for (int i = 0; i < CalamityCnt; ++i) {
         HandlerOfCalamity(CalamityList[i].card)(i);
         EXPECT_TRUE(CardsWhole());
     }
+    DemoPlayers = 0;
     EXPECT_EQ(HeldDiscardsPending, 1);
     EXPECT_EQ(HasCalamities(), 0);
     EXPECT_EQ(+DiscardStack[8].count, 1);

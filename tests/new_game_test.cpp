@@ -279,6 +279,7 @@ TEST_F(NewGame, ResumingAPlayByEmailFile) {
     Options.file_nation = kThrace;
     Options.flags = kOptPbem | kOptMoreThanThree | 0x0400;
     for (int n = 1; n <= 4; ++n) Nations[n].player_kind = kHuman;
+    PlaceOneTokenEach();
     Round = 3;
     Phase = PhaseCensus;
     ASSERT_TRUE(WriteGameFile("THRC0302.pl4", "turn"));

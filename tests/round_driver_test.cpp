@@ -27,12 +27,20 @@ protected:
         NationsInGame = 5;
         DemoPlayers = 5;  // a game of computer nations whose screens go on by themselves
         InitTradingCards();
+        // Every nation keeps its tokens through growth and the surplus removal.
+        PlaceOneTokenEach();
+        std::memcpy(saved_flags_, TerrFlag, sizeof TerrFlag);
+        for (int n = 1; n <= 5; ++n) TerrFlag[10 * n].site = 5 << 3;
         std::memset(TerrInPlay, 1, sizeof TerrInPlay);
         SetStopAfterRounds(0);
         // The computer nations' screens go on by themselves, as in the self-running demo.
         DemoPlayers = 5;
     }
-    void TearDown() override { DemoPlayers = 0; }
+    void TearDown() override {
+        DemoPlayers = 0;
+        std::memcpy(TerrFlag, saved_flags_, sizeof TerrFlag);
+    }
+    TerrFlagRecord saved_flags_[kPositions];
     static void GiveCards(int n, int count) {
         std::memset(Nations[n].goods, 0, sizeof Nations[n].goods);
         Nations[n].goods[1] = static_cast<uint8_t>(count);

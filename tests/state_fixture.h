@@ -106,6 +106,22 @@ inline void SetUpSmallGame(int player_count) {
     for (auto& v : StackBought) v = -1;
 }
 
+// One token of each nation in play on the map (nation n at position 10 n), taken from its stock,
+// so that no nation is out of the game for want of units.
+inline void PlaceOneTokenEach() {
+    for (int n = 1; n <= kLastPlayableNation; ++n) {
+        Nation& nat = Nations[n];
+        if (nat.player_kind == kNotInPlay || nat.tokens_inplay > 0 || nat.stock == 0) continue;
+        TerrRecord& t = TerrAt(10 * n);
+        t.NumOccupyingNations = static_cast<uint8_t>(t.NumOccupyingNations + 1);
+        t.OccpNat[n - 1] = static_cast<uint8_t>(n);
+        t.NumTok[n - 1] = 1;
+        nat.terr_occp[nat.terr_occp_count++] = static_cast<uint8_t>(10 * n + 1);
+        nat.tokens_inplay = 1;
+        --nat.stock;
+    }
+}
+
 // Makes the game pass the consistency checks that a running game passes after every phase (and
 // that a loaded file must pass): the deck dealt into its stacks, and each nation's stock making
 // up the tokens it owns besides those on the map and in its treasury.

@@ -26,8 +26,8 @@ constexpr Range kCodes[] = {
     {ButtonMore, ButtonMore, ChoiceMore, 0},
     {ButtonBuildCity, ButtonBuildCity, ChoiceBuildCity, 0},
     {ButtonReduceCity, ButtonReduceCity, ChoiceReduceCity, 0},
-    {63, 63, -101, 0},
-    {64, 64, -102, 0},
+    {ButtonRemoveOne, ButtonRemoveOne, ChoiceRemoveOne, 0},
+    {ButtonRemoveAll, ButtonRemoveAll, ChoiceRemoveAll, 0},
     {ButtonToggleRestartConfirm, ButtonToggleRestartConfirm, -99, 0},
     {ButtonSaveSlotFirst, ButtonSaveSlotLast, 0, 1},  // the slot number
     {ButtonCancel, ButtonCancel, ChoiceCancel, 0},

@@ -73,6 +73,13 @@ enum ButtonId : int {
     ButtonAddOne = 220,
     ButtonAddMax = 221,
 
+    // The loss screens of the calamities.
+    ButtonRemoveOne = 63,
+    ButtonRemoveAll = 64,
+    ButtonCalamityAction = 88,    // the chooser's action: REDUCE CITY, ERUPT HERE, CONVERT ...
+    ButtonAssignMoreFirst = 204,  // one more secondary loss for column 0..6
+    ButtonAssignLessFirst = 211,  // one less for column 0..6
+
     // The acquisition of advances: one button per advance.
     ButtonAdvanceFirst = 142,
     ButtonAdvanceLast = 165,

@@ -248,14 +248,7 @@ void Restore() {
     JumpToGameRestart();
 }
 
-[[noreturn]] void StartNewGame() {
-    ShowPage2();
-    FreeSprites();
-    FreeMapData();
-    ReleaseTurnBlocks();
-    if (CurrentButtonSet) RestoreButtonsEnabled(*CurrentButtonSet);
-    JumpToTitleRestart();
-}
+[[noreturn]] void StartNewGame() { ReleaseGameForTitle(); }
 
 void ShowWithPage1(void (*screen)()) {
     CopyScreenToPage1();
@@ -264,6 +257,15 @@ void ShowWithPage1(void (*screen)()) {
 }
 
 }  // namespace
+
+void ReleaseGameForTitle() {
+    ShowPage2();
+    FreeSprites();
+    FreeMapData();
+    ReleaseTurnBlocks();
+    if (CurrentButtonSet) RestoreButtonsEnabled(*CurrentButtonSet);
+    JumpToTitleRestart();
+}
 
 void ReleaseTurnBlocks() {
     // The move lists are the only such blocks so far; the world-state stack of the computer

@@ -20,3 +20,6 @@ void RefreshShipPanel(int p);
 // The blocks released before either restart: the recorded move lists of nations 1..11 and the
 // turn's scratch copies.
 void ReleaseTurnBlocks();
+// Frees the game's sprites, map data and turn blocks, as START NEW GAME does, and jumps back to
+// the title menu.
+[[noreturn]] void ReleaseGameForTitle();

@@ -1,0 +1,21 @@
+#!/bin/sh
+# Runs the self-running demo of N nations for ROUNDS rounds twice with each seed given: every run
+# ends with status 0 (the integrity checks pass after every phase and every calamity) and both
+# runs of a seed leave the same autosaves, byte for byte.
+#   demo_seeds.sh QUORVANE DATA_DIR N ROUNDS SEED...
+program=$1 data=$2 n=$3 rounds=$4
+shift 4
+[ -f "$data/qvrn.ct1" ] || exit 77
+for seed in "$@"; do
+    a=$(mktemp -d) b=$(mktemp -d)
+    for dir in "$a" "$b"; do
+        (cd "$dir" && QUORVANE_DATA="$data" QUORVANE_SEED="$seed" QUORVANE_STOP_AFTER_ROUNDS="$rounds" \
+            "$program" /NT /NS /SRD"$n" >/dev/null) || { echo "seed $seed: the demo failed" >&2; rm -rf "$a" "$b"; exit 1; }
+    done
+    if ! cmp "$a/savgamea.dat" "$b/savgamea.dat" || ! cmp "$a/savgameb.dat" "$b/savgameb.dat"; then
+        echo "seed $seed: the runs differ" >&2
+        rm -rf "$a" "$b"
+        exit 1
+    fi
+    rm -rf "$a" "$b"
+done
