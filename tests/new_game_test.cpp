@@ -78,13 +78,13 @@ TEST_F(NewGame, TheDemoRunsForEveryNumberOfNations) {
             if (nat.player_kind == kNotInPlay) continue;
             ++computers;
             EXPECT_EQ(nat.player_kind, kComputer) << n << " nation " << j;
-            // Every computer nation started on its home, where its plan puts the highest value, and
-            // grew there (its tokens do not move yet).
+            // Every computer nation started on its home, where its plan puts the highest value, grew,
+            // and spread from there into its neighbours.
             EXPECT_GT(nat.tokens_inplay, 1) << n << " nation " << j;
-            EXPECT_EQ(nat.terr_occp_count, 1) << n << " nation " << j;
-            EXPECT_EQ(nat.terr_occp[0], gamedata::kHome[j] + 1) << n << " nation " << j;
-            EXPECT_EQ(a.state.state.board.Terr[gamedata::kHome[j] + 1].NumTok[j - 1], nat.tokens_inplay)
-                << n << " nation " << j;
+            EXPECT_GT(nat.terr_occp_count, 1) << n << " nation " << j;
+            int on_map = 0;
+            for (const TerrRecord& t : a.state.state.board.Terr) on_map += t.NumTok[j - 1];
+            EXPECT_EQ(on_map, nat.tokens_inplay) << n << " nation " << j;
         }
         EXPECT_EQ(computers, n);
         EXPECT_NE(a.state.state.board.Nations[kAfrica].player_kind, kNotInPlay) << n;
@@ -147,8 +147,12 @@ TEST_F(NewGame, AScriptedGameOfTwoHumansAndTwoComputers) {
     for (int j = 1; j <= 9; ++j) {
         EXPECT_EQ(a.state.state.board.Nations[j].player_kind, kinds[j]) << "nation " << j;
         if (kinds[j] == kNotInPlay) continue;
-        EXPECT_EQ(a.state.state.board.Nations[j].terr_occp[0], gamedata::kHome[j] + 1) << "nation " << j;
         const Nation& nat = a.state.state.board.Nations[j];
+        if (kinds[j] == kHuman) {
+            EXPECT_EQ(nat.terr_occp[0], gamedata::kHome[j] + 1) << "nation " << j;
+        } else {
+            EXPECT_GT(nat.terr_occp_count, 1) << "nation " << j;  // spread
+        }
         EXPECT_GT(nat.tokens_inplay, 1) << "nation " << j;  // grown
         EXPECT_EQ(nat.stock + nat.tokens_inplay, 55) << "nation " << j;
     }
