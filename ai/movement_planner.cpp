@@ -1,6 +1,7 @@
 #include "ai/movement_planner.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "ai/ai_state.h"
 #include "ai/board_queries.h"
@@ -15,10 +16,11 @@
 #include "core/state/nation.h"
 #include "core/state/primitives.h"
 #include "platform/clock.h"
+#include "platform/system.h"
 #include "ui/highlights.h"
 
 int32_t RealMoveFlag = 0;
-int32_t IdlePlanner = 0;
+int32_t IdlePlanner = -1;
 
 namespace {
 
@@ -179,6 +181,7 @@ void ResetUnmovedTokens(int n) {
 
 void PlanComputerMovement(int n) {
     ClearPlannedMoves();
+    if (IdlePlanner < 0) IdlePlanner = std::max(0, std::atoi(plat::Env("QUORVANE_IDLE_PLANNER").c_str()));
     if (n < 1 || n > 9 || n == IdlePlanner) return;
     const uint32_t start = RealMoveFlag ? plat::Hundredths() : 0;
     OnwardDraws = 0;

@@ -30,5 +30,5 @@ struct PlannedShip {
 // The ships nation n builds in SHIP CONSTRUCTION; empty when it builds none.
 std::vector<PlannedShip> PlanShipConstruction(int n);
 
-// A test switch: the listed nation plans no move at all (0 none).
+// A test switch: the nation plans no move at all (0 none; QUORVANE_IDLE_PLANNER when not set).
 extern int32_t IdlePlanner;
