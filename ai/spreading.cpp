@@ -125,6 +125,21 @@ int SpreadFromMoving(int a, int n, bool* moved) {
     return answer;
 }
 
+// The spare tokens of a replanning, after the second try when there are none; false when none.
+bool ReplanSpare(int n, int planned, int* second_try) {
+    auto spare = [&] { return PredictedTokens(n) - 2 * Nations[n].cities_built - 2 * planned - 4; };
+    int s = spare();
+    if (s < 1 && !*second_try) {
+        *second_try = 1;
+        ShipBorneMoves(n, 0, 1);
+        AttackWithSurplus(n);
+        s = spare();
+    }
+    if (s <= 0) return false;
+    Nations[n].ai_spare_tokens = static_cast<uint8_t>(std::min(s, 255));
+    return true;
+}
+
 }  // namespace
 
 int PredictedTokens(int n) {
@@ -211,17 +226,7 @@ void SpreadSurplusTokens(int n) {
 }
 
 void ReplanCitiesIfShort(int targets, int* planned, int n, int* second_try) {
-    if (Nations[n].cities_built + *planned >= 9) return;
-    auto spare = [&] { return PredictedTokens(n) - 2 * Nations[n].cities_built - 2 * *planned - 4; };
-    int s = spare();
-    if (s < 1 && !*second_try) {
-        *second_try = 1;
-        ShipBorneMoves(n, 0, 1);
-        AttackWithSurplus(n);
-        s = spare();
-    }
-    if (s <= 0) return;
-    Nations[n].ai_spare_tokens = static_cast<uint8_t>(std::min(s, 255));
+    if (Nations[n].cities_built + *planned >= 9 || !ReplanSpare(n, *planned, second_try)) return;
     PositionList crowded;
     ListSpreadSources(crowded, n, 14, 0);
     if (crowded.count == 0) return;
@@ -232,16 +237,7 @@ void ReplanCitiesIfShort(int targets, int* planned, int n, int* second_try) {
 
 void ReplanCitiesForSurplus(int targets, int* planned, int n, int* second_try) {
     if (Nations[n].tokens_inplay < 20 || SurplusOverLimits(n) <= 0 || Nations[n].cities_built + *planned > 8) return;
-    auto spare = [&] { return PredictedTokens(n) - 2 * Nations[n].cities_built - 2 * *planned - 4; };
-    int s = spare();
-    if (s < 1 && !*second_try) {
-        *second_try = 1;
-        ShipBorneMoves(n, 0, 1);
-        AttackWithSurplus(n);
-        s = spare();
-    }
-    if (s <= 0) return;
-    Nations[n].ai_spare_tokens = static_cast<uint8_t>(std::min(s, 255));
+    if (!ReplanSpare(n, *planned, second_try)) return;
     PlanCities(targets + (ExtraCityPlanned ? 1 : 0) + 1, planned, n, 0);
 }
 

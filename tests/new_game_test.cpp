@@ -41,6 +41,42 @@ SavedGame ReadSaved(const std::filesystem::path& p) {
     return g;
 }
 
+// Title menu, START A NEW GAME; 2 computers, 2 humans; the first variant on; START GAME; the
+// humans choose AFRICA and ILLYRIA, the computers get IBERIA and CRETE; the humans click their
+// homes, the computers pick theirs.
+program::Run TwoHumansTwoComputers(const std::filesystem::path& work, const std::filesystem::path& data, int variant,
+                                   int rounds) {
+    int ax, ay, ix, iy;
+    gamedata::HomeClickPoint(kAfrica, variant, true, &ax, &ay);
+    gamedata::HomeClickPoint(kIllyria, variant, true, &ix, &iy);
+    program::Run run;
+    run.work = work;
+    run.args = {"/NT", "/NS"};
+    run.env = {{"QUORVANE_DATA", data.string()}, {"QUORVANE_STOP_AFTER_ROUNDS", std::to_string(rounds)},
+               {"QUORVANE_SEED", "13:45:30:99"}, {"QUORVANE_SHOT_DIR", work.string()}};
+    run.script = "shot title.png\n"
+                 "click 220 145\n"          // START A NEW GAME
+                 "click 110 131\n"          // computers + (sum 4)
+                 "click 110 131\n"          // computers + (sum 5)
+                 "click 74 106\n"           // humans - (2 humans, 2 computers)
+                 "shot options.png\n"
+                 "click 450 425\n"          // VARIANTS
+                 "click 100 106\n"          // "Allow more than 2 calamities per victim"
+                 "shot variants.png\n"
+                 "click 250 425\n"          // CONTINUE
+                 "click 250 425\n"          // START GAME
+                 "shot nations.png\n"
+                 "click 260 414\n"          // player one: SELECT (AFRICA)
+                 "click 380 395\n"          // player two: next (from IBERIA to ILLYRIA)
+                 "click 260 414\n"          // SELECT
+                 "shot start.png\n"
+                 "click " + std::to_string(ax) + " " + std::to_string(ay) + "\n"
+                 "click 5 5\n"              // beside every territory: nothing
+                 "click " + std::to_string(ix) + " " + std::to_string(iy + 4) + "\n"  // no home: a beep
+                 "click " + std::to_string(ix) + " " + std::to_string(iy) + "\n";
+    return run;
+}
+
 class NewGame : public ScratchDirTest {
 protected:
     std::filesystem::path Data() const { return root_ / "data"; }
@@ -91,40 +127,11 @@ TEST_F(NewGame, TheDemoRunsForEveryNumberOfNations) {
     }
 }
 
-// Title menu, START A NEW GAME; 2 computers, 2 humans; the first variant on; START GAME; the
-// humans choose AFRICA and ILLYRIA, the computers get IBERIA and CRETE; the humans click their
-// homes, the computers pick theirs; three rounds.
+// The game of two humans and two computers, three rounds.
 TEST_F(NewGame, AScriptedGameOfTwoHumansAndTwoComputers) {
     const int variant = ComputeBoardVariant(4, true);
     gamedata::WriteDataSet(Data(), variant, true);
-    int ax, ay, ix, iy;
-    gamedata::HomeClickPoint(kAfrica, variant, true, &ax, &ay);
-    gamedata::HomeClickPoint(kIllyria, variant, true, &ix, &iy);
-    program::Run run;
-    run.work = Work();
-    run.args = {"/NT", "/NS"};
-    run.env = {{"QUORVANE_DATA", Data().string()}, {"QUORVANE_STOP_AFTER_ROUNDS", "3"},
-               {"QUORVANE_SEED", "13:45:30:99"}, {"QUORVANE_SHOT_DIR", Work().string()}};
-    run.script = "shot title.png\n"
-                 "click 220 145\n"          // START A NEW GAME
-                 "click 110 131\n"          // computers + (sum 4)
-                 "click 110 131\n"          // computers + (sum 5)
-                 "click 74 106\n"           // humans - (2 humans, 2 computers)
-                 "shot options.png\n"
-                 "click 450 425\n"          // VARIANTS
-                 "click 100 106\n"          // "Allow more than 2 calamities per victim"
-                 "shot variants.png\n"
-                 "click 250 425\n"          // CONTINUE
-                 "click 250 425\n"          // START GAME
-                 "shot nations.png\n"
-                 "click 260 414\n"          // player one: SELECT (AFRICA)
-                 "click 380 395\n"          // player two: next (from IBERIA to ILLYRIA)
-                 "click 260 414\n"          // SELECT
-                 "shot start.png\n"
-                 "click " + std::to_string(ax) + " " + std::to_string(ay) + "\n"
-                 "click 5 5\n"              // beside every territory: nothing
-                 "click " + std::to_string(ix) + " " + std::to_string(iy + 4) + "\n"  // no home: a beep
-                 "click " + std::to_string(ix) + " " + std::to_string(iy) + "\n";
+    program::Run run = TwoHumansTwoComputers(Work(), Data(), variant, 3);
     // In each of the three rounds every nation ends its movement: FINISHED for a human nation,
     // CONTINUE after a computer one (the two buttons share this point).
     for (int i = 0; i < 3 * 4; ++i) run.script += "wait 500\nclick 400 430\n";
@@ -160,6 +167,31 @@ TEST_F(NewGame, AScriptedGameOfTwoHumansAndTwoComputers) {
     EXPECT_EQ(a.state.state.PbemPlayers[1].nation, kIllyria);
     for (const char* shot : {"title.png", "options.png", "variants.png", "nations.png", "start.png"})
         EXPECT_TRUE(std::filesystem::exists(Work() / shot)) << shot;
+}
+
+// REPLAY makes a computer nation's moves again from the same board: a round in which every
+// computer nation replays its movement ends as the round without REPLAY, byte for byte.
+TEST_F(NewGame, ReplayedComputerMovesAreTheSameMoves) {
+    const int variant = ComputeBoardVariant(4, true);
+    gamedata::WriteDataSet(Data(), variant, true);
+    std::vector<uint8_t> saves[2][2];
+    for (int replay = 0; replay < 2; ++replay) {
+        std::filesystem::remove_all(Work());
+        std::filesystem::create_directories(Work());
+        program::Run run = TwoHumansTwoComputers(Work(), Data(), variant, 1);
+        // REPLAY shares its point with MOVE TOKENS, which a human nation already has chosen.
+        for (int i = 0; i < 4; ++i) {
+            if (replay == 1) run.script += "wait 500\nshot complete" + std::to_string(i) + ".png\nclick 268 437\n";
+            run.script += "wait 500\nclick 400 430\n";
+        }
+        const program::Result r = program::Start(run);
+        ASSERT_EQ(r.status, 0) << r.out;
+        saves[replay][0] = ReadBytes((Work() / "savgamea.dat").string());
+        saves[replay][1] = ReadBytes((Work() / "savgameb.dat").string());
+        ASSERT_FALSE(saves[replay][1].empty());
+    }
+    EXPECT_EQ(saves[0][0], saves[1][0]);
+    EXPECT_EQ(saves[0][1], saves[1][1]);
 }
 
 TEST_F(NewGame, CancelledOptionsReturnToTheTitleMenu) {
