@@ -21,6 +21,7 @@
 
 int32_t RealMoveFlag = 0;
 int32_t IdlePlanner = -1;
+void (*PlanObserver)(int, bool) = nullptr;
 
 namespace {
 
@@ -184,6 +185,7 @@ void PlanComputerMovement(int n) {
     if (IdlePlanner < 0) IdlePlanner = std::max(0, std::atoi(plat::Env("QUORVANE_IDLE_PLANNER").c_str()));
     if (n < 1 || n > 9 || n == IdlePlanner) return;
     const uint32_t start = RealMoveFlag ? plat::Hundredths() : 0;
+    if (RealMoveFlag && PlanObserver != nullptr) PlanObserver(n, false);
     OnwardDraws = 0;
     AnalyseAreas(n);
     MarkIsolatedEnemyAreas(n);
@@ -206,6 +208,7 @@ void PlanComputerMovement(int n) {
     while (!PlanPass(n, &targets, spare)) {
     }
     PopWorldState();
+    if (RealMoveFlag && PlanObserver != nullptr) PlanObserver(n, true);
     if (RealMoveFlag)
         while (plat::Hundredths() - start < kPlanTicks) plat::Delay(10);
     ExecutePlannedMoves(n, RealMoveFlag ? 1 : 0);

@@ -30,5 +30,9 @@ struct PlannedShip {
 // The ships nation n builds in SHIP CONSTRUCTION; empty when it builds none.
 std::vector<PlannedShip> PlanShipConstruction(int n);
 
+// Told when a real plan starts (done false) and when it is made, before its moves are carried out;
+// for measurements only.
+extern void (*PlanObserver)(int n, bool done);
+
 // A test switch: the nation plans no move at all (0 none; QUORVANE_IDLE_PLANNER when not set).
 extern int32_t IdlePlanner;

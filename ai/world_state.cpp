@@ -66,6 +66,10 @@ void CopyWorldStateOnto(const Board& saved, Board& board) {
     std::copy(saved.Nations + 1, saved.Nations + 1 + kWorldNations, board.Nations + 1);
 }
 
+int WorldStateHighWater() { return g_world_high_water; }
+int MoveListHighWater() { return g_list_high_water; }
+void ResetStackHighWater() { g_world_high_water = g_list_high_water = -1; }
+
 void AllocWorldStateStack() {
     if (g_slots.empty()) g_slots.resize(kWorldStateSlots);
 }

@@ -63,6 +63,11 @@ extern int32_t MoveListTop;     // -1 empty
 // records 1..11 are copied back (never record 0 of either table, nor the civil-war factions).
 void CopyWorldStateOnto(const Board& saved, Board& board);
 
+// The deepest levels both stacks reached since the last reset (-1 none).
+int WorldStateHighWater();
+int MoveListHighWater();
+void ResetStackHighWater();
+
 void AllocWorldStateStack();
 void FreeWorldStateStack();
 // Overflow beyond ten slots and popping an empty stack end the program.
