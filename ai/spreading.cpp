@@ -172,9 +172,7 @@ void ListSpreadSources(PositionList& out, int n, int mode, int flags) {
     for (int p = 0; p < kTerritories; ++p) {
         if (!TerrInPlay[p] || PlannedCityAt(p)) continue;
         if (mode == 3) {
-            const bool mine = UnmovedAt(p, n) > 0 && HeldAlone(p, n);
-            const bool contested = NationsAt(p) >= 2 && Target(p, n);
-            if (mine || contested) out.Add(p);
+            if (UnmovedAt(p, n) > 0 && (HeldAlone(p, n) || (NationsAt(p) >= 2 && Target(p, n)))) out.Add(p);
         } else if (mode == 14) {
             const int extra = HasAdvance(n, kAgriculture) ? 1 : 0;
             if (IsSite(p) && (TerrFlag[p].map_flags & kMapAiFlag) && HeldAlone(p, n) &&

@@ -8,6 +8,7 @@
 #include <tuple>
 #include <vector>
 
+#include "ai/ai_setup.h"
 #include "ai/ai_state.h"
 #include "ai/board_queries.h"
 #include "ai/movement_planner.h"
@@ -15,11 +16,13 @@
 #include "ai/plan_execution.h"
 #include "ai/score_gap.h"
 #include "ai/spreading.h"
+#include "ai/terrpref.h"
 #include "ai/territory_analysis.h"
 #include "ai/world_state.h"
 #include "core/state/exit.h"
 #include "core/state/mapdata.h"
 #include "core/state/primitives.h"
+#include "core/state/savefile.h"
 #include "core/state/terrflag.h"
 #include "core/state/terrnames.h"
 #include "phases/movement.h"
@@ -398,6 +401,35 @@ TEST_F(Planner, APlanKeepsTheStacksAndEveryToken) {
     PlanComputerMovement(2);
     EXPECT_EQ(std::memcmp(&before, &Game.board, sizeof before), 0);
     IdlePlanner = 0;
+}
+
+// Trial boards change the priority values; before every state they are recomputed for the live
+// board, so a game restored before MOVEMENT plans and orders as the uninterrupted one.
+TEST_F(Planner, ARestoredGameMovesAsTheUninterruptedOne) {
+    Put(2, 1, 6);
+    Put(6, 2, 2);
+    MakeConsistent();
+    for (int p : {1, 3, 5}) {
+        TerrPlanFlags[1][p] = kPlanPriority;
+        TerrValueBase[1][p] = TerrValue[1][p] = static_cast<int8_t>(10 + p);
+    }
+    const Board before = Game.board;
+    PlanComputerMovement(1);  // a prediction: it spreads into the priority areas
+    Game.board = before;      // and its caller puts the board back
+    std::vector<uint8_t> file = WriteSaveGame("test");
+    AppendCrc(&file);
+    PrepareComputerState();
+    int8_t values[10][160];
+    std::memcpy(values, TerrValue, sizeof values);
+    PlanComputerMovement(1);
+    const Board uninterrupted = Game.board;
+    const LoadResult loaded = ReadSaveGame(file.data(), file.size());
+    ASSERT_TRUE(loaded.ok) << loaded.error;
+    ReloadNationBpm();
+    PrepareComputerState();
+    EXPECT_EQ(std::memcmp(values, TerrValue, sizeof values), 0);
+    PlanComputerMovement(1);
+    EXPECT_EQ(std::memcmp(&uninterrupted, &Game.board, sizeof uninterrupted), 0);
 }
 
 }  // namespace
