@@ -190,15 +190,18 @@ void PlanComputerMovement(int n) {
     AnalyseAreas(n);
     MarkIsolatedEnemyAreas(n);
     MarkPriorityAreas(n);
-    ClearTokenHighlights();
-    ClearShipHighlights();
+    // A prediction shows nothing.
+    if (RealMoveFlag) {
+        ClearTokenHighlights();
+        ClearShipHighlights();
+    }
     SetShipMovePoints(n);
     for (int r = 1; r < kTerrRecords; ++r) {
         TerrRecord& t = Terr[r];
         t.ai_attack_mark = 0;
         t.ai_reserved_tokens = 0;
         t.unmoved[n - 1] = t.OccpNat[n - 1] != 0 ? t.NumTok[n - 1] : 0;
-        if (t.OccpNat[n - 1] != 0) SetTokenHighlight(r - 1, 15);
+        if (RealMoveFlag && t.OccpNat[n - 1] != 0) SetTokenHighlight(r - 1, 15);
     }
     PushWorldState();
     int targets = CountCityTargets(n);
