@@ -5,3 +5,5 @@
 
 // The trading traits of the computer nations of a new game.
 void AssignTradeTraits();
+// Before every state: the score differences and every nation's priority values for the live board.
+void PrepareComputerState();

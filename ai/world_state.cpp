@@ -7,6 +7,7 @@
 
 #include "core/state/exit.h"
 #include "core/state/primitives.h"
+#include "core/state/territory.h"
 
 PlannedMoveLists PlannedMoves;
 int32_t WorldStateTop = -1;
@@ -64,6 +65,10 @@ void CopyWorldStateOnto(const Board& saved, Board& board) {
     std::copy(std::begin(saved.CityBuilt), std::end(saved.CityBuilt), board.CityBuilt);
     std::copy(saved.Nations + 1, saved.Nations + 1 + kWorldNations, board.Nations + 1);
 }
+
+int WorldStateHighWater() { return g_world_high_water; }
+int MoveListHighWater() { return g_list_high_water; }
+void ResetStackHighWater() { g_world_high_water = g_list_high_water = -1; }
 
 void AllocWorldStateStack() {
     if (g_slots.empty()) g_slots.resize(kWorldStateSlots);
@@ -163,11 +168,16 @@ bool AddShipMove(const ShipMove& m) {
     return true;
 }
 
-bool PlanLandMove(int from, int to, int n, int count, int reason) {
+bool PlanLandMove(int from, int to, int n, int count, int reason, uint8_t kind) {
+    if (count <= 0 || count > 127 || from < 0 || from >= kPositions || to < 0 || to >= kPositions || n < 1 || n > 9)
+        return false;
+    const TerrRecord& t = TerrAt(from);
+    const bool second = kind == kSecondHop;
+    if ((second ? t.NumTok[n - 1] : t.unmoved[n - 1]) < count || t.NumTok[n - 1] < count) return false;
     const TokenMove m{static_cast<uint8_t>(from), static_cast<uint8_t>(to), static_cast<int8_t>(count),
-                      static_cast<int8_t>(reason)};
+                      static_cast<int8_t>(reason), kind};
     if (!AddTokenMove(m)) return false;
-    MoveTokens(from, to, n, 0, count);
+    MoveTokens(from, to, n, second ? 0 : 1, count);
     return true;
 }
 

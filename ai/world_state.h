@@ -16,6 +16,11 @@ constexpr uint8_t kPlannedCity = 200;
 constexpr uint8_t kHostilityNote = 201;
 constexpr uint8_t kMergedAway = 255;
 
+// Kinds of TokenMove: an ordinary move, and the two hops of a move through a shared territory.
+constexpr uint8_t kTokenStep = 0;
+constexpr uint8_t kFirstHop = 1;
+constexpr uint8_t kSecondHop = 2;
+
 // Kinds of ShipMove.
 constexpr uint8_t kShipEmbark = 3;
 constexpr uint8_t kShipDisembark = 4;
@@ -28,6 +33,7 @@ struct TokenMove {
     uint8_t to;
     int8_t count;
     int8_t reason;
+    uint8_t kind = kTokenStep;  // kTokenStep, kFirstHop or kSecondHop
 };
 struct ShipMove {
     uint8_t area;
@@ -38,7 +44,7 @@ struct ShipMove {
     int8_t reason;
 };
 #pragma pack(pop)
-static_assert(sizeof(TokenMove) == 4);
+static_assert(sizeof(TokenMove) == 5);
 static_assert(sizeof(ShipMove) == 6);
 
 // Both planned-move lists with their counts.
@@ -56,6 +62,11 @@ extern int32_t MoveListTop;     // -1 empty
 // A world state is a Board; of it the territory records 1..160, the city sites and the nation
 // records 1..11 are copied back (never record 0 of either table, nor the civil-war factions).
 void CopyWorldStateOnto(const Board& saved, Board& board);
+
+// The deepest levels both stacks reached since the last reset (-1 none).
+int WorldStateHighWater();
+int MoveListHighWater();
+void ResetStackHighWater();
 
 void AllocWorldStateStack();
 void FreeWorldStateStack();
@@ -85,7 +96,8 @@ void RestoreWorldStateCopy();
 // Appends a planned move; false, changing nothing, when the list is full.
 bool AddTokenMove(const TokenMove& m);
 bool AddShipMove(const ShipMove& m);
-// A planned land move of count tokens of nation n, recorded and made on the board; a move the full
-// list refuses is not made either.
-bool PlanLandMove(int from, int to, int n, int count, int reason);
+// A planned land move of count unmoved tokens of nation n (a second hop moves tokens that have
+// moved), recorded and made on the board; a move the full list refuses, or that would take more
+// tokens than the source has, is not made either.
+bool PlanLandMove(int from, int to, int n, int count, int reason, uint8_t kind = kTokenStep);
 void ClearPlannedMoves();

@@ -48,6 +48,7 @@ std::string HotSeatSetupScript(int ax, int ay, int ix, int iy) {
            "click " + std::to_string(ix) + " " + std::to_string(iy) + "\n";
 }
 
+
 class NewGame : public ScratchDirTest {
 protected:
     std::filesystem::path Data() const { return root_ / "data"; }
@@ -108,22 +109,20 @@ TEST_F(NewGame, TheDemoRunsForEveryNumberOfNations) {
             if (nat.player_kind == kNotInPlay) continue;
             ++computers;
             EXPECT_EQ(nat.player_kind, kComputer) << n << " nation " << j;
-            // Every computer nation started on its home, where its plan puts the highest value, and
-            // grew there (its tokens do not move yet).
+            // Every computer nation started on its home, where its plan puts the highest value, grew,
+            // and spread from there into its neighbours.
             EXPECT_GT(nat.tokens_inplay, 1) << n << " nation " << j;
-            EXPECT_EQ(nat.terr_occp_count, 1) << n << " nation " << j;
-            EXPECT_EQ(nat.terr_occp[0], gamedata::kHome[j] + 1) << n << " nation " << j;
-            EXPECT_EQ(a.state.state.board.Terr[gamedata::kHome[j] + 1].NumTok[j - 1], nat.tokens_inplay)
-                << n << " nation " << j;
+            EXPECT_GT(nat.terr_occp_count, 1) << n << " nation " << j;
+            int on_map = 0;
+            for (const TerrRecord& t : a.state.state.board.Terr) on_map += t.NumTok[j - 1];
+            EXPECT_EQ(on_map, nat.tokens_inplay) << n << " nation " << j;
         }
         EXPECT_EQ(computers, n);
         EXPECT_NE(a.state.state.board.Nations[kAfrica].player_kind, kNotInPlay) << n;
     }
 }
 
-// Title menu, START A NEW GAME; 2 computers, 2 humans; the first variant on; START GAME; the
-// humans choose AFRICA and ILLYRIA, the computers get IBERIA and CRETE; the humans click their
-// homes, the computers pick theirs; three rounds.
+// The game of two humans and two computers, three rounds.
 TEST_F(NewGame, AScriptedGameOfTwoHumansAndTwoComputers) {
     program::Run run = HotSeatGame("3");
     // Each round: every nation ends its movement, then FINISHED on the chart.
@@ -147,8 +146,12 @@ TEST_F(NewGame, AScriptedGameOfTwoHumansAndTwoComputers) {
     for (int j = 1; j <= 9; ++j) {
         EXPECT_EQ(a.state.state.board.Nations[j].player_kind, kinds[j]) << "nation " << j;
         if (kinds[j] == kNotInPlay) continue;
-        EXPECT_EQ(a.state.state.board.Nations[j].terr_occp[0], gamedata::kHome[j] + 1) << "nation " << j;
         const Nation& nat = a.state.state.board.Nations[j];
+        if (kinds[j] == kHuman) {
+            EXPECT_EQ(nat.terr_occp[0], gamedata::kHome[j] + 1) << "nation " << j;
+        } else {
+            EXPECT_GT(nat.terr_occp_count, 1) << "nation " << j;  // spread
+        }
         EXPECT_GT(nat.tokens_inplay, 1) << "nation " << j;  // grown
         EXPECT_EQ(nat.stock + nat.tokens_inplay, 55) << "nation " << j;
     }
@@ -220,6 +223,30 @@ TEST_F(NewGame, AGameNearTheEndOfTheChartEndsWithTheEndOfGameSaveAndTheStandings
     for (int p = 1; p <= kTerritories; ++p) on_map += end.state.state.board.Terr[p].NumTok[kAfrica - 1];
     EXPECT_EQ(on_map, africa.tokens_inplay);
     EXPECT_EQ(africa.tokens_inplay + africa.stock + africa.treasury, 55);
+}
+
+// REPLAY makes a computer nation's moves again from the same board: a round in which every
+// computer nation replays its movement ends as the round without REPLAY, byte for byte.
+TEST_F(NewGame, ReplayedComputerMovesAreTheSameMoves) {
+    std::vector<uint8_t> saves[2][2];
+    for (int replay = 0; replay < 2; ++replay) {
+        std::filesystem::remove_all(Work());
+        std::filesystem::create_directories(Work());
+        program::Run run = HotSeatGame("1");
+        // REPLAY shares its point with MOVE TOKENS, which a human nation already has chosen.
+        for (int i = 0; i < 4; ++i) {
+            if (replay == 1) run.script += "wait 500\nshot complete" + std::to_string(i) + ".png\nclick 268 437\n";
+            run.script += "wait 500\nclick 400 430\n";
+        }
+        run.script += "click 300 395\n";  // FINISHED on the chart
+        const program::Result r = program::Start(run);
+        ASSERT_EQ(r.status, 0) << r.out;
+        saves[replay][0] = ReadBytes((Work() / "savgamea.dat").string());
+        saves[replay][1] = ReadBytes((Work() / "savgameb.dat").string());
+        ASSERT_FALSE(saves[replay][1].empty());
+    }
+    EXPECT_EQ(saves[0][0], saves[1][0]);
+    EXPECT_EQ(saves[0][1], saves[1][1]);
 }
 
 TEST_F(NewGame, CancelledOptionsReturnToTheTitleMenu) {

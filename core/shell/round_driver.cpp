@@ -390,7 +390,7 @@ bool RunRoundState() {
         if (EffectLoaded(0)) FreeEffectSlot(0);
     }
     LabelRoundButton();
-    BuildScoreDifferences();
+    PrepareComputerState();
     if (const RegularState* regular = RegularStateOf(Phase))
         RunRegularState(*regular);
     else if (RunIrregularState())

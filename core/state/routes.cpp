@@ -28,7 +28,8 @@ bool CheckTable(const RouteTable<Slots>& table, size_t rows, const char* which, 
     }
     for (int i = 0; i < table.count; ++i) {
         const RouteTableEntry& e = table.entries[i];
-        const bool bad = e.from >= kPositions || e.to >= kPositions || e.path_count < 0 || e.first_path < 0 ||
+        const bool bad = e.from >= kPositions || e.to >= kPositions || e.path_count < 0 ||
+                         e.path_count > kMaxPathsPerPair || e.first_path < 0 ||
                          static_cast<size_t>(e.first_path) + static_cast<size_t>(e.path_count) > rows;
         if (bad) {
             std::snprintf(text, sizeof text, "%s: %s route %d out of range\n", name, which, i);

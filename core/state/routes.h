@@ -12,6 +12,8 @@
 constexpr int kCoastRouteSlots = 1040;
 constexpr int kSeaRouteSlots = 2760;
 constexpr size_t kRouteHeaderBytes = 30412;  // blob size, both tables
+// The most paths one pair may have: the computer players' route list holds no more.
+constexpr int kMaxPathsPerPair = 350;
 
 #pragma pack(push, 1)
 struct RouteTableEntry {

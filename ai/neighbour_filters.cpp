@@ -1,0 +1,258 @@
+#include "ai/neighbour_filters.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "ai/ai_state.h"
+#include "ai/board_queries.h"
+#include "ai/score_gap.h"
+#include "ai/sea_routes.h"
+#include "ai/spreading.h"
+#include "ai/territory_analysis.h"
+#include "ai/world_state.h"
+#include "core/state/game_state.h"
+#include "core/state/mapdata.h"
+#include "core/state/nation.h"
+#include "core/state/primitives.h"
+#include "core/state/terrflag.h"
+#include "phases/movement.h"
+
+int32_t SpreadFull = 1;
+int32_t InSpareTest = 0;
+int32_t MarkedAreaDropped = 0;
+
+bool PositionList::Contains(int p) const { return std::find(list, list + count, p) != list + count; }
+
+namespace {
+
+int Flags(int p, int n) { return p >= 0 && p < kTerritories && n >= 1 && n <= 9 ? TerrAnalysis[n][p] : 0; }
+int Tokens(int p, int n) { return p >= 0 && p < kPositions && n >= 1 && n <= 13 ? TerrAt(p).NumTok[n - 1] : 0; }
+bool Marked(int p, int n) { return n >= 1 && n <= 9 && p >= 0 && p < kPositions && AiTerritoryMarks[n - 1][p] != 0; }
+int Value(int p, int n) { return n >= 1 && n <= 9 && p >= 0 && p < kPositions ? TerrValue[n][p] : 0; }
+bool Target(int p, int n) {
+    return n >= 1 && n <= 9 && p >= 0 && p < kPositions && (TerrPlanFlags[n][p] & kPlanTarget) != 0;
+}
+bool ActsEarlier(int m, int n) { return TurnPositionOf(m) < TurnPositionOf(n); }
+
+// Keeps the entries that pass, in order.
+void Keep(PositionList& l, const std::function<bool(int)>& pass) {
+    l.count = static_cast<int>(std::stable_partition(l.list, l.list + l.count, pass) - l.list);
+}
+// Those that pass first, each part in its order.
+void First(PositionList& l, const std::function<bool(int)>& pass) {
+    std::stable_partition(l.list, l.list + l.count, pass);
+}
+
+bool RingCode(int b, int n, int code) {
+    switch (code) {
+        case 0: return NationsAt(b) == 0 && !CityAt(b);
+        case 9: return HeldAlone(b, n) && !PlannedCityAt(b);
+        case 11: return true;
+        case 20:
+        case 23: return PassesFilter(b, n, code);
+        default: return false;
+    }
+}
+
+}  // namespace
+
+bool PassesFilter(int b, int n, int code) {
+    const bool alone = HeldAlone(b, n);
+    const int tokens = Tokens(b, n);
+    switch (code) {
+        case 0: return NationsAt(b) == 0 && !CityAt(b);
+        case 1: return alone && tokens < LimitFor(b, n);
+        case 2: return UnmovedAt(b, n) > 0;
+        case 7: return alone && !IsSite(b);
+        case 8: return alone;
+        case 9: return alone && !PlannedCityAt(b);
+        case 10: return UnmovedAt(b, n) > 0 && !PlannedCityAt(b);
+        case 11: return true;
+        case 12: return tokens > 0;
+        case 15: return alone && !IsCoastal(TerrFlag[b]) && !PlannedCityAt(b);
+        case 17: return alone && tokens > LimitFor(b, n);
+        case 18: return (Flags(b, n) & 0x0080) != 0;
+        case 19: return NationsAt(b) == 0 && !CityAt(b) && Marked(b, n);
+        case 20: {
+            const int other = OtherNationIn(b, n);
+            return IsSite(b) && (Flags(b, n) & 0x0210) != 0 && other != 0 && ActsEarlier(other, n);
+        }
+        case 21: return NationsAt(b) > 1 && tokens > 0;
+        case 23: {
+            const int holder = FirstNationIn(b);
+            return IsSite(b) && tokens == 0 && NationsAt(b) == 1 && (Flags(b, n) & 0x0210) != 0 &&
+                   ActsEarlier(holder, n);
+        }
+        case 24: return NationsAt(b) == 1 && tokens == 0;
+        default: return false;
+    }
+}
+
+void NeighbourFilter(PositionList& out, int p, int n, int code) {
+    out.count = 0;
+    if (p < 0 || p >= kPositions) return;
+    const int16_t* adj = LandAdj[p];
+    for (int i = 0; i < AdjCount(adj); ++i) {
+        const int b = AdjAt(adj, i);
+        // Tokens never stand in an open sea, whatever the adjacency lists.
+        if (b >= 0 && b < kPositions && !IsOpenSea(TerrFlag[b]) && PassesFilter(b, n, code)) out.Add(b);
+    }
+}
+
+void TargetNeighbours(PositionList& out, int p, int n, int code) {
+    out.count = 0;
+    if (code != 22 || p < 0 || p >= kPositions || n < 1 || n > 9) return;
+    const int16_t* adj = LandAdj[p];
+    for (int i = 0; i < AdjCount(adj); ++i) {
+        const int b = AdjAt(adj, i);
+        if (b < 0 || b >= kPositions || NationsAt(b) != 1 || Tokens(b, n) > 0 || !Target(b, n)) continue;
+        const int e = FirstNationIn(b);
+        const int gap = e >= 1 && e <= 9 ? ScoreGap[n][e] : 0;
+        const int human = e >= 1 && e <= 9 && Nations[e].player_kind == kHuman ? 2 : 1;
+        const int lead_less = -gap - 200 / ((5 - ComputerStrength()) * human);
+        if (gap >= 0 || lead_less < PreRolledPercentile(25 + b % 3, n)) out.Add(b);
+    }
+}
+
+void SecondRing(int centre, PositionList& out, const PositionList& first, int n, int code) {
+    out.count = 0;
+    if (!RoadbuildingInPlay) return;
+    for (int i = 0; i < first.count; ++i) {
+        const int f = first.list[i];
+        const bool passable = (CityAt(f) && CityBuilt[f].owner == n) || (NationsAt(f) == 0 && !CityAt(f)) ||
+                              HeldAlone(f, n);
+        if (!passable) continue;
+        const int16_t* adj = LandAdj[f];
+        for (int k = 0; k < AdjCount(adj); ++k) {
+            const int b = AdjAt(adj, k);
+            if (b < 0 || b >= kPositions || b == centre || first.Contains(b) || out.Contains(b)) continue;
+            if (RingCode(b, n, code)) out.Add(b);
+        }
+    }
+}
+
+void SortCandidateAreas(int* count, int* list, int n, int reference, int flags) {
+    if (count == nullptr || list == nullptr || *count <= 0) return;
+    PositionList l;
+    l.count = std::min(*count, kPositions);
+    std::copy(list, list + l.count, l.list);
+    if (flags & 0x80) First(l, IsSite);
+    std::stable_sort(l.list, l.list + l.count, [n](int a, int b) { return Value(a, n) > Value(b, n); });
+    if (flags & 0x10) {
+        const int* cut = std::find_if(l.list, l.list + l.count, [n](int p) { return Value(p, n) < 0; });
+        l.count = static_cast<int>(cut - l.list);
+    }
+    if (flags & 0x20) {
+        const int before = l.count;
+        Keep(l, [n](int p) { return !Marked(p, n); });
+        if (l.count != before) MarkedAreaDropped = 1;
+    }
+    if (flags & 0x200) Keep(l, [](int p) { return !CityAt(p); });
+    if (flags & 2) {
+        const int limit = Value(reference, n);
+        First(l, [n, limit](int p) { return Value(p, n) <= limit; });
+    }
+    if (flags & 4) First(l, [n](int p) { return Target(p, n); });
+    if (flags & 0x400) Keep(l, [n](int p) { return Value(p, n) > 105; });
+    if (flags & 0x100) First(l, CityAt);
+    if (flags & 0x40) First(l, [n](int p) { return (Flags(p, n) & 0x0400) != 0; });
+    *count = l.count;
+    std::copy(l.list, l.list + l.count, list);
+}
+
+int StrongestEnemyNear(int p, int n, int mode, int* enemy) {
+    int best = 0, who = 0;
+    if (p >= 0 && p < kPositions) {
+        const int16_t* adj = LandAdj[p];
+        for (int i = 0; i < AdjCount(adj); ++i) {
+            const int b = AdjAt(adj, i);
+            if (b < 0 || b >= kPositions || NationsAt(b) == 0) continue;
+            int tokens[9] = {};
+            AfterSilentConflict(b, [&] {
+                for (int m = 1; m <= 9; ++m) tokens[m - 1] = Tokens(b, m);
+            });
+            for (int m = 1; m <= 9; ++m) {
+                if (m == n || (mode == 1 && TurnPositionOf(m) <= TurnPositionOf(n))) continue;
+                if (tokens[m - 1] > best) {
+                    best = tokens[m - 1];
+                    who = m;
+                }
+            }
+        }
+    }
+    if (enemy != nullptr) *enemy = who;
+    return best;
+}
+
+int TokensToHold(int enemy_tokens, int p, int n, int enemy) {
+    if (enemy_tokens <= 0 || enemy < 1 || p < 0 || p >= kPositions) return 0;
+    const int limit = PopLimit(TerrFlag[p]);
+    const int b = limit == 1 ? 1 : limit - 1;
+    const int edge = b + (HasAdvance(n, kMetalworking) ? 1 : 0) - (HasAdvance(enemy, kMetalworking) ? 1 : 0) + 1;
+    if (enemy_tokens < edge || PreRolledPercentile(12 + p % 8, n) >= 95 - 10 * ComputerStrength()) return 1;
+    return std::min(Tokens(p, n), LimitFor(p, n));
+}
+
+int ReachableForCity(int p, int n, int mode) {
+    PositionList held;
+    NeighbourFilter(held, p, n, 12);
+    if (held.count > 0) return 1;
+    if (mode == 1 || n < 1 || n > 9) return 0;
+    const Nation& nat = Nations[n];
+    for (int s = 0; s < 4; ++s)
+        if (nat.ship[s] != 0 && SeaRouteWithin(nat.ship[s] - 1, p, n, nat.ship_moves[s])) return 1;
+    return 0;
+}
+
+int CanSpareToken(int a, int n, int amount, int target) {
+    if (InSpareTest || a < 0 || a >= kPositions || n < 1 || n > 9) return 0;
+    InSpareTest = 1;
+    PushWorldState();
+    const int32_t moves = PlannedMoves.token_count;
+    PositionList list;
+    NeighbourFilter(list, a, n, 10);
+    for (int i = 0; i < list.count; ++i)
+        if (list.list[i] == target) {
+            std::copy(list.list + i + 1, list.list + list.count, list.list + i);
+            --list.count;
+            break;
+        }
+    TerrRecord& t = TerrAt(a);
+    t.NumOccupyingNations = 0;
+    t.OccpNat[n - 1] = 0;
+    t.NumTok[n - 1] = 0;
+    const uint8_t plan = TerrPlanFlags[n][a];
+    TerrPlanFlags[n][a] |= kPlanTarget;
+    SpreadFull = 0;
+    bool refilled = false;
+    for (int i = 0; i < list.count && !refilled; ++i)
+        refilled = SpreadFrom(list.list[i], n) == 1 && Tokens(a, n) > 0;
+    SpreadFull = 1;
+    int answer = 0;
+    if (refilled)
+        answer = PreRolledPercentile(12 + a % 8, n) < 90 - 15 * ComputerStrength() ? Tokens(a, n) >= amount
+                                                                                   : Tokens(a, n) > 0;
+    TerrPlanFlags[n][a] = plan;
+    PlannedMoves.token_count = moves;
+    PopWorldState();
+    InSpareTest = 0;
+    return answer;
+}
+
+int TopUpThreatenedNeighbours(int a, int n) {
+    if (a < 0 || a >= kPositions || n < 1 || n > 9) return 0;
+    int surplus = Tokens(a, n) - PopulationLimit(a, n);
+    int moved = 0;
+    const int16_t* adj = LandAdj[a];
+    for (int i = 0; i < AdjCount(adj) && surplus > 0; ++i) {
+        const int c = AdjAt(adj, i);
+        if (c < 0 || c >= kPositions || UnmovedAt(a, n) <= 0) continue;
+        const int f = Flags(c, n);
+        if ((f & 0x0020) && !(f & 0x0200) && LimitFor(c, n) == Tokens(c, n) + 1 &&
+            PlanLandMove(a, c, n, 1, 23)) {
+            --surplus;
+            ++moved;
+        }
+    }
+    return moved;
+}

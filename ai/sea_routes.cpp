@@ -1,0 +1,185 @@
+#include "ai/sea_routes.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/state/game_state.h"
+#include "core/state/nation.h"
+#include "core/state/terrflag.h"
+
+SeaRoute SeaRoutes[kSeaRouteCapacity];
+int32_t SeaRouteCount = 0;
+int32_t SeaReachable[kPositions];
+
+namespace {
+struct OpenSeaTable {
+    uint8_t v[kPositions];
+};
+constexpr OpenSeaTable MakeOpenSeaTable() {
+    constexpr uint8_t seas[8] = {17, 35, 51, 60, 77, 89, 125, 134};
+    OpenSeaTable t{};
+    for (uint8_t& v : t.v) v = 8;
+    for (uint8_t i = 0; i < 8; ++i) t.v[seas[i]] = i;
+    return t;
+}
+constexpr OpenSeaTable kOpenSeaTable = MakeOpenSeaTable();
+}  // namespace
+
+namespace {
+
+constexpr int kPathPlaces = 4;
+
+const uint8_t* PathRow(int32_t row) { return RoutePaths.data() + static_cast<size_t>(row) * kPathPlaces; }
+bool PathRowValid(int32_t row) {
+    return row >= 0 && (static_cast<size_t>(row) + 1) * kPathPlaces <= RoutePaths.size();
+}
+
+int Intermediates(int32_t row) {
+    if (!PathRowValid(row)) return 0;
+    const uint8_t* path = PathRow(row);
+    int j = 0;
+    while (j < kPathPlaces && path[j] != kNoPlace) ++j;
+    return j;
+}
+
+template <int Slots>
+const RouteTableEntry* FindEntry(const RouteTable<Slots>& table, int start, int lo, int hi) {
+    if (start < 0) return nullptr;
+    for (int i = start; i < table.count && i < Slots; ++i)
+        if (table.entries[i].from == lo && table.entries[i].to == hi) return &table.entries[i];
+    return nullptr;
+}
+
+template <int Slots>
+int TableWithin(const RouteTable<Slots>& table, int lo, int hi, int steps) {
+    const RouteTableEntry* e = FindEntry(table, 0, lo, hi);
+    if (e == nullptr || e->path_count <= 0) return 0;
+    return Intermediates(e->first_path) < steps ? 1 : 0;
+}
+
+template <int Slots>
+void MarkReachable(const RouteTable<Slots>& table, int from, int steps) {
+    for (int i = 0; i < table.count && i < Slots; ++i) {
+        const RouteTableEntry& e = table.entries[i];
+        int other;
+        if (e.from == from)
+            other = e.to;
+        else if (e.to == from)
+            other = e.from;
+        else
+            continue;
+        if (other < kPositions && e.path_count > 0 && Intermediates(e.first_path) < steps) SeaReachable[other] = 1;
+    }
+}
+
+void FillRoutes() { std::memset(SeaRoutes, 0xFF, sizeof SeaRoutes); }
+
+// One scan over the entry's paths; blocked(d) decides a place without the nation's tokens.
+template <typename Blocked>
+void ScanPaths(const RouteTableEntry& e, int lo, int hi, int nation, int steps, Blocked blocked) {
+    SeaRouteCount = 0;
+    const int paths = std::min<int>(e.path_count, kSeaRouteCapacity);
+    for (int k = 0; k < paths && SeaRouteCount < kSeaRouteCapacity; ++k) {
+        const int32_t row = e.first_path + k;
+        if (!PathRowValid(row)) break;
+        const uint8_t* path = PathRow(row);
+        SeaRoute& r = SeaRoutes[SeaRouteCount];
+        r.route[0] = static_cast<uint8_t>(lo);
+        bool clear = true;
+        int j = 0;
+        for (; j < kPathPlaces && path[j] != kNoPlace; ++j) {
+            const int d = path[j];
+            const bool stone = TerrAt(d).NumTok[nation - 1] > 0 || kOpenSeaTable.v[d] != 8;
+            if (stone || !blocked(d))
+                r.route[1 + j] = static_cast<uint8_t>(d);
+            else
+                clear = false;
+        }
+        r.route[1 + j] = static_cast<uint8_t>(hi);
+        if (j >= steps) return;
+        if (clear) ++SeaRouteCount;
+    }
+}
+
+template <int Slots>
+void Collect(const RouteTable<Slots>& table, const int16_t* index, int lo, int hi, int nation, int steps) {
+    SeaRouteCount = 0;
+    if (lo < 0 || lo >= kPositions || nation < 1 || nation > kEgypt) return;
+    const RouteTableEntry* e = FindEntry(table, index[lo], lo, hi);
+    if (e == nullptr) return;
+    int16_t blocking[kPositions] = {};
+    ScanPaths(*e, lo, hi, nation, steps, [&](int d) {
+        ++blocking[d];
+        return true;
+    });
+    while (SeaRouteCount == 0) {
+        int release = -1;
+        for (int p = 0; p < kPositions; ++p)
+            if (blocking[p] != 0 && (release < 0 || blocking[p] < blocking[release])) release = p;
+        if (release < 0) return;
+        blocking[release] = 0;
+        FillRoutes();
+        ScanPaths(*e, lo, hi, nation, steps, [&](int d) { return blocking[d] != 0; });
+    }
+}
+
+bool UsesSeaTable(int nation) { return nation >= 1 && nation <= kEgypt && HasAdvance(nation, kAstronomy); }
+
+}  // namespace
+
+
+const uint8_t (&OpenSeaIndex)[kPositions] = kOpenSeaTable.v;
+
+int CoastTableWithin(int lo, int hi, int steps) { return TableWithin(CoastRouteTable, lo, hi, steps); }
+int SeaTableWithin(int lo, int hi, int steps) { return TableWithin(SeaRouteTable, lo, hi, steps); }
+
+int SeaRouteWithin(int a, int b, int nation, int steps) {
+    if (steps <= 0) return 0;
+    const int lo = std::min(a, b), hi = std::max(a, b);
+    return UsesSeaTable(nation) ? SeaTableWithin(lo, hi, steps) : CoastTableWithin(lo, hi, steps);
+}
+
+void MarkSeaReachableAreas(int from, int nation, int steps) {
+    std::fill(std::begin(SeaReachable), std::end(SeaReachable), 0);
+    if (UsesSeaTable(nation))
+        MarkReachable(SeaRouteTable, from, steps);
+    else
+        MarkReachable(CoastRouteTable, from, steps);
+}
+
+void CollectCoastRoutes(int lo, int hi, int nation, int steps) {
+    Collect(CoastRouteTable, CoastRouteIndex, lo, hi, nation, steps);
+}
+void CollectSeaRoutes(int lo, int hi, int nation, int steps) {
+    Collect(SeaRouteTable, SeaRouteIndex, lo, hi, nation, steps);
+}
+
+void BuildSeaRoutes(int a, int b, int nation, int steps) {
+    if (steps <= 0) {
+        SeaRouteCount = 0;
+        return;
+    }
+    FillRoutes();
+    const int lo = std::min(a, b), hi = std::max(a, b);
+    if (UsesSeaTable(nation))
+        CollectSeaRoutes(lo, hi, nation, steps);
+    else
+        CollectCoastRoutes(lo, hi, nation, steps);
+    for (int i = 0; i < SeaRouteCount; ++i) {
+        uint8_t* r = SeaRoutes[i].route;
+        if (b < a) {
+            std::reverse(r, r + 6);
+            while (r[0] == kNoPlace && std::any_of(r + 1, r + 6, [](uint8_t v) { return v != kNoPlace; })) {
+                std::copy(r + 1, r + 6, r);
+                r[5] = kNoPlace;
+            }
+        }
+        int e = 6;
+        for (int k = 2; k < 6; ++k)
+            if (r[k] == kNoPlace) {
+                e = k;
+                break;
+            }
+        SeaRoutes[i].slack = static_cast<int8_t>(steps - e + 1);
+    }
+}

@@ -1,0 +1,28 @@
+// A computer nation's spreading of the tokens it does not need into empty and target neighbours,
+// the replanning of cities when the predicted population leaves room, and the counts an attack on
+// a neighbour is judged by.
+#pragma once
+
+#include <cstdint>
+
+struct PositionList;
+
+// By nation: a source of its spreading had tokens to spare in this pass.
+extern uint8_t NationSpread[14];
+extern int32_t ExtraCityPlanned;
+// The draws of the onward spreading; 0 at the start of every plan and prediction.
+extern int32_t OnwardDraws;
+
+void SpreadSurplusTokens(int n);
+void ListSpreadSources(PositionList& out, int n, int mode, int flags);
+void OrderSpreadSources(PositionList& sources, int n);
+int SpreadFrom(int a, int n);
+// Tokens of source a the nation may spread.
+int AvailableTokens(int a, int n);
+void ReplanCitiesIfShort(int targets, int* planned, int n, int* second_try);
+void ReplanCitiesForSurplus(int targets, int* planned, int n, int* second_try);
+// Tokens to send into p; -1 when n should leave it alone.
+int NeighbourAttackCount(int p, int n, int mode);
+int EnemyReinforcements(int p, const PositionList& neighbours, int e, int keep);
+// The nation's tokens in play after a silent conflict and surplus removal on a copy of the board.
+int PredictedTokens(int n);

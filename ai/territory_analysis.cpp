@@ -1,0 +1,204 @@
+#include "ai/territory_analysis.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "ai/ai_state.h"
+#include "ai/board_queries.h"
+#include "ai/neighbour_filters.h"
+#include "ai/score_gap.h"
+#include "ai/spreading.h"
+#include "ai/world_state.h"
+#include "core/state/game_state.h"
+#include "core/state/mapdata.h"
+#include "core/state/nation.h"
+#include "core/state/terrflag.h"
+#include "phases/conflict.h"
+
+namespace {
+
+int Tokens(int p, int n) { return TerrAt(p).NumTok[n - 1]; }
+
+// Kinds of a neighbour of a position n holds alone.
+bool Threatening(int b, int n) {
+    if (NationsAt(b) == 0) return false;
+    if (CityAt(b) || HeldAlone(b, n)) return false;
+    if (NationsAt(b) == 2 && Tokens(b, n) > 0 && Tokens(b, kBarbarian) > 0) return false;
+    return true;
+}
+
+bool AnyToken(const PositionList& l) {
+    return std::any_of(l.list, l.list + l.count, [](int p) { return NationsAt(p) > 0; });
+}
+
+uint16_t EmptyFlags(int p, int n, const PositionList& adj, const PositionList& ring) {
+    bool own = false, other = false, any = false;
+    int best = 0, who = 0;
+    for (int i = 0; i < adj.count; ++i) {
+        const int b = adj.list[i];
+        if (NationsAt(b) == 0) continue;
+        any = true;
+        if (HeldAlone(b, n))
+            own = true;
+        else if (OtherNationIn(b, n) != 0)
+            other = true;
+        for (int m = 1; m <= 9; ++m)
+            if (m != n && Tokens(b, m) > best) {
+                best = Tokens(b, m);
+                who = m;
+            }
+    }
+    uint16_t f = 0;
+    if (!any || (other && !own)) f |= kAnEmptyOpen;
+    const bool roads = HasAdvance(n, kRoadbuilding);
+    bool ring_tokens = AnyToken(ring), ring_other = false;
+    for (int i = 0; i < ring.count; ++i)
+        if (NationsAt(ring.list[i]) > 0 && !HeldAlone(ring.list[i], n)) ring_other = true;
+    if (!roads || !ring_tokens || ring_other) f |= kAnEmptyRing;
+    if (roads && ring_tokens && !ring_other) f |= kAnEmptyRingOwn;
+    if (own && !other) f |= kAnEmptySafe;
+    if (own && other) {
+        if (who == 0) {
+            f |= kAnEmptySafe;
+        } else {
+            const int limit = PopLimit(TerrFlag[p]);
+            const int base = limit - 1 == 0 ? 1 : limit - 1;
+            const int edge =
+                base + (HasAdvance(n, kMetalworking) ? 1 : 0) - (HasAdvance(who, kMetalworking) ? 1 : 0) + 1;
+            if (best >= edge) f |= kAnContestedEmpty;
+        }
+    }
+    return f;
+}
+
+bool EnemyKind(int p, int n) { return p < kTerritories && (TerrAnalysis[n][p] & (kAnEnemy | kAnShared)) != 0; }
+
+// The land neighbours of s that are enemy holdings of e.
+PositionList SameEnemyNeighbours(int s, int n, int e) {
+    PositionList out;
+    const int16_t* adj = LandAdj[s];
+    for (int i = 0; i < AdjCount(adj); ++i) {
+        const int b = AdjAt(adj, i);
+        if (b >= 0 && b < kTerritories && EnemyKind(b, n) && OtherNationIn(b, n) == e) out.Add(b);
+    }
+    return out;
+}
+
+}  // namespace
+
+void AnalyseAreas(int n) {
+    if (n < 1 || n > 9) return;
+    std::memset(TerrAnalysis[n], 0, sizeof TerrAnalysis[n]);
+    const bool roads = HasAdvance(n, kRoadbuilding);
+    for (int p = 0; p < kTerritories; ++p) {
+        PositionList adj, ring;
+        NeighbourFilter(adj, p, n, 11);
+        if (roads) SecondRing(p, ring, adj, n, 11);
+        uint16_t f = 0;
+        const int nations = NationsAt(p);
+        if (nations == 0) {
+            f = EmptyFlags(p, n, adj, ring);
+        } else if (Tokens(p, n) <= 0) {
+            f = kAnEnemy;
+        } else if (nations > 1) {
+            f = kAnShared;
+        } else {
+            const bool near = std::any_of(adj.list, adj.list + adj.count, [n](int b) { return Threatening(b, n); });
+            const bool far =
+                roads && std::any_of(ring.list, ring.list + ring.count, [n](int b) { return Threatening(b, n); });
+            f = near ? kAnThreatened : kAnSafe;
+            if (far) f |= kAnRingThreatened;
+            if (!far) f |= kAnRingSafe;
+        }
+        TerrAnalysis[n][p] = f;
+    }
+    for (int s = 0; s < kTerritories; ++s) {
+        if (!EnemyKind(s, n)) continue;
+        const int e = OtherNationIn(s, n);
+        const PositionList near = SameEnemyNeighbours(s, n, e);
+        bool isolated = near.count == 0;
+        if (near.count == 1) {
+            const PositionList back = SameEnemyNeighbours(near.list[0], n, e);
+            isolated = back.count == 1 && back.list[0] == s;
+        }
+        if (isolated) TerrAnalysis[n][s] |= kAnIsolatedEnemy;
+    }
+}
+
+void AfterSilentConflict(int p, const std::function<void()>& read) {
+    if (p < 0 || p >= kTerritories) {
+        read();
+        return;
+    }
+    const TerrRecord record = TerrAt(p);
+    Nation saved[kNationRecords];
+    std::memcpy(saved, Nations, sizeof saved);
+    ClearUnitsLost();
+    const uint8_t stock = ConflictUpdatesStock;
+    ConflictUpdatesStock = 0;
+    if (NationsAt(p) > 1) ResolveTokenConflict(p + 1);
+    ConflictUpdatesStock = stock;
+    read();
+    std::memcpy(Nations, saved, sizeof saved);
+    TerrAt(p) = record;
+}
+
+int WhatIfConflict(int p, int n, int extra, int* left) {
+    if (p < 0 || p >= kTerritories || n < 1 || n > 13) return 0;
+    const TerrRecord record = TerrAt(p);
+    TerrRecord& t = TerrAt(p);
+    const int tokens = std::clamp(t.NumTok[n - 1] + extra, 0, 127);
+    int lost = 0;
+    if (tokens > 0 && t.OccpNat[n - 1] == 0) {
+        ++t.NumOccupyingNations;
+        t.OccpNat[n - 1] = static_cast<uint8_t>(n);
+    }
+    t.NumTok[n - 1] = static_cast<int8_t>(tokens);
+    AfterSilentConflict(p, [&] {
+        lost = UnitsLost[n];
+        if (left != nullptr) *left = TerrAt(p).NumOccupyingNations;
+    });
+    TerrAt(p) = record;
+    return lost;
+}
+
+int EvaluatePosition(int n) {
+    if (n < 1 || n > 9) return 0;
+    const Nation& nat = Nations[n];
+    const int listed = std::min<int>(nat.terr_occp_count, kMaxTerrOccp);
+    long v = 0, a = 0, planned = 0, sites = 0, over = 0, attacks = 0;
+    for (int i = 0; i < listed; ++i) {
+        const int p = nat.terr_occp[i] - 1;
+        if (p < 0 || p >= kPositions) continue;
+        v += TerrValue[n][p] / 4;
+        if (TerrFlag[p].map_flags & kMapAiFlag) ++a;
+        if (PlannedCityAt(p)) {
+            ++planned;
+            sites += CitySiteValue[n][p];
+        } else if (HeldAlone(p, n)) {
+            over += std::max(0, Tokens(p, n) - LimitFor(p, n));
+        }
+    }
+    for (int i = 0; i < PlannedMoves.token_count; ++i) {
+        const TokenMove& m = PlannedMoves.token[i];
+        if (m.from != kHostilityNote) continue;
+        const int target = m.to;
+        const bool human = target >= 1 && target <= 9 && Nations[target].player_kind == kHuman;
+        const int level = std::min(5, ChartLevel(target, n) + (human ? 1 : 0));
+        const int gap = target >= 1 && target <= 9 ? ScoreGap[n][target] : 0;
+        attacks += std::max(0, (gap + (human ? 200 : 50)) * (AggressionTable[level][ComputerStrength()] / 100));
+    }
+    const long c = nat.cities_built, t = listed;
+    long score;
+    if (CouldNotPopulate[n] || NationSpread[n])
+        score = 500 * c + 500 * planned + 100 * sites + (300 * t + v) / 4 - 300 * over - 200 * a + attacks;
+    else
+        score = 500 * c + 500 * planned + 100 * sites + 300 * t + v - 200 * over - 200 * a + attacks;
+    return static_cast<int>(std::min<long>(score, 32767));
+}
+
+void MarkIsolatedEnemyAreas(int n) {
+    if (n < 1 || n > 9) return;
+    for (int p = 0; p < kTerritories; ++p)
+        if ((TerrAnalysis[n][p] & kAnIsolatedEnemy) && TerrValue[n][p] > 0) TerrAt(p).loss_mark[n - 1] = 1;
+}

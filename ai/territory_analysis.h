@@ -1,0 +1,30 @@
+// The territory analysis of a nation's row, the silent what-if of a conflict, and the worth of a
+// nation's position on a predicted board.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "ai/movement_planner.h"  // EvaluatePosition
+
+constexpr uint16_t kAnEmptyOpen = 0x0001;
+constexpr uint16_t kAnEmptyRing = 0x0002;
+constexpr uint16_t kAnEmptySafe = 0x0004;
+constexpr uint16_t kAnEmptyRingOwn = 0x0008;
+constexpr uint16_t kAnEnemy = 0x0010;
+constexpr uint16_t kAnThreatened = 0x0020;
+constexpr uint16_t kAnRingThreatened = 0x0040;
+constexpr uint16_t kAnSafe = 0x0080;
+constexpr uint16_t kAnRingSafe = 0x0100;
+constexpr uint16_t kAnShared = 0x0200;
+constexpr uint16_t kAnContestedEmpty = 0x0400;
+constexpr uint16_t kAnIsolatedEnemy = 0x0800;
+
+void AnalyseAreas(int n);
+// Runs read on the board after a silent conflict at p; then the territory record of p and the
+// nation records are as before.
+void AfterSilentConflict(int p, const std::function<void()>& read);
+// Tokens nation n would lose in a conflict at p with extra more tokens; *left the nations left.
+int WhatIfConflict(int p, int n, int extra, int* left = nullptr);
+// The isolated enemy holdings n values get loss mark 1.
+void MarkIsolatedEnemyAreas(int n);
