@@ -388,9 +388,12 @@ void ComputerMovement(int n) {
     for (;;) {
         ClearTerrHighlights();
         ClearMessageArea();
+        // The computer's screen has none of the human movement and ship-panel buttons.
+        RemoveMovementScreen();
         char text[80];
         std::snprintf(text, sizeof text, "%s considers movement.", NationName[n]);
         ShowEventMessage(WaitNone, n, FocusNation, text, MediaNone);
+        DrawNationTabs(GameScreenButtons, GameScreenFirstTab);
         RealMoveFlag = 1;
         PushWorldState();
         PredictLaterNations(n);
@@ -421,6 +424,7 @@ void ComputerMovement(int n) {
         if (r == ChoiceDone) break;
         RandomSeed = seed;
         PeekWorldState();
+        RestoreMovementButtons();
     }
     DropWorldState();
     ClearBottomPanel();
