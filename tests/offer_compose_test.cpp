@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/state/nation.h"
+#include "hand_cards.h"
 #include "state_fixture.h"
 #include "trade/cards.h"
 #include "trade/hands.h"
@@ -20,16 +21,6 @@ constexpr int kRow = 500;
 // and once an OCHRE and the PAPYRUS are placed (OCHRE, WINE, TREACHERY, VOLCANO left).
 constexpr int kSecondOchreX = 12, kPapyrusX = 55, kWineX = 95, kTreacheryX = 135, kVolcanoX = 175;
 constexpr int kLeftWineX = 45, kLeftTreacheryX = 85, kLeftVolcanoX = 125;
-
-void Give(int nation, std::initializer_list<uint8_t> cards) {
-    for (uint8_t c : cards) {
-        TakeFromStock(c);
-        Nation none{};
-        none.id = kFromStack;
-        AddCardToHand(c, Nations[nation], none);
-        if (IsCalamity(c)) Nations[nation].calamity_from[Nations[nation].calamities_held - 1] = kFromStack;
-    }
-}
 
 class OfferCompose : public ::testing::Test {
 protected:
