@@ -13,6 +13,7 @@
 #include "core/state/cmdline.h"
 #include "core/state/savefile.h"
 #include "core/state/utils.h"
+#include "hand_cards.h"
 #include "state_fixture.h"
 #include "trade/cards.h"
 #include "trade/hands.h"
@@ -23,16 +24,6 @@ namespace {
 
 constexpr uint8_t OCHRE = 1, PAPYRUS = 3, IRON = 4, TIMBER = 5, SALT = 6, OIL = 7, GRAIN = 8, WINE = 9, CLOTH = 10,
                   SILVER = 11, TREACHERY = 20, FAMINE = 21;
-
-void Give(int nation, std::initializer_list<uint8_t> cards) {
-    for (uint8_t c : cards) {
-        TakeFromStock(c);
-        Nation none{};
-        none.id = kFromStack;
-        AddCardToHand(c, Nations[nation], none);
-        if (IsCalamity(c)) Nations[nation].calamity_from[Nations[nation].calamities_held - 1] = kFromStack;
-    }
-}
 
 bool CardsWhole() {
     IntegrityReport r;

@@ -24,6 +24,16 @@ constexpr int ChoiceDistributeAll = -118;
 constexpr int ChoiceAddOne = -119;
 constexpr int ChoiceAddMax = -120;
 
+// The codes of the trading screens' own buttons.
+constexpr int ChoiceHandRow = -29;
+constexpr int ChoicePicker = -28;
+constexpr int ChoiceClearSection = -37;
+constexpr int ChoiceClearAll = -122;
+constexpr int ChoiceRespondFirst = -38;  // RESPOND TO OFFER of row r: -38 - r
+constexpr int ChoiceAcceptFirst = -47;   // ACCEPT OFFER of row r: -47 - r
+constexpr int ChoicePrevPage = -43;
+constexpr int ChoiceNextPage = -44;
+
 // The codes the dispatcher's own actions give the movement and advance screens.
 constexpr int ChoiceShipMovement = -2;   // MOVE SHIPS, or the ship panel's way into ship movement
 constexpr int ChoiceTokenMovement = -3;  // MOVE TOKENS

@@ -35,6 +35,23 @@ enum ButtonId : int {
     ButtonRound = 257,  // the round number; the map after the round's movement
     ButtonTradeReview = 259,
 
+    // The trading screens: the slot groups of an offer or a response (truly stated, bluff,
+    // wanted, the offer's bluff replacement, the response's bluff replacement), the hand row, the
+    // commodity picker, the clearing buttons, RESPOND TO OFFER of the five offer rows, the pages
+    // and ACCEPT OFFER of the three response rows.
+    ButtonOfferGroupFirst = 112,
+    ButtonOfferGroupLast = 116,
+    ButtonHandRow = 117,
+    ButtonCommodityPicker = 118,
+    ButtonClearSection = 126,
+    ButtonClearAll = 127,
+    ButtonRespondFirst = 128,
+    ButtonRespondLast = 132,
+    ButtonPrevPage = 133,
+    ButtonNextPage = 134,
+    ButtonAcceptOfferFirst = 135,
+    ButtonAcceptOfferLast = 137,
+
     // The movement screen.
     ButtonMoveTokens = 38,
     ButtonMoveShips = 39,
