@@ -83,13 +83,20 @@ TEST_F(EightNationDemo, ACardIsInExactlyOnePlaceAfterEveryStateOfTwentyRounds) {
         Phase = PhaseTaxation;
         CurrentNation = TurnOrder[0];
         realboard::ShowGameScreen(false);
-        int rounds = 0, most_held = 0, calamities = 0, discards = 0;
+        int rounds = 0, most_held = 0, calamities = 0, discards = 0, spent = 0;
         while (rounds < 20) {
             const int state = Phase;
             if (state == PhaseDiscardExcess)
                 for (int n = 1; n <= kLastPlayableNation; ++n)
                     if (Nations[n].player_kind != kNotInPlay && CardsHeld(n) > 8) ++discards;
+            int held_before = 0;
+            for (int n = 1; n <= kLastPlayableNation; ++n)
+                if (Nations[n].player_kind != kNotInPlay) held_before += CardsHeld(n);
             if (RunRoundState()) return headless::Failed(2, "the game ended in round " + std::to_string(Round));
+            int held_after = 0;
+            for (int n = 1; n <= kLastPlayableNation; ++n)
+                if (Nations[n].player_kind != kNotInPlay) held_after += CardsHeld(n);
+            if (state == PhaseAcquireAdvances && held_after < held_before) ++spent;
             IntegrityReport r;
             if (CheckCards(&r))
                 return headless::Failed(3, "stack " + std::to_string(r.failing_stack + 1) + " broken after state " +
@@ -100,9 +107,11 @@ TEST_F(EightNationDemo, ACardIsInExactlyOnePlaceAfterEveryStateOfTwentyRounds) {
             if (state == PhaseShowAst) ++rounds;
         }
         // The run is worth its name only when cards came and went.
-        if (most_held <= 8 || calamities == 0 || discards == 0)
+        // Cards leave hands as discards of a hand above eight or as payments for advances.
+        if (most_held <= 8 || calamities == 0 || discards + spent == 0)
             return headless::Failed(4, "held at most " + std::to_string(most_held) + ", " + std::to_string(calamities) +
-                                           " calamities, " + std::to_string(discards) + " discards");
+                                           " calamities, " + std::to_string(discards) + " discards, " +
+                                           std::to_string(spent) + " payments for advances");
         return 0;
     });
 }
