@@ -84,7 +84,7 @@ TEST_F(AstChartTest, TheGameEndsInTheStepAMarkerEntersTheLastSquareAndEveryNatio
     EXPECT_TRUE(AstChartStep());
     const int squares[] = {1, 16, 5, 13};
     for (int n = 1; n <= 4; ++n) EXPECT_EQ(Nations[n].ast_square, squares[n - 1]) << "nation " << n;
-    EXPECT_EQ(Nations[4].advance_cost, 1320);
+    EXPECT_EQ(+Nations[4].advance_cost, 1320);
     EXPECT_EQ(Round, 8);
     EXPECT_EQ(ScoreHistory[4][7], 1320 + 7 + 1300 + 250);
     EXPECT_EQ(ScoreHistory[2][7], 1600 + 250);

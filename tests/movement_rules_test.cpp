@@ -246,7 +246,7 @@ TEST_F(Movement, RecordedMovesReplayedFromAGameFileGiveTheBoardThePlayerSaw) {
     ASSERT_EQ(MoveLists[1].size(), 5u);
     ReplayRecordedMoves();
     EXPECT_EQ(std::memcmp(&Game.board, &seen, sizeof seen), 0);
-    EXPECT_EQ(Nations[1].ship[1], 157 + 1);
+    EXPECT_EQ(+Nations[1].ship[1], 157 + 1);
     EXPECT_EQ(Nations[1].ship_cargo[0], 1);
     EXPECT_EQ(TerrAt(57).NumTok[0], 1);
 }

@@ -218,7 +218,7 @@ TEST_F(NewGame, AGameNearTheEndOfTheChartEndsWithTheEndOfGameSaveAndTheStandings
     EXPECT_EQ(africa.ast_square, 15);
     // Two rounds of tax on 5 cities at rate 2 came into the treasury; the advances bought on the
     // way were paid from it and the cards.
-    EXPECT_GE(africa.advance_cost, 1750);
+    EXPECT_GE(+africa.advance_cost, 1750);
     EXPECT_LE(africa.treasury, 2 * 5 * 2);
     // Growth moves tokens between the stock and the map; the taxes came out of the stock.
     int on_map = 0;
