@@ -1,6 +1,14 @@
 #include "ai/ai_setup.h"
 
+#include "ai/advance_choice.h"
+#include "ai/ai_trading.h"
+#include "ai/board_queries.h"
+#include "ai/movement_planner.h"
+#include "ai/neighbour_filters.h"
+#include "ai/sea_routes.h"
+#include "ai/spreading.h"
 #include "ai/terrpref.h"
+#include "ai/world_state.h"
 #include "core/state/nation.h"
 #include "core/state/utils.h"
 
@@ -13,4 +21,27 @@ void PrepareComputerState() {
     BuildScoreDifferences();
     for (int n = 1; n <= kLastPlayableNation; ++n)
         if (Nations[n].player_kind != kNotInPlay) MarkPriorityAreas(n);
+}
+
+void ResetComputerPlayers() {
+    ZeroFill(AdvanceWeight);
+    SpreadOnward = 1;
+    SeaSearchDepth = 4;
+    RealMoveFlag = 0;
+    IdlePlanner = -1;  // read from the environment again at the next plan
+    SpreadFull = 1;
+    InSpareTest = 0;
+    MarkedAreaDropped = 0;
+    SeaRouteCount = 0;
+    ZeroFill(SeaReachable);
+    ZeroFill(NationSpread);
+    ExtraCityPlanned = 0;
+    OnwardDraws = 0;
+    TradeRankingCnt = 0;
+    ZeroFill(StackFlags);
+    WorstCalamity = 0;
+    TradeWantedEnd = 0;
+    ClearPlannedMoves();
+    WorldStateTop = -1;
+    MoveListTop = -1;
 }

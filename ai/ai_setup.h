@@ -7,3 +7,7 @@
 void AssignTradeTraits();
 // Before every state: the score differences and every nation's priority values for the live board.
 void PrepareComputerState();
+
+// The computer players' working state as the program starts with it: the planner's switches and
+// marks, the planned moves and both stacks empty, the advance weights and the trading memory.
+void ResetComputerPlayers();

@@ -1,5 +1,6 @@
 #include "core/shell/shell_state.h"
 
+#include "ai/ai_setup.h"
 #include "ai/score_gap.h"
 #include "calamity/calamity_phases.h"
 #include "core/shell/dispatch.h"
@@ -48,4 +49,5 @@ void ResetShellState() {
     ZeroFill(SlaveRevoltLosses);
     ZeroFill(ScoreGap);
     ScoreLeader = 0;
+    ResetComputerPlayers();
 }
