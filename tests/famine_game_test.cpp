@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/state/game_state.h"
+#include "laid_out_game.h"
 #include "core/state/nation.h"
 #include "core/state/phase_names.h"
 #include "core/state/primitives.h"
@@ -24,6 +25,9 @@
 
 namespace {
 
+using laidout::Place;
+using laidout::Take;
+
 constexpr int kFamineCard = 21;
 
 struct Layout {
@@ -36,52 +40,28 @@ class FamineGame : public ScratchDirTest {
 protected:
     std::filesystem::path Work() const { return root_ / "work"; }
 
-    static void Place(int p, int n, int k) {
-        AddTokens(p, n, k);
-        Nations[n].tokens_inplay = ClampedByte(Nations[n].tokens_inplay + k);
-    }
-
-    static int Take(std::vector<bool>& used) {
-        for (int p = 0; p < kTerritories; ++p)
-            if (!used[p] && TerrInPlay[p] && StartNation(TerrFlag[p]) == 0 && PopLimit(TerrFlag[p]) >= 3) {
-                used[p] = true;
-                return p;
-            }
-        return -1;
-    }
-
     // savgame1.dat at the calamities of round 1, the person holding Famine.
     static bool WriteLaidOutGame(Layout* l) {
-        SetUpSmallGame(4);
-        PlayerCount = 4;
-        NationsInGame = 4;
-        BoardVariant = static_cast<int16_t>(ComputeBoardVariant(4, true));
-        ReadTerrFlagFile();
-        SelectTerritoriesInPlay();
-        const NationSet& set = NationSets[NationSetRow(4, true)];
-        if (set.count < 5) return false;
-        InitNationRecords();
-        std::vector<int> order;
-        for (int k = 0; k < 4; ++k) order.push_back(set.nations[k + 1]);
+        int nations[4];
+        if (!laidout::SetUpFourNations(nations)) return false;
+        const std::vector<int> order(nations, nations + 4);
         l->person = order[0];
         std::vector<int> rest(order.begin() + 1, order.end());
         std::sort(rest.begin(), rest.end());
         for (int k = 0; k < 3; ++k) l->computers[k] = rest[k];
         for (int k = 0; k < 4; ++k) {
             Nations[order[k]].player_kind = k == 0 ? kHuman : kComputer;
-            TurnOrder[k] = static_cast<int16_t>(order[k]);
         }
-        TurnOrderCount = 4;
         Options.humans = 1;
         Options.computers = 3;
         std::vector<bool> used(kTerritories, false);
         for (int& p : l->held)
-            if ((p = Take(used)) < 0) return false;
+            if ((p = Take(used, laidout::Site::Any, 3)) < 0) return false;
         const int counts[4] = {2, 3, 3, 3};
         for (int k = 0; k < 4; ++k) Place(l->held[k], l->person, counts[k]);
         for (const int c : l->computers)
             for (int k = 0; k < 3; ++k) {
-                const int p = Take(used);
+                const int p = Take(used, laidout::Site::Any, 3);
                 if (p < 0) return false;
                 Place(p, c, 3);
             }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/state/game_state.h"
+#include "laid_out_game.h"
 #include "core/state/nation.h"
 #include "core/state/phase_names.h"
 #include "core/state/primitives.h"
@@ -22,6 +23,9 @@
 #include "state_fixture.h"
 
 namespace {
+
+using laidout::Place;
+using laidout::Take;
 
 // Where the nations stand in the game file.
 struct Layout {
@@ -37,50 +41,24 @@ class GrowthGame : public ScratchDirTest {
 protected:
     std::filesystem::path Work() const { return root_ / "work"; }
 
-    static void Place(int p, int n, int k) {
-        AddTokens(p, n, k);
-        Nations[n].tokens_inplay = ClampedByte(Nations[n].tokens_inplay + k);
-    }
-
-    // The first unused territory in play that is (or is not) a city site, with a limit of at
-    // least min_limit.
-    static int Take(std::vector<bool>& used, bool site, int min_limit) {
-        for (int p = 0; p < kTerritories; ++p)
-            if (!used[p] && TerrInPlay[p] && IsCitySite(TerrFlag[p]) == site && StartNation(TerrFlag[p]) == 0 &&
-                PopLimit(TerrFlag[p]) >= min_limit) {
-                used[p] = true;
-                return p;
-            }
-        return -1;
-    }
-
     // The game file savgame1.dat at the start of round 1 in the work directory.
     static bool WriteLaidOutGame(Layout* l) {
-        SetUpSmallGame(4);
-        PlayerCount = 4;
-        NationsInGame = 4;
-        BoardVariant = static_cast<int16_t>(ComputeBoardVariant(4, true));
-        ReadTerrFlagFile();
-        SelectTerritoriesInPlay();
-        const NationSet& set = NationSets[NationSetRow(4, true)];
-        if (set.count < 5) return false;
-        InitNationRecords();
-        int* order[4] = {&l->a, &l->b, &l->c, &l->d};
+        int order[4];
+        if (!laidout::SetUpFourNations(order)) return false;
+        int* named[4] = {&l->a, &l->b, &l->c, &l->d};
         for (int k = 0; k < 4; ++k) {
-            *order[k] = set.nations[k + 1];
-            Nations[*order[k]].player_kind = k < 2 ? kHuman : kComputer;
-            TurnOrder[k] = static_cast<int16_t>(*order[k]);
+            *named[k] = order[k];
+            Nations[order[k]].player_kind = k < 2 ? kHuman : kComputer;
         }
-        TurnOrderCount = 4;
         Options.humans = 2;
         Options.computers = 2;
         std::vector<bool> used(kTerritories, false);
-        l->fight = Take(used, false, 2);
-        l->site = Take(used, true, 1);
-        l->elsewhere = Take(used, false, 1);
-        for (int& p : l->support) p = Take(used, false, 3);
-        for (int& p : l->c_cities) p = Take(used, true, 1);
-        l->c_token = Take(used, false, 2);
+        l->fight = Take(used, laidout::Site::No, 2);
+        l->site = Take(used, laidout::Site::Yes, 1);
+        l->elsewhere = Take(used, laidout::Site::No, 1);
+        for (int& p : l->support) p = Take(used, laidout::Site::No, 3);
+        for (int& p : l->c_cities) p = Take(used, laidout::Site::Yes, 1);
+        l->c_token = Take(used, laidout::Site::No, 2);
         for (const int p : {l->fight, l->site, l->elsewhere, l->support[0], l->support[1], l->support[2],
                             l->c_cities[0], l->c_cities[1], l->c_token})
             if (p < 0) return false;
