@@ -4,9 +4,11 @@
 #include <cstring>
 #include <vector>
 
+#include "core/state/exit.h"
 #include "core/state/mapdata.h"
 #include "core/state/primitives.h"
 #include "core/state/terrflag.h"
+#include "core/state/terrnames.h"
 #include "state_fixture.h"
 
 namespace {
@@ -66,17 +68,32 @@ TEST_F(Primitives, MoveTokensFromUnmovedLowersBothCounts) {
     EXPECT_EQ(Occupied(1), (std::vector<int>{6, 7}));
 }
 
+// A 56th territory cannot be listed: a nation with a full list has all its tokens on the map,
+// one in each, so a token arriving somewhere new was never the nation's. The program stops naming
+// the fault, the list never overflows and nothing changes.
 TEST_F(Primitives, TerritoryListNeverOverflows) {
     for (int p = 0; p < 55; ++p) AddTokens(p, 1, 1);
     EXPECT_EQ(Nations[1].terr_occp_count, 55);
     const Nation before = Nations[1];
-    AddTokens(100, 1, 1);  // a 56th territory cannot be listed: nothing changes
-    EXPECT_EQ(Nations[1].terr_occp_count, 55);
-    EXPECT_EQ(TerrAt(100).NumTok[0], 0);
-    EXPECT_EQ(TerrAt(100).OccpNat[0], 0);
+    const TerrRecord there = TerrAt(100);
+    try {
+        AddTokens(100, 1, 1);
+        ADD_FAILURE() << "a 56th territory was taken silently";
+    } catch (const ProgramExit& e) {
+        EXPECT_EQ(e.status, 1);
+        EXPECT_STREQ(ExitMessage,
+                     ("No room in the territory list of nation 1 for " + std::string(TerritoryName(100)) +
+                      ". REPORT THIS!")
+                         .c_str());
+    }
     EXPECT_EQ(std::memcmp(&before, &Nations[1], sizeof before), 0);
+    EXPECT_EQ(std::memcmp(&there, &TerrAt(100), sizeof there), 0);
     AddTokens(3, 1, 2);  // a listed one still takes tokens
     EXPECT_EQ(TerrAt(3).NumTok[0], 3);
+    // Moving the last token of a listed territory frees its entry for the new one.
+    MoveTokens(4, 100, 1, 0, 1);
+    EXPECT_EQ(TerrAt(100).NumTok[0], 1);
+    EXPECT_EQ(Nations[1].terr_occp_count, 55);
 }
 
 TEST_F(Primitives, PopulationLimitWithAgriculture) {

@@ -1,10 +1,13 @@
 #include "core/state/primitives.h"
 
 #include <algorithm>
+#include <cstdio>
 
+#include "core/state/exit.h"
 #include "core/state/mapdata.h"
 #include "core/state/nation.h"
 #include "core/state/terrflag.h"
+#include "core/state/terrnames.h"
 #include "core/state/territory.h"
 
 namespace {
@@ -24,8 +27,16 @@ void AddTokens(int position, int n, int count) {
     const uint8_t entry = static_cast<uint8_t>(position + 1);
     const int listed = std::min<int>(nat.terr_occp_count, kMaxTerrOccp);
     const bool already = std::find(nat.terr_occp, nat.terr_occp + listed, entry) != nat.terr_occp + listed;
-    // A full list cannot take a new territory: then nothing changes at all.
-    if (!already && listed >= kMaxTerrOccp) return;
+    // Every listed territory holds at least one of the nation's tokens, and no nation has more
+    // tokens than the list has entries: a full list asked for a new territory means the token
+    // counts are already broken. Nothing is changed, and the program stops with the fault named
+    // where it happened instead of losing the tokens.
+    if (!already && listed >= kMaxTerrOccp) {
+        char text[120];
+        std::snprintf(text, sizeof text, "No room in the territory list of nation %d for %s. REPORT THIS!", n,
+                      TerritoryName(position));
+        FatalError(text);
+    }
     if (t.OccpNat[n - 1] != n) {
         ++t.NumOccupyingNations;
         t.OccpNat[n - 1] = static_cast<uint8_t>(n);
@@ -154,11 +165,7 @@ void ReduceCity(int position, int n) {
     Nation& nat = Nations[n];
     const int wanted = std::min<int>(limit, nat.stock);
     int count = 0;
-    for (; count < wanted; ++count) {
-        const int8_t before = t.NumTok[n - 1];
-        AddTokens(position, n, 1);
-        if (t.NumTok[n - 1] == before) break;  // the territory list was full
-    }
+    for (; count < wanted; ++count) AddTokens(position, n, 1);
     nat.stock = static_cast<uint8_t>(nat.stock - count);
     nat.tokens_inplay = static_cast<uint8_t>(nat.tokens_inplay + count);
 }

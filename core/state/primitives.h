@@ -4,6 +4,8 @@
 // stock or treasury, except ReduceCity.
 #pragma once
 
+// A territory new to a nation whose territory list is full (more tokens on the map than the nation
+// has) ends the program with a message, changing nothing.
 void AddTokens(int position, int n, int count);
 void RemoveTokens(int position, int n, int from_unmoved, int count);
 void MoveTokens(int from, int to, int n, int from_unmoved, int count);
