@@ -29,3 +29,7 @@ extern int32_t RoadbuildingInPlay;  // 1 when any nation 1..9 holds Roadbuilding
 extern int32_t LastMoveStartArea[10];  // by nation: the first source of its last movement, -1 none
 // Whether the game screen holds the button (the movement buttons only during MOVEMENT).
 bool GameScreenHas(int id);
+
+// Told when a computer nation's moves of MOVEMENT have been carried out on the live board, before
+// "Movement for %s complete." is shown (again after each REPLAY); for tests only.
+extern void (*ComputerMovesObserver)(int n);

@@ -123,6 +123,8 @@ bool AskRestart(int n) {
 
 }  // namespace
 
+void (*ComputerMovesObserver)(int) = nullptr;
+
 int AskRestartMovement(int n) { return AskRestart(n) ? 1 : 0; }
 
 int ConfirmMovementFinished(int n) {
@@ -400,6 +402,7 @@ void ComputerMovement(int n) {
         PopWorldState();
         PlanComputerMovement(n);
         RealMoveFlag = 0;
+        if (ComputerMovesObserver != nullptr) ComputerMovesObserver(n);
         std::snprintf(text, sizeof text, "Movement for %s complete.", NationName[n]);
         ShowEventMessage(WaitNone, n, FocusNone, text, MediaNone);
         const int first = GameScreenButtons.count;
