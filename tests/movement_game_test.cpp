@@ -77,22 +77,13 @@ bool ScreenPointOf(int p, int c, int mode, int* x, int* y) {
     MapScrollY = std::clamp<int>(f.view_row, 0, 7);
     MoveMode = static_cast<uint8_t>(mode);
     const int want = mode == 2 ? p : TerritoryOfPosition[p];
-    const int16_t* s = TerrShapes[p];
-    if (s == nullptr) return false;
     struct Pixel {
         int x, y;
     };
     std::vector<Pixel> shape;
-    int row = s[1] - 1;
-    for (int i = 0; i < s[0]; ++i) {
-        int start = s[3 + 2 * i];
-        const int end = s[4 + 2 * i];
-        if (start >= 0)
-            ++row;
-        else
-            start = -start;
+    WalkShape(p, [&shape](int row, int start, int end) {
         for (int mx = start; mx <= end; ++mx) shape.push_back({mx, row});
-    }
+    });
     if (shape.empty()) return false;
     long cx = 0, cy = 0;
     for (const Pixel& q : shape) cx += q.x, cy += q.y;

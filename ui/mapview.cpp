@@ -78,24 +78,6 @@ void DrawMiniMap() {
     RestoreMouse();
 }
 
-// Walks the spans of a shape: calls f(row, x_start, x_end) for every span.
-template <class F>
-void WalkShape(int p, F f) {
-    const int16_t* s = (p >= 0 && p < kPositions) ? TerrShapes[p] : nullptr;
-    if (!s) return;
-    const int spans = s[0];
-    int row = s[1] - 1;
-    for (int i = 0; i < spans; ++i) {
-        int start = s[3 + 2 * i];
-        const int end = s[4 + 2 * i];
-        if (start >= 0)
-            ++row;
-        else
-            start = -start;
-        f(row, start, end);
-    }
-}
-
 }  // namespace
 
 

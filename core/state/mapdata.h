@@ -21,6 +21,23 @@ constexpr int kMapHeight = 568;
 // row at -x_start.
 extern std::vector<int16_t> ShapeData;
 extern const int16_t* TerrShapes[kPositions];
+// Walks the spans of position p's shape: calls f(row, x_start, x_end) for every span.
+template <class F>
+void WalkShape(int p, F f) {
+    const int16_t* s = (p >= 0 && p < kPositions) ? TerrShapes[p] : nullptr;
+    if (!s) return;
+    const int spans = s[0];
+    int row = s[1] - 1;
+    for (int i = 0; i < spans; ++i) {
+        int start = s[3 + 2 * i];
+        const int end = s[4 + 2 * i];
+        if (start >= 0)
+            ++row;
+        else
+            start = -start;
+        f(row, start, end);
+    }
+}
 // An outline inside its block: count, start_row (+6 on load), count x values (magnitude +8).
 extern std::vector<int16_t> BorderData1, BorderData2;
 extern const int16_t* TerrBorders[kBorderTerritories];

@@ -25,6 +25,17 @@ inline int Open(const char* program, int players) {
     return 0;
 }
 
+// Every nation of TurnOrder counts the tokens it has on the map in play, taken from its stock.
+inline void CountTokensInPlay() {
+    for (int k = 0; k < TurnOrderCount; ++k) {
+        Nation& nat = Nations[TurnOrder[k]];
+        int on_map = 0;
+        for (int p = 0; p < kTerritories; ++p) on_map += TerrAt(p).NumTok[TurnOrder[k] - 1];
+        nat.tokens_inplay = static_cast<uint8_t>(nat.tokens_inplay + on_map);
+        nat.stock = static_cast<uint8_t>(nat.stock - on_map);
+    }
+}
+
 inline int Close() {
     FreeSprites();
     FreeMapData();

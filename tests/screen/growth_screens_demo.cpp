@@ -41,12 +41,8 @@ int main() {
     if (const int status = demoboard::Open("growth_screens_demo", 4); status != 0) return status;
     Options.humans = 1;
     Options.computers = 3;
-    for (int k = 0; k < 4; ++k) {
-        const int n = TurnOrder[k];
-        if (k > 0) Nations[n].player_kind = kComputer;
-        for (int p = 0; p < kTerritories; ++p) Nations[n].tokens_inplay = ClampedByte(Nations[n].tokens_inplay + TokensAt(p, n));
-        Nations[n].stock = ClampedByte(Nations[n].stock - Nations[n].tokens_inplay);
-    }
+    for (int k = 1; k < 4; ++k) Nations[TurnOrder[k]].player_kind = kComputer;
+    demoboard::CountTokensInPlay();
     const int a = TurnOrder[0], b = TurnOrder[1];
     // The person can pay two of its three tokens of growth.
     MoveStockToTreasury(a, Nations[a].stock - 2);

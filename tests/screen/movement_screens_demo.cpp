@@ -8,7 +8,6 @@
 #include "core/state/nation.h"
 #include "core/state/phase_names.h"
 #include "phases/round_phases.h"
-#include "phases/stock.h"
 #include "tests/screen/demo_board.h"
 #include "ui/mouse.h"
 
@@ -21,9 +20,8 @@ int main() {
         const int n = TurnOrder[k];
         CensusOrder[k] = static_cast<int16_t>(n);
         Nations[n].player_kind = kComputer;
-        for (int p = 0; p < kTerritories; ++p) Nations[n].tokens_inplay = ClampedByte(Nations[n].tokens_inplay + TokensAt(p, n));
-        Nations[n].stock = ClampedByte(Nations[n].stock - Nations[n].tokens_inplay);
     }
+    demoboard::CountTokensInPlay();
     Config[kCfgShowAiMoves.byte] |= kCfgShowAiMoves.mask;
     Config[kCfgFastAiMoves.byte] &= static_cast<uint8_t>(~kCfgFastAiMoves.mask);
     LoadAllNationBpm();
