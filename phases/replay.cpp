@@ -112,17 +112,29 @@ void StartNation(int f) {
     }
 }
 
+// A recorded land step the board can carry out: one to five tokens into a land neighbour, which
+// the source can give (its unmoved tokens on a first step), numbered as its kind says. The records
+// come from another player's file: a step the board cannot carry out is not made, so no token is
+// ever made or lost by a replay.
+bool LandStepPossible(int f, const MoveRecord& m) {
+    if (m.source >= kTerritories || m.destination >= kTerritories || m.count < 1 || m.count > 5) return false;
+    const bool first = m.kind == kMoveLandStep;
+    if (m.step != (first ? 1 : 2) || LandStepAllowed(m.source, m.destination) != kStepAllowed) return false;
+    const TerrRecord& t = TerrAt(m.source);
+    return m.count <= t.NumTok[f - 1] && (!first || m.count <= t.unmoved[f - 1]);
+}
+
 void Apply(int phase, int f, const MoveRecord& m) {
     const bool valid = m.source < kPositions;
     if (!valid) return;
     switch (m.kind) {
         case kMoveLandStep:
-            if (m.destination < kPositions)
+            if (LandStepPossible(f, m))
                 PerformTokenMove(phase, f, m.panel_area, m.step, m.source, m.source_colour, m.destination,
                                  m.destination_colour, m.count, 1);
             break;
         case kMoveSecondLandStep:
-            if (m.destination >= kPositions) break;
+            if (!LandStepPossible(f, m)) break;
             if (SecondStepAllowedFrom(m.source, f)) {
                 PerformTokenMove(phase, f, m.panel_area, m.step, m.source, m.source_colour, m.destination,
                                  m.destination_colour, m.count, 1);

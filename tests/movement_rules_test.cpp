@@ -251,6 +251,52 @@ TEST_F(Movement, RecordedMovesReplayedFromAGameFileGiveTheBoardThePlayerSaw) {
     EXPECT_EQ(TerrAt(57).NumTok[0], 1);
 }
 
+// The recorded moves come from another player's file: a land step the board cannot carry out
+// (more tokens than the source holds, or than it has unmoved on a first step, none, more than
+// five, a step number its kind denies, no land neighbour, off the territories) is not made.
+TEST_F(Movement, RecordedLandStepsTheBoardCannotCarryOutAreNotMade) {
+    Tokens(1, 1, 3, 3);
+    TurnOrderCount = 1;
+    TurnOrder[0] = 1;
+    auto step = [](int from, int to, int count, uint8_t kind, int number) {
+        MoveRecord r{};
+        r.panel_area = static_cast<uint8_t>(from);
+        r.source = static_cast<uint8_t>(from);
+        r.destination = static_cast<uint8_t>(to);
+        r.count = static_cast<int8_t>(count);
+        r.kind = kind;
+        r.step = static_cast<int8_t>(number);
+        return r;
+    };
+    const Board start = Game.board;
+    MoveLists[1].clear();
+    ReplayRecordedMoves();
+    const Board untouched = Game.board;
+    const MoveRecord two = step(1, 2, 2, kMoveLandStep, 1);
+    const std::vector<std::vector<MoveRecord>> refused = {
+        {step(1, 2, 4, kMoveLandStep, 1)},   {step(1, 2, 0, kMoveLandStep, 1)},
+        {step(1, 2, -2, kMoveLandStep, 1)},  {step(1, 2, 6, kMoveLandStep, 1)},
+        {step(1, 2, 1, kMoveLandStep, 2)},   {step(1, 2, 1, kMoveSecondLandStep, 1)},
+        {step(1, 3, 1, kMoveLandStep, 1)},   {step(1, 200, 1, kMoveLandStep, 1)},
+        {step(1, 157, 1, kMoveLandStep, 1)}, {step(1, 2, 4, kMoveSecondLandStep, 2)},
+    };
+    for (size_t i = 0; i < refused.size(); ++i) {
+        Game.board = start;
+        MoveLists[1] = refused[i];
+        ReplayRecordedMoves();
+        EXPECT_EQ(std::memcmp(&untouched, &Game.board, sizeof untouched), 0) << "record list " << i;
+    }
+    // The first and the third move: after the first, 1 has one unmoved token left, too few for
+    // the second; the two that arrived at 2 may go on.
+    Game.board = start;
+    MoveLists[1] = {two, step(1, 2, 2, kMoveLandStep, 1), step(2, 3, 2, kMoveSecondLandStep, 2)};
+    ReplayRecordedMoves();
+    EXPECT_EQ(TerrAt(1).NumTok[0], 1);
+    EXPECT_EQ(TerrAt(2).NumTok[0], 0);
+    EXPECT_EQ(TerrAt(3).NumTok[0], 2);
+    MoveLists[1].clear();
+}
+
 TEST_F(Movement, RecordingStopsAtItsLimit) {
     StartRecording();
     for (int i = 0; i < kMoveRecordLimit; ++i) ASSERT_TRUE(AppendMoveRecord(MoveRecord{}));
