@@ -1,8 +1,9 @@
-// A hot-seat game on the real board restored from the title menu at its movement: a person and
-// three computers. The person sails its ship two steps along the coast and takes the second step
+// Hot-seat games of a person and three computers on the real board, restored from the title menu.
+// At its movement the person sails its ship two steps along the coast and takes the second step
 // back with UNDO MOVE, moves a token by land, takes it back and moves it again, and finishes;
-// every computer then moves, and REPLAY makes a computer's moves again. The checks of the game
-// state run after every phase and end the program on any fault.
+// every computer then moves, and REPLAY makes a computer's moves again. At its ship construction
+// the person builds ships every way and pays for them every way in the next round. The checks of
+// the game state run after every phase and end the program on any fault.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -113,9 +114,10 @@ class MovementGame : public ScratchDirTest {
 protected:
     std::filesystem::path Work() const { return root_ / "work"; }
 
-    // savgame1.dat at the movement of round 1: the person first in the order with four tokens and
-    // a ship in its harbour, each computer with three tokens in each of two territories.
-    static bool WriteLaidOutGame(Layout* l) {
+    // savgame1.dat at the given state of round 1, the person first in the order: at MOVEMENT with
+    // four tokens and a ship in its harbour, else with five tokens there and five in its treasury;
+    // each computer with three tokens in each of two territories.
+    static bool WriteLaidOutGame(Layout* l, PhaseId phase = PhaseMovement) {
         int nations[4];
         if (!laidout::SetUpFourNations(nations)) return false;
         LoadMapShapes();
@@ -135,8 +137,9 @@ protected:
         for (int p : {l->harbour, l->first, l->second, l->land})
             for (int k = 0; k < AdjCount(LandAdj[p]); ++k)
                 if (const int q = AdjAt(LandAdj[p], k); q >= 0 && q < kTerritories) used[q] = true;
-        laidout::Place(l->harbour, l->person, 4);
-        if (!PlaceShip(l->harbour, l->person)) return false;
+        laidout::Place(l->harbour, l->person, phase == PhaseMovement ? 4 : 5);
+        if (phase != PhaseMovement) Nations[l->person].treasury = 5;
+        if (phase == PhaseMovement && !PlaceShip(l->harbour, l->person)) return false;
         for (const int c : l->computers)
             for (int k = 0; k < 2; ++k) {
                 const int p = laidout::Take(used, laidout::Site::Any, 3);
@@ -145,7 +148,7 @@ protected:
             }
         MakeConsistent();
         Round = 1;
-        Phase = PhaseMovement;
+        Phase = phase;
         Game.PostMove = Game.board;
         return WriteGameFile("savgame1.dat", "Laid out for movement");
     }
@@ -169,25 +172,32 @@ protected:
         at(l.land, l.harbour, 1);         // one of them into the land beside it
         s += Click(219, 422);             // UNDO MOVE: back, with its movement
         at(l.land, l.harbour, 1);         // and again
-        s += Click(419, 422);             // FINISHED
-        for (int k = 0; k < 3; ++k) {
-            if (replay) s += "wait 500\nclick 268 437\n";  // REPLAY
-            s += "wait 500\nclick 369 437\n";              // CONTINUE
-        }
+        s += EndMovement(replay);
         for (int k = 0; k < 6; ++k) s += "wait 1500\n" + Click(300, 395);
         return s;
     }
 
-    program::Result Play(const Layout& l, bool replay) {
+    // FINISHED of the person's movement, then each computer's screen: REPLAY first when replay
+    // is set, then CONTINUE.
+    static std::string EndMovement(bool replay = false) {
+        std::string s = Click(419, 422);
+        for (int k = 0; k < 3; ++k) {
+            if (replay) s += "wait 500\nclick 268 437\n";
+            s += "wait 500\nclick 369 437\n";
+        }
+        return s;
+    }
+
+    program::Result Play(const std::string& script, const char* rounds = "1") const {
         program::Run run;
         run.work = Work();
         run.args = {"/NT", "/NS"};
         run.env = {{"QUORVANE_DATA", QUORVANE_TEST_DATA},
                    {"QUORVANE_AUDIO", "none"},
-                   {"QUORVANE_STOP_AFTER_ROUNDS", "1"},
+                   {"QUORVANE_STOP_AFTER_ROUNDS", rounds},
                    {"QUORVANE_SEED", "13:45:30:99"},
                    {"QUORVANE_WATCHDOG_MS", "60000"}};
-        run.script = Script(l, replay);
+        run.script = script;
         return program::Start(run);
     }
 };
@@ -204,7 +214,7 @@ TEST_F(MovementGame, PersonSailsUndoesAndMovesAndReplayedComputersMoveAlike) {
         std::filesystem::current_path(Work());
         ASSERT_TRUE(WriteLaidOutGame(&l));
         std::filesystem::current_path(root_);
-        const program::Result r = Play(l, replay == 1);
+        const program::Result r = Play(Script(l, replay == 1));
         ASSERT_EQ(r.status, 0) << r.out;
 
         const SavedGame end = ReadSaved(Work() / "savgameb.dat");
@@ -230,6 +240,49 @@ TEST_F(MovementGame, PersonSailsUndoesAndMovesAndReplayedComputersMoveAlike) {
     }
     // REPLAY of every computer ends the round as the game without it, byte for byte.
     EXPECT_EQ(saves[0], saves[1]);
+}
+
+// A game restored at the SHIP CONSTRUCTION of round 1: the person builds three ships in its
+// harbour, from the treasury, by levy and by both; in the SHIP MAINTENANCE of round 2 it pays
+// for the first from the treasury, for the second by levy and lets the third go.
+TEST_F(MovementGame, ShipsBuiltEveryWayArePaidEveryWayTheNextRound) {
+    const std::string data = QUORVANE_TEST_DATA;
+    if (!std::filesystem::exists(data + "/qvrn.ct1")) GTEST_SKIP() << "no data set in " << data;
+    setenv("QUORVANE_DATA", data.c_str(), 1);
+    std::filesystem::create_directories(Work());
+    std::filesystem::current_path(Work());
+    Layout l{};
+    ASSERT_TRUE(WriteLaidOutGame(&l, PhaseShipConstruction));
+    std::filesystem::current_path(root_);
+    // Round 1: the three ships, movement, the chart. Round 2: the three ships' maintenance, no
+    // ship built, movement, the chart.
+    std::string s = "click 320 189\nwait 200\nclick 320 119\nwait 3000\n";
+    s += Click(219, 414) + Click(319, 414) + Click(419, 414) + Click(369, 434);  // treasury, levy, both; FINISHED
+    s += EndMovement() + Click(300, 395);
+    s += "wait 3000\n" + Click(320, 394) + Click(320, 414) + Click(320, 434);  // treasury, levy, dropped
+    s += "wait 3000\n" + Click(369, 434);
+    // After the census the person moves last: FINISHED and CONTINUE share this point.
+    for (int k = 0; k < 4; ++k) s += Click(400, 430);
+    s += Click(300, 395);
+    const program::Result r = Play(s, "2");
+    ASSERT_EQ(r.status, 0) << r.out;
+
+    const SavedGame first = ReadSaved(Work() / "savgame1.dat");
+    const SavedGame end = ReadSaved(Work() / "savgameb.dat");
+    ASSERT_TRUE(first.ok);
+    ASSERT_TRUE(end.ok);
+    EXPECT_EQ(end.description, "AutoSaved at end of Round 2");
+    // The ships cost 2 from the treasury, 2 tokens, and 1 of each; their upkeep 1 from the
+    // treasury and 1 token. After round 2's movement two ships are left in the harbour.
+    const Board& b = end.state.state.PostMove;
+    const Nation& person = b.Nations[l.person];
+    EXPECT_EQ(person.ships_inplay, 2);
+    EXPECT_EQ(person.ship[0], l.harbour + 1);
+    EXPECT_EQ(person.ship[1], l.harbour + 1);
+    EXPECT_EQ(person.ship[2], 0);
+    EXPECT_EQ(b.Terr[l.harbour + 1].ships[l.person - 1], 2);
+    EXPECT_EQ(person.treasury, first.state.state.board.Nations[l.person].treasury - 3 - 1);
+    EXPECT_EQ(person.stock + person.tokens_inplay + person.treasury, 55);
 }
 
 }  // namespace
