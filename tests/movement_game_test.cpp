@@ -112,7 +112,24 @@ std::string Click(int x, int y) { return "wait 300\nclick " + std::to_string(x) 
 
 class MovementGame : public ScratchDirTest {
 protected:
+    void SetUp() override {
+        ScratchDirTest::SetUp();
+        if (!std::filesystem::exists(std::string(QUORVANE_TEST_DATA) + "/qvrn.ct1"))
+            GTEST_SKIP() << "no data set in " << QUORVANE_TEST_DATA;
+        setenv("QUORVANE_DATA", QUORVANE_TEST_DATA, 1);
+    }
+
     std::filesystem::path Work() const { return root_ / "work"; }
+
+    // The laid-out game written into a fresh working directory.
+    bool LayOutGame(Layout* l, PhaseId phase = PhaseMovement) const {
+        std::filesystem::remove_all(Work());
+        std::filesystem::create_directories(Work());
+        std::filesystem::current_path(Work());
+        const bool written = WriteLaidOutGame(l, phase);
+        std::filesystem::current_path(root_);
+        return written;
+    }
 
     // savgame1.dat at the given state of round 1, the person first in the order: at MOVEMENT with
     // four tokens and a ship in its harbour, else with five tokens there and five in its treasury;
@@ -203,17 +220,10 @@ protected:
 };
 
 TEST_F(MovementGame, PersonSailsUndoesAndMovesAndReplayedComputersMoveAlike) {
-    const std::string data = QUORVANE_TEST_DATA;
-    if (!std::filesystem::exists(data + "/qvrn.ct1")) GTEST_SKIP() << "no data set in " << data;
-    setenv("QUORVANE_DATA", data.c_str(), 1);
     Layout l{};
     std::vector<uint8_t> saves[2];
     for (int replay = 0; replay < 2; ++replay) {
-        std::filesystem::remove_all(Work());
-        std::filesystem::create_directories(Work());
-        std::filesystem::current_path(Work());
-        ASSERT_TRUE(WriteLaidOutGame(&l));
-        std::filesystem::current_path(root_);
+        ASSERT_TRUE(LayOutGame(&l));
         const program::Result r = Play(Script(l, replay == 1));
         ASSERT_EQ(r.status, 0) << r.out;
 
@@ -246,14 +256,8 @@ TEST_F(MovementGame, PersonSailsUndoesAndMovesAndReplayedComputersMoveAlike) {
 // harbour, from the treasury, by levy and by both; in the SHIP MAINTENANCE of round 2 it pays
 // for the first from the treasury, for the second by levy and lets the third go.
 TEST_F(MovementGame, ShipsBuiltEveryWayArePaidEveryWayTheNextRound) {
-    const std::string data = QUORVANE_TEST_DATA;
-    if (!std::filesystem::exists(data + "/qvrn.ct1")) GTEST_SKIP() << "no data set in " << data;
-    setenv("QUORVANE_DATA", data.c_str(), 1);
-    std::filesystem::create_directories(Work());
-    std::filesystem::current_path(Work());
     Layout l{};
-    ASSERT_TRUE(WriteLaidOutGame(&l, PhaseShipConstruction));
-    std::filesystem::current_path(root_);
+    ASSERT_TRUE(LayOutGame(&l, PhaseShipConstruction));
     // Round 1: the three ships, movement, the chart. Round 2: the three ships' maintenance, no
     // ship built, movement, the chart.
     std::string s = "click 320 189\nwait 200\nclick 320 119\nwait 3000\n";
