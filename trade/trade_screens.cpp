@@ -102,6 +102,15 @@ const bool kTemplatesFilled = [] {
 ButtonSet& CounterButtons() { return TabbedList(CounterOffersButtons, CounterOffersFirstTab, CounterOffersTemplate); }
 ButtonSet& AcceptButtons() { return TabbedList(AcceptTradesButtons, AcceptTradesFirstTab, AcceptTradesTemplate); }
 
+// The response rows' buttons hidden and disabled until rows are drawn.
+void SetAcceptButtons() {
+    for (int r = 0; r < kAcceptRows; ++r) ShowRowButton(AcceptButtons(), ButtonAcceptOfferFirst + r, false, false);
+}
+
+void UpdateAcceptPageButtons(int count) {
+    SetReviewAndPages(AcceptButtons(), RankedPageFirst >= 1, RankedPageFirst + kAcceptRows < count);
+}
+
 // The buttons and the nation tabs of a screen drawn into the composition page; the tabs of the
 // acceptance screen show the other offers, elsewhere they name the nations.
 void DrawButtonsAndTabs(ButtonSet& set, int first_tab) {
@@ -133,7 +142,6 @@ void DrawResponses(int nation, bool view, const RankedResponse* ranked, int coun
     char text[64];
     std::snprintf(text, sizeof text, "The responses to %s offer...", view ? NationAdjective[nation] : "your");
     PrintText(49, 170, text);
-    for (int r = 0; r < kAcceptRows; ++r) ShowRowButton(set, ButtonAcceptOfferFirst + r, false, false);
     if (count == 0) {
         SelectFont(FontLarge);
         PrintCentred(0, 210, 640, "N O N E");
@@ -241,6 +249,7 @@ int DrawAcceptTradesScreen(int nation, int faceUp) {
     const int old = plat::Target();
     DrawTitle(BgTradeAccept, "Accept Trades - Session %d", nation);
     ButtonSet& set = AcceptButtons();
+    SetAcceptButtons();
     if (view) {
         DrawCardBacks(7, 406, 570, nation);
         DrawViewedOffer(nation);
@@ -251,7 +260,7 @@ int DrawAcceptTradesScreen(int nation, int faceUp) {
     DrawResponses(nation, view, ranked, count, set);
     SetButtonLabel(set, ButtonDone, view || count == 0 ? "CONTINUE" : "REJECT ALL OFFERS");
     SetButtonEnabled(set, ButtonDone, view ? 0 : 1);
-    SetReviewAndPages(set, RankedPageFirst >= 1, RankedPageFirst + kAcceptRows < count);
+    UpdateAcceptPageButtons(count);
     DrawButtonsAndTabs(set, AcceptTradesFirstTab);
     plat::SetTarget(old);
     return count;

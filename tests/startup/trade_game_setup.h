@@ -20,7 +20,6 @@
 namespace tradegame {
 
 // In nation order: AFRICA and ILLYRIA are played by people, IBERIA and THRACE by the computer.
-constexpr int kAfrica = 1, kIberia = 2, kIllyria = 3, kThrace = 4;
 constexpr int kNations[4] = {kAfrica, kIberia, kIllyria, kThrace};
 
 // The hands: AFRICA bluffs with a declared SALT and gives TREACHERY in its place; ILLYRIA holds
