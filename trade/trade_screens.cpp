@@ -265,6 +265,7 @@ int DrawAcceptTradesScreen(int nation, int faceUp) {
     plat::SetTarget(old);
     return count;
 }
+
 // One response to offer row OfferPageFirst + (-38 - code); it takes a row of the table only
 // when it ends complete.
 void ComposeCounterOffer(int code, int nation) {
