@@ -12,6 +12,8 @@
 #include "core/state/exit.h"
 #include "tests/game_screen_fixture.h"
 #include "tests/headless_child.h"
+#include "trade/offer_compose.h"
+#include "ui/button_codes.h"
 #include "ui/input.h"
 #include "ui/mapview.h"
 #include "ui/messages.h"
@@ -34,6 +36,19 @@ std::vector<int> IdsOf(const ButtonSet& set) {
     return ids;
 }
 
+// The codes and count more codes from first downwards (the rows of a list, the tabs).
+std::vector<int> Rows(std::vector<int> codes, int first, int count) {
+    for (int i = 0; i < count; ++i) codes.push_back(first - i);
+    return codes;
+}
+
+// The compose screens: their buttons, the hand row, the picker and the slot groups given.
+std::vector<int> ComposeCodes(std::vector<int> groups) {
+    std::vector<int> codes = {ChoiceDone, ChoiceClearSection, ChoiceClearAll, ChoiceHandRow, ChoicePicker};
+    for (int g : groups) codes.push_back(kGroupCodeFirst - g);
+    return codes;
+}
+
 // The screens that wait for their buttons through the dispatcher, the game screen with the tabs
 // SetupNationTabs makes for eight nations.
 std::vector<ScreenButtons> DispatchedScreens() {
@@ -48,14 +63,19 @@ std::vector<ScreenButtons> DispatchedScreens() {
     return {
         {"game screen", IdsOf(GameScreenButtons), {ChoiceDone}},  // the CONTINUE that messages add
         // The phase screens' own buttons come with their modules; the others have their nation
-        // tabs so far. The goods screens answer ACQUIRE GOODS, BUY GOODS, a stack row and
+        // tabs so far. The trading screens answer their rows and groups; the goods screens answer ACQUIRE GOODS, BUY GOODS, a stack row and
         // FINISHED, and a discard row and FINISHED (codes of their own modules).
         {"advances screen", IdsOf(AdvanceScreenButtons), {}},
         {"acquire goods", IdsOf(AcquireGoodsButtons), {ChoiceDone, -50, -51, -52}},
         {"excess goods", IdsOf(ExcessGoodsButtons), {ChoiceDone, -53}},
-        {"declare offers", IdsOf(DeclareOffersButtons), {}},
-        {"counter offers", IdsOf(CounterOffersButtons), {}},
-        {"respond to offer", IdsOf(RespondOfferButtons), {}},
+        {"declare offers", IdsOf(DeclareOffersButtons),
+         ComposeCodes({GroupTrulyStated, GroupBluff, GroupWanted, GroupOwnReplacement})},
+        {"counter offers", IdsOf(CounterOffersButtons),
+         Rows({ChoiceDone, ChoicePrevPage, ChoiceNextPage}, ChoiceRespondFirst, 5)},
+        {"respond to offer", IdsOf(RespondOfferButtons),
+         ComposeCodes({GroupTrulyStated, GroupBluff, GroupCounterReplacement})},
+        {"accept trades", IdsOf(AcceptTradesButtons),
+         Rows(Rows({ChoiceDone, ChoicePrevPage, ChoiceNextPage}, ChoiceAcceptFirst, 3), ChoiceAcceptTabFirst, 8)},
         {"system menu", IdsOf(SystemMenuButtons), {ChoiceDone}},
         {"toggles", IdsOf(TogglesButtons), TogglesCodes()},
         {"audio/visuals", IdsOf(AudioVisualsButtons), AudioVisualsCodes()},

@@ -52,7 +52,6 @@ constexpr Heading kHeadings[2][kOfferGroups] = {
      {359, 231, "Replace your bluffs with..."}},
 };
 
-ButtonSet ComposeButtons{};
 int ComposeBackground = BgTradeOffer;
 
 void DrawCardOrSlot(int card, int x, int y, bool highlighted) {
@@ -123,31 +122,44 @@ void DrawNationColumn(int nation) {
     }
 }
 
-void AddHotArea(int x, int y, int w, int h, int id) {
-    AppendButton(ComposeButtons, MakeButton(x, y, w, h, "", id, StyleHotArea, FontNormal));
+void AddHotArea(ButtonSet& set, int x, int y, int w, int h, int id) {
+    AppendButton(set, MakeButton(x, y, w, h, "", id, StyleHotArea, FontNormal));
 }
 
-void BuildButtons(bool own) {
-    ComposeButtons = ButtonSet{};
+// The buttons of the own-offer screen (own) or the response screen, before their nation tabs.
+ButtonSet MakeTemplate(bool own) {
+    ButtonSet set{};
     const int row = own ? 275 : 295;
     if (own)
-        AppendButton(ComposeButtons, MakeButton(265, 347, 110, 19, "FINISHED", ButtonDone, StyleFramed, FontNormal));
+        AppendButton(set, MakeButton(265, 347, 110, 19, "FINISHED", ButtonDone, StyleFramed, FontNormal));
     else
-        AppendButton(ComposeButtons,
-                     MakeButton(260, 347, 120, 19, "RESPONSE COMPLETE", ButtonDone, StyleFramed, FontNormal));
-    AppendButton(ComposeButtons, MakeButton(200, row, 110, 19, "CLEAR SECTION", ButtonClearSection, StyleFramed, FontNormal));
-    AppendButton(ComposeButtons, MakeButton(340, row, 110, 19, "CLEAR ALL", ButtonClearAll, StyleFramed, FontNormal));
-    Button review = MakeButton(540, 440, 90, 19, "REVIEW", ButtonTradeReview, StyleFramed, FontNormal);
-    review.enabled = TradeLog.count != 0 ? 1 : 0;
-    AppendButton(ComposeButtons, review);
-    AddHotArea(kHandX, kHandY, kHandWidth, kCardHeight, ButtonHandRow);
-    AddHotArea(kPickerX, kPickerY, 40 + kCardWidth, 47 * 9, ButtonCommodityPicker);
+        AppendButton(set, MakeButton(260, 347, 120, 19, "RESPONSE COMPLETE", ButtonDone, StyleFramed, FontNormal));
+    AppendButton(set, MakeButton(200, row, 110, 19, "CLEAR SECTION", ButtonClearSection, StyleFramed, FontNormal));
+    AppendButton(set, MakeButton(340, row, 110, 19, "CLEAR ALL", ButtonClearAll, StyleFramed, FontNormal));
+    AppendButton(set, MakeButton(420, 347, 90, 19, "REVIEW", ButtonTradeReview, StyleFramed, FontNormal));
+    AddHotArea(set, kHandX, kHandY, kHandWidth, kCardHeight, ButtonHandRow);
+    AddHotArea(set, kPickerX, kPickerY, 40 + kCardWidth, 47 * 9, ButtonCommodityPicker);
     for (int g = 0; g < kOfferGroups; ++g) {
         const GroupPlace& p = kPlaces[own ? 0 : 1][g];
         if (p.y != 0)
-            AddHotArea(p.x, p.y, p.step * (GroupSize(g) - 1) + kCardWidth, kCardHeight, ButtonOfferGroupFirst + g);
+            AddHotArea(set, p.x, p.y, p.step * (GroupSize(g) - 1) + kCardWidth, kCardHeight, ButtonOfferGroupFirst + g);
     }
+    return set;
 }
+
+const bool kTemplatesFilled = [] {
+    DeclareOffersTemplate = MakeTemplate(true);
+    RespondOfferTemplate = MakeTemplate(false);
+    return true;
+}();
+
+// The list of the screen being composed, with its tabs.
+ButtonSet& ComposeButtons() {
+    return ComposeMode == 0 ? TabbedList(DeclareOffersButtons, DeclareOffersFirstTab, DeclareOffersTemplate)
+                            : TabbedList(RespondOfferButtons, RespondOfferFirstTab, RespondOfferTemplate);
+}
+
+int ComposeFirstTab() { return ComposeMode == 0 ? DeclareOffersFirstTab : RespondOfferFirstTab; }
 
 void DrawOwnOfferPage(int nation) {
     DrawNationColumn(nation);
@@ -193,11 +205,15 @@ void RedrawCompose(int nation) {
         DrawHandCards(kHandX, kHandY, kHandWidth, 0);
     else
         DrawHandCardsDimmed(kHandX, kHandY, kHandWidth, 0);
-    DrawPointsPanel(515, 415, nation, 0, 5);
-    SetButtonEnabled(ComposeButtons, ButtonHandRow, FilledFromHand(ComposeGroup) ? 1 : 0);
-    SetButtonEnabled(ComposeButtons, ButtonCommodityPicker,
-                     ComposeGroup == GroupBluff || ComposeGroup == GroupWanted ? 1 : 0);
-    DrawButtonSet(ComposeButtons);
+    // Until a group is selected the hand is face down (the privacy prompt comes first).
+    if (ComposeGroup != GroupNone) DrawPointsPanel(515, 415, nation, 0, 5);
+    ButtonSet& set = ComposeButtons();
+    SetButtonEnabled(set, ButtonTradeReview, TradeLog.count != 0 ? 1 : 0);
+    SetButtonEnabled(set, ButtonHandRow, FilledFromHand(ComposeGroup) ? 1 : 0);
+    SetButtonEnabled(set, ButtonCommodityPicker, ComposeGroup == GroupBluff || ComposeGroup == GroupWanted ? 1 : 0);
+    LabelNationTabs(set, ComposeFirstTab());
+    DrawButtonSet(set);
+    DrawNationTabLabels(set, ComposeFirstTab());
     plat::SetTarget(old);
     ShowPage1();
     LoadedBackground = 0;
@@ -208,7 +224,6 @@ void RedrawCompose(int nation) {
 void DrawDeclareOffersScreen(int nation) {
     ComposeMode = 0;
     ComposeBackground = BgTradeOffer;
-    BuildButtons(true);
     RedrawCompose(nation);
 }
 
@@ -216,7 +231,6 @@ void DrawRespondScreen(int code, int nation) {
     AnsweredOffer = OfferPageFirst + (ChoiceRespondFirst - code);
     ComposeMode = 1;
     ComposeBackground = BgTradeRespond;
-    BuildButtons(false);
     RedrawCompose(nation);
 }
 
@@ -230,7 +244,7 @@ void SelectOfferGroup(int code, int nation) {
 
 void ComposeOffer(int nation) {
     for (;;) {
-        const int r = WaitForChoice(ComposeButtons, 0);
+        const int r = WaitForChoice(ComposeButtons(), 0);
         if (r <= kGroupCodeFirst && r > kGroupCodeFirst - kOfferGroups) {
             SelectOfferGroup(r, nation);
             continue;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 #include "core/shell/round_driver.h"
 #include "core/state/game_state.h"
@@ -15,6 +16,7 @@
 #include "trade/offer_compose.h"
 #include "trade/offers.h"
 #include "trade/trade_execution.h"
+#include "trade/trade_phases.h"
 #include "ui/button_codes.h"
 #include "ui/button_ids.h"
 #include "ui/buttons.h"
@@ -28,6 +30,12 @@ namespace {
 
 constexpr int kAcceptRows = 3;
 constexpr int kOfferRowsShown = 5;
+// REVIEW and the page buttons, clear of the main button and the POINTS box: on the counter-offer
+// screen and on the wider main button of the acceptance screen.
+struct PageButtons {
+    int prev_x, next_x, review_x;
+};
+constexpr PageButtons kCounterPages{140, 390, 520}, kAcceptPages{125, 405, 525};
 int RankedPageFirst = 0;
 
 void DrawCard(int card, int x, int y) {
@@ -55,19 +63,63 @@ int WaitDone(ButtonSet& set) {
     return r;
 }
 
-void AddReview(ButtonSet& set) {
-    Button review = MakeButton(540, 440, 90, 19, "REVIEW", ButtonTradeReview, StyleFramed, FontNormal);
-    review.enabled = TradeLog.count != 0 ? 1 : 0;
-    AppendButton(set, review);
+void AddReviewAndPages(ButtonSet& set, const PageButtons& at) {
+    AppendButton(set, MakeButton(at.review_x, 347, 90, 19, "REVIEW", ButtonTradeReview, StyleFramed, FontNormal));
+    AppendButton(set, MakeButton(at.prev_x, 347, 110, 19, "PREV PAGE", ButtonPrevPage, StyleFramed, FontNormal));
+    AppendButton(set, MakeButton(at.next_x, 347, 110, 19, "NEXT PAGE", ButtonNextPage, StyleFramed, FontNormal));
 }
 
-void AddPageButtons(ButtonSet& set, bool prev, bool next) {
-    Button b = MakeButton(140, 347, 110, 19, "PREV PAGE", ButtonPrevPage, StyleFramed, FontNormal);
-    b.enabled = prev ? 1 : 0;
-    AppendButton(set, b);
-    b = MakeButton(390, 347, 110, 19, "NEXT PAGE", ButtonNextPage, StyleFramed, FontNormal);
-    b.enabled = next ? 1 : 0;
-    AppendButton(set, b);
+void SetReviewAndPages(ButtonSet& set, bool prev, bool next) {
+    SetButtonEnabled(set, ButtonTradeReview, TradeLog.count != 0 ? 1 : 0);
+    SetButtonEnabled(set, ButtonPrevPage, prev ? 1 : 0);
+    SetButtonEnabled(set, ButtonNextPage, next ? 1 : 0);
+}
+
+// A row button drawn and clickable (shown) or neither.
+void ShowRowButton(ButtonSet& set, int id, bool shown, bool enabled) {
+    SetButtonStyle(set, id, shown ? StyleFramed : StyleHotArea);
+    SetButtonEnabled(set, id, shown && enabled ? 1 : 0);
+}
+
+const bool kTemplatesFilled = [] {
+    ButtonSet counter{};
+    AppendButton(counter, MakeButton(265, 347, 110, 19, "FINISHED", ButtonDone, StyleFramed, FontNormal));
+    AddReviewAndPages(counter, kCounterPages);
+    for (int r = 0; r < kOfferRowsShown; ++r)
+        AppendButton(counter, MakeButton(478, 117 + 50 * r, 110, 15, "RESPOND TO OFFER", ButtonRespondFirst + r,
+                                         StyleFramed, FontNormal));
+    CounterOffersTemplate = counter;
+    ButtonSet accept{};
+    for (int r = 0; r < kAcceptRows; ++r)
+        AppendButton(accept, MakeButton(408, 205 + 50 * r, 110, 15, "ACCEPT OFFER", ButtonAcceptOfferFirst + r,
+                                        StyleHotArea, FontNormal));
+    AppendButton(accept, MakeButton(245, 347, 150, 19, "REJECT ALL OFFERS", ButtonDone, StyleFramed, FontNormal));
+    AddReviewAndPages(accept, kAcceptPages);
+    AcceptTradesTemplate = accept;
+    return true;
+}();
+
+ButtonSet& CounterButtons() { return TabbedList(CounterOffersButtons, CounterOffersFirstTab, CounterOffersTemplate); }
+ButtonSet& AcceptButtons() { return TabbedList(AcceptTradesButtons, AcceptTradesFirstTab, AcceptTradesTemplate); }
+
+// The response rows' buttons hidden and disabled until rows are drawn.
+void SetAcceptButtons() {
+    for (int r = 0; r < kAcceptRows; ++r) ShowRowButton(AcceptButtons(), ButtonAcceptOfferFirst + r, false, false);
+}
+
+void UpdateAcceptPageButtons(int count) {
+    SetReviewAndPages(AcceptButtons(), RankedPageFirst >= 1, RankedPageFirst + kAcceptRows < count);
+}
+
+// The buttons and the nation tabs of a screen drawn into the composition page; the tabs of the
+// acceptance screen show the other offers, elsewhere they name the nations.
+void DrawButtonsAndTabs(ButtonSet& set, int first_tab) {
+    LabelNationTabs(set, first_tab);
+    DrawButtonSet(set);
+    if (&set == &AcceptTradesButtons)
+        DrawNationTabs(set, first_tab);
+    else
+        DrawNationTabLabels(set, first_tab);
 }
 
 // The shown cards of an offer or a response, the third apart when the real goods are known.
@@ -82,30 +134,31 @@ void DrawNationLabel(int nation, int x, int y) {
     PrintText(x, y + 34, NationName[nation]);
 }
 
-void DrawResponses(int nation, bool face_up, ButtonSet* set) {
+// The responses to the nation's offer from ranked[page...]; outside a view with their gains
+// and ACCEPT OFFER buttons.
+void DrawResponses(int nation, bool view, const RankedResponse* ranked, int count, ButtonSet& set) {
     SelectFont(FontNormal);
     plat::SetColor(13);
     char text[64];
-    std::snprintf(text, sizeof text, "The responses to %s offer...", face_up ? "your" : NationAdjective[nation]);
+    std::snprintf(text, sizeof text, "The responses to %s offer...", view ? NationAdjective[nation] : "your");
     PrintText(49, 170, text);
-    if (RankedCnt == 0) {
+    if (count == 0) {
         SelectFont(FontLarge);
         PrintCentred(0, 210, 640, "N O N E");
         return;
     }
-    if (face_up) PrintText(310, 170, "If Not Lying");
-    for (int r = 0; r < kAcceptRows && RankedPageFirst + r < RankedCnt; ++r) {
-        const RankedResponse& e = RankedResponses[RankedPageFirst + r];
+    if (!view) PrintText(310, 170, "If Not Lying");
+    for (int r = 0; r < kAcceptRows && RankedPageFirst + r < count; ++r) {
+        const RankedResponse& e = ranked[RankedPageFirst + r];
         const int y = 190 + 50 * r;
         DrawNationLabel(e.response.responder, 57, y);
         DrawShown(e.response.shown, 129, y);
-        if (!face_up || set == nullptr) continue;
+        if (view) continue;
         std::snprintf(text, sizeof text, "%+d", e.gain);
         SelectFont(FontNormal);
         plat::SetColor(13);
         PrintCentred(298, y + 20, 92, text);
-        AppendButton(*set, MakeButton(408, y + 15, 110, 15, "ACCEPT OFFER", ButtonAcceptOfferFirst + r, StyleFramed,
-                                      FontNormal));
+        ShowRowButton(set, ButtonAcceptOfferFirst + r, true, true);
     }
 }
 
@@ -122,6 +175,17 @@ void DrawOwnOffer(int nation) {
     DrawCard(o.bluff_replacement[0], 307, 88);
 }
 
+// Another nation's offer as the others see it: the shown cards of its row, or empty slots.
+void DrawViewedOffer(int nation) {
+    SelectFont(FontNormal);
+    plat::SetColor(13);
+    PrintText(217, 76, "Offers...");
+    const int row = OfferRowOf(nation);
+    const uint8_t none[3] = {0, 0, 0};
+    DrawShown(row >= 0 && Nations[nation].offer.truly_stated[0] != 0 ? OfferTable[row].offer.truly_stated : none, 207,
+              88);
+}
+
 // The nation's hand without the cards of its own offer.
 void DrawHandWithoutOffer(int nation) {
     Nations[0] = Nations[nation];
@@ -136,30 +200,70 @@ void DrawHandWithoutOffer(int nation) {
     DrawPointsPanel(585, 415, nation, 0, 5);
 }
 
-void DrawCounterOffersPage(int nation, ButtonSet& set) {
+// The counter-offer screen of the nation, its hand face up or as card backs.
+void DrawCounterOffersScreen(int nation, int faceUp) {
+    const int old = plat::Target();
     DrawTitle(BgTradeCounter, "Make Counter Offers - Session %d", nation, 6);
-    DrawHandCards(7, 406, 570, nation);
-    DrawPointsPanel(585, 415, nation, 0, 5);
+    if (faceUp) {
+        DrawHandCards(7, 406, 570, nation);
+        DrawPointsPanel(585, 415, nation, 0, 5);
+    } else {
+        DrawCardBacks(7, 406, 570, nation);
+    }
     SelectFont(FontNormal);
     plat::SetColor(13);
     PrintText(82, 81, "The offers...");
     PrintText(313, 81, "They want...");
-    set = ButtonSet{};
-    AppendButton(set, MakeButton(265, 347, 110, 19, "FINISHED", ButtonDone, StyleFramed, FontNormal));
-    AddReview(set);
-    AddPageButtons(set, OfferPageFirst >= 1, OfferPageFirst + kOfferRowsShown < OfferCnt);
-    for (int r = 0; r < kOfferRowsShown && OfferPageFirst + r < OfferCnt; ++r) {
-        const OfferRow& row = OfferTable[OfferPageFirst + r];
+    ButtonSet& set = CounterButtons();
+    SetReviewAndPages(set, OfferPageFirst >= 1, OfferPageFirst + kOfferRowsShown < OfferCnt);
+    for (int r = 0; r < kOfferRowsShown; ++r) {
+        const bool shown = OfferPageFirst + r < OfferCnt;
+        const OfferRow& row = OfferTable[shown ? OfferPageFirst + r : 0];
+        ShowRowButton(set, ButtonRespondFirst + r, shown, row.nation != nation && row.last_responder != nation);
+        if (!shown) continue;
         const int y = 101 + 50 * r;
         DrawNationLabel(row.nation, 8, y);
         DrawShown(row.offer.truly_stated, 57, y);
         for (int k = 0; k < 5; ++k) DrawCard(row.offer.wanted[k], 288 + 39 * k, y);
-        Button respond = MakeButton(478, 117 + 50 * r, 110, 15, "RESPOND TO OFFER", ButtonRespondFirst + r, StyleFramed,
-                                    FontNormal);
-        respond.enabled = row.nation != nation && row.last_responder != nation ? 1 : 0;
-        AppendButton(set, respond);
     }
-    DrawButtonSet(set);
+    DrawButtonsAndTabs(set, CounterOffersFirstTab);
+    plat::SetTarget(old);
+}
+
+// The acceptance screen for the nation: its own offer, the responses and their gains when it
+// is the nation deciding (CurrentNation, face up); a view of the offer and responses otherwise.
+// A view of another nation ranks that nation's responses aside, so the decider's stay as they are.
+// Returns the number of responses to the offer.
+int DrawAcceptTradesScreen(int nation, int faceUp) {
+    const bool view = Nations[nation].player_kind != kHuman || faceUp == 0 || nation != CurrentNation;
+    RankedResponse ranked[kRankedRows];
+    std::copy(std::begin(RankedResponses), std::end(RankedResponses), ranked);
+    int count = RankedCnt;
+    if (nation != CurrentNation) {
+        const int16_t decider_count = RankedCnt;
+        RankResponses(nation);
+        std::swap_ranges(std::begin(RankedResponses), std::end(RankedResponses), ranked);
+        count = RankedCnt;
+        RankedCnt = decider_count;
+    }
+    const int old = plat::Target();
+    DrawTitle(BgTradeAccept, "Accept Trades - Session %d", nation);
+    ButtonSet& set = AcceptButtons();
+    SetAcceptButtons();
+    if (view) {
+        DrawCardBacks(7, 406, 570, nation);
+        DrawViewedOffer(nation);
+    } else {
+        DrawHandWithoutOffer(nation);
+        DrawOwnOffer(nation);
+    }
+    DrawResponses(nation, view, ranked, count, set);
+    SetButtonLabel(set, ButtonDone, view || count == 0 ? "CONTINUE" : "REJECT ALL OFFERS");
+    SetButtonEnabled(set, ButtonDone, view ? 0 : 1);
+    UpdateAcceptPageButtons(count);
+    DrawButtonsAndTabs(set, AcceptTradesFirstTab);
+    plat::SetTarget(old);
+    return count;
 }
 
 // One response to offer row OfferPageFirst + (-38 - code); it takes a row of the table only
@@ -187,25 +291,24 @@ void ComposeCounterOffer(int code, int nation) {
 void ShowOfferError(const char* text) { ShowMessageContinue(text); }
 
 void ComposeOwnOffer(int nation) {
-    AskRevealGoods(nation, 0);
     Nations[nation].offer = TradeOffer{};
     ComposeGroup = GroupNone;
     BluffSlotsShown = 1;
     DrawDeclareOffersScreen(nation);
+    AskRevealGoods(nation, 0);
     SelectOfferGroup(kGroupCodeFirst - GroupTrulyStated, nation);
     ComposeOffer(nation);
     ComposeGroup = GroupNone;
 }
 
 void AnswerOffers(int nation) {
-    AskRevealGoods(nation, 0);
     OfferPageFirst = 0;
-    ButtonSet set{};
+    DrawCounterOffersScreen(nation, 0);
+    ShowPage1();
+    AskRevealGoods(nation, 0);
     for (;;) {
-        const int old = plat::Target();
-        DrawCounterOffersPage(nation, set);
-        plat::SetTarget(old);
-        const int r = WaitDone(set);
+        DrawCounterOffersScreen(nation, 1);
+        const int r = WaitDone(CounterButtons());
         if (r == ChoiceDone) return;
         if (r == ChoicePrevPage) OfferPageFirst = std::max(0, OfferPageFirst - kOfferRowsShown);
         if (r == ChoiceNextPage && OfferPageFirst + kOfferRowsShown < OfferCnt) OfferPageFirst += kOfferRowsShown;
@@ -215,25 +318,27 @@ void AnswerOffers(int nation) {
 }
 
 void ChooseResponseToAccept(int nation) {
-    AskRevealGoods(nation, 0);
     RankedPageFirst = 0;
+    if (NeedsRevealPrompt(nation)) {
+        DrawAcceptTradesScreen(nation, 0);
+        ShowPage1();
+        AskRevealGoods(nation, 0);
+    }
+    // The nation whose offer the screen shows: a tab shows another nation's as a view only.
+    int shown = nation;
     for (;;) {
-        const int old = plat::Target();
-        DrawTitle(BgTradeAccept, "Accept Trades - Session %d", nation);
-        DrawHandWithoutOffer(nation);
-        DrawOwnOffer(nation);
-        ButtonSet set{};
-        DrawResponses(nation, true, &set);
-        AppendButton(set, MakeButton(245, 347, 150, 19, RankedCnt == 0 ? "CONTINUE" : "REJECT ALL OFFERS", ButtonDone,
-                                     StyleFramed, FontNormal));
-        AddReview(set);
-        AddPageButtons(set, RankedPageFirst >= 1, RankedPageFirst + kAcceptRows < RankedCnt);
-        DrawButtonSet(set);
-        plat::SetTarget(old);
-        const int r = WaitDone(set);
-        if (r == ChoiceDone) return;
+        const int count = DrawAcceptTradesScreen(shown, 1);
+        const int r = WaitDone(AcceptButtons());
+        const int tab = ChoiceAcceptTabFirst - r;
+        if (tab >= 0 && tab < NationsInGame && tab < 8) {
+            shown = TurnOrder[tab];
+            RankedPageFirst = 0;
+            continue;
+        }
         if (r == ChoicePrevPage) RankedPageFirst = std::max(0, RankedPageFirst - kAcceptRows);
-        if (r == ChoiceNextPage && RankedPageFirst + kAcceptRows < RankedCnt) RankedPageFirst += kAcceptRows;
+        if (r == ChoiceNextPage && RankedPageFirst + kAcceptRows < count) RankedPageFirst += kAcceptRows;
+        if (shown != nation) continue;
+        if (r == ChoiceDone) return;
         const int row = ChoiceAcceptFirst - r;
         if (row >= 0 && row < kAcceptRows && RankedPageFirst + row < RankedCnt && ExecuteTrade(RankedPageFirst + row))
             return;
@@ -242,10 +347,11 @@ void ChooseResponseToAccept(int nation) {
 
 void ShowComputerAcceptance(int nation) {
     RankedPageFirst = 0;
-    const int old = plat::Target();
-    DrawTitle(BgTradeAccept, "Accept Trades - Session %d", nation);
-    DrawResponses(nation, false, nullptr);
-    plat::SetTarget(old);
+    ButtonSet& set = AcceptButtons();
+    DrawAcceptTradesScreen(nation, 0);
+    SaveAndDisableButtons(set);
+    DrawButtonsAndTabs(set, AcceptTradesFirstTab);
+    RestoreButtonsEnabled(set);
     ShowPage1();
     LoadedBackground = 0;
     Delay(2000);

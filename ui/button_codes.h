@@ -31,6 +31,7 @@ constexpr int ChoiceClearSection = -37;
 constexpr int ChoiceClearAll = -122;
 constexpr int ChoiceRespondFirst = -38;  // RESPOND TO OFFER of row r: -38 - r
 constexpr int ChoiceAcceptFirst = -47;   // ACCEPT OFFER of row r: -47 - r
+constexpr int ChoiceAcceptTabFirst = -54;  // the nation tab p of ACCEPT TRADES: -54 - p
 constexpr int ChoicePrevPage = -43;
 constexpr int ChoiceNextPage = -44;
 

@@ -132,6 +132,14 @@ void SetupNationTabs(int n) {
     BuildTabbedList(AcceptTradesButtons, AcceptTradesFirstTab, AcceptTradesTemplate, n, ButtonAcceptTabFirst, true);
 }
 
+ButtonSet& TabbedList(ButtonSet& list, int16_t& first_tab, const ButtonSet& templ) {
+    if (list.count < templ.count) {
+        list = templ;
+        first_tab = templ.count;
+    }
+    return list;
+}
+
 void LabelNationTabs(ButtonSet& set, int first) {
     for (int i = 0; i < NationsInGame && first + i < set.count; ++i) {
         const int nation = TurnOrder[i];
@@ -151,6 +159,12 @@ void DrawNationTabs(ButtonSet& set, int first) {
         DrawButton(tab);
     }
     plat::SetTarget(old);
+}
+
+void DrawNationTabLabels(ButtonSet& set, int first) {
+    for (int i = 0; i < NationsInGame && first + i < set.count; ++i) set.buttons[first + i].enabled = 1;
+    DrawNationTabs(set, first);
+    for (int i = 0; i < NationsInGame && first + i < set.count; ++i) set.buttons[first + i].enabled = 0;
 }
 
 void AddGameScreenButtons(const ButtonSet& set) { AppendButtonSet(GameScreenButtons, set); }

@@ -35,8 +35,13 @@ int CheckAutoContinue();
 int ClampChoice(int index);
 
 void SetupNationTabs(int n);
+// The list with its tabs; made from its template alone while the tabs were never set up.
+ButtonSet& TabbedList(ButtonSet& list, int16_t& first_tab, const ButtonSet& templ);
 void LabelNationTabs(ButtonSet& set, int first);
 void DrawNationTabs(ButtonSet& set, int first);
+// The tabs drawn as DrawNationTabs draws them, then left unclickable: on a screen without the map
+// window they only name the nations (the tabs' own action would draw the map over it).
+void DrawNationTabLabels(ButtonSet& set, int first);
 void AddGameScreenButtons(const ButtonSet& set);
 void RemoveGameScreenButtons(const ButtonSet& set);
 
