@@ -1,7 +1,12 @@
 #include "calamity/calamity_driver.h"
 
+#include <algorithm>
+
 #include "ai/score_gap.h"
+#include "calamity/barbarians.h"
 #include "calamity/calamity_handlers.h"
+#include "calamity/flood_epidemic.h"
+#include "calamity/loss_lists.h"
 #include "calamity/calamity_phases.h"
 #include "calamity/calamity_state.h"
 #include "core/shell/integrity.h"
@@ -125,4 +130,12 @@ void ResolveCalamities() {
         CheckEliminations();
         CheckGameIntegrity();
     }
+}
+
+void ResetCalamityWorkState() {
+    std::fill(std::begin(PirateVictims), std::end(PirateVictims), 0);
+    std::fill(std::begin(FirstFactionMarks), std::end(FirstFactionMarks), 0);
+    std::fill(std::begin(SecondFactionMarks), std::end(SecondFactionMarks), 0);
+    for (RiverRecord& r : Rivers) r.score = 0;
+    ResetBarbarianState();
 }

@@ -54,11 +54,19 @@ void ClearFaction(int f) {
     std::memset(r.terr_occp, 255, sizeof r.terr_occp);
 }
 
-// Every city and token of from goes to to.
-void HandEverything(int from, int to) {
+void HandAllCities(int from, int to) {
     while (Nations[from].cities_built > 0) HandCity(CityPosition(from, 0), from, to);
+}
+
+void HandAllTokens(int from, int to) {
     for (int p = 0; p < kTerritories; ++p)
         if (TokensAt(p, from) > 0) HandTokens(p, from, to, TokensAt(p, from));
+}
+
+// Every city and token of from goes to to.
+void HandEverything(int from, int to) {
+    HandAllCities(from, to);
+    HandAllTokens(from, to);
 }
 
 // The territories of faction f lying in or next to (by land or coast) one of faction g.
@@ -118,7 +126,7 @@ void FactionMilitaryLoss(int v, int chooser, int f, const uint8_t* marks, const 
 void AnnexCitiesOfFaction(int v, int o, int j) {
     if (Nations[o].cities_built == 0 || FreeSlots(j) == 0) return;
     if (FreeSlots(j) >= Nations[o].cities_built) {
-        while (Nations[o].cities_built > 0) HandCity(CityPosition(o, 0), o, j);
+        HandAllCities(o, j);
         Continue(j, Format("%s annexes %s faction cities.", NationName[j], Ordinal(o)));
     } else if (!DecidesByRule(j)) {
         ChooseFirstFaction(v, FreeSlots(j),
@@ -137,7 +145,7 @@ void AnnexCitiesOfFaction(int v, int o, int j) {
 void AnnexTokensOfFaction(int v, int o, int j) {
     if (Nations[o].tokens_inplay == 0 || Nations[j].stock == 0) return;
     if (Nations[j].stock >= Nations[o].tokens_inplay) {
-        HandEverything(o, j);
+        HandAllTokens(o, j);
         Continue(v, Format("%s annexes %s faction tokens.", NationName[j], Ordinal(o)));
     } else if (!DecidesByRule(j)) {
         ChooseFirstFaction(v, Nations[j].stock,
