@@ -25,6 +25,7 @@
 HeldCalamity CalamityList[kCalamityListSize];
 int32_t CalamityCnt;
 int32_t TokensMostlyInPlay[10];
+void (*CalamityObserver)(int, int, bool) = nullptr;
 
 namespace {
 
@@ -125,7 +126,9 @@ void ResolveCalamities() {
             TokensMostlyInPlay[h.victim] = TokensPerNation > 0 && tokens * 100 / TokensPerNation > 75 ? 1 : 0;
             BuildScoreDifferences();
             CurCalamity = h.card;
+            if (CalamityObserver != nullptr) CalamityObserver(h.card, h.victim, false);
             if (CalamityHandler handler = HandlerOfCalamity(h.card)) handler(i);
+            if (CalamityObserver != nullptr) CalamityObserver(h.card, h.victim, true);
         }
         CheckEliminations();
         CheckGameIntegrity();

@@ -13,6 +13,7 @@
 #include "core/shell/help.h"
 #include "core/state/primitives.h"
 #include "core/state/terrnames.h"
+#include "core/state/utils.h"
 #include "phases/cities.h"
 #include "phases/stock.h"
 #include "phases/taxation.h"
@@ -73,6 +74,7 @@ void ChooseMultipleCitiesToRemove(int n, int k) {
 void TaxRevolt(int n, int k) {
     const int32_t saved_topic = HelpSubTopic;
     HelpSubTopic = 2;
+    TraceCheckpoint("TaxRevolt");
     struct Candidate {
         int nation, weight;
     };
