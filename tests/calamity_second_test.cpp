@@ -17,6 +17,8 @@
 #include "calamity/loss_lists.h"
 #include "calamity/piracy.h"
 #include "calamity_board.h"
+#include "core/state/config.h"
+#include "tests/headless_child.h"
 #include "phases/taxation.h"
 #include "ui/input.h"
 
@@ -433,6 +435,11 @@ TEST_F(Barbarians, TheNearestVictimTerritoryWinsWhateverTheDamageAndTheSearchLea
     EXPECT_EQ(BarbarianResults[0].position, 96);
     EXPECT_EQ(BarbarianResults[0].depth, 1);
     EXPECT_GE(BarbarianResults[0].damage, 6) << "kept in full";
+    // A big loss is kept in full: 17 tokens lost, not 17 modulo 16.
+    Place(95, {{A, 17}});
+    SearchBarbarianTarget(A, 94, 20, BarbarianResults, BarbarianVisited);
+    EXPECT_EQ(BarbarianResults[0].position, 95);
+    EXPECT_EQ(BarbarianResults[0].damage, 17);
     RemoveTokens(94, kBarbarian, 0, 10);
 }
 
@@ -559,6 +566,34 @@ TEST_F(SecondCalamities, TaxRevoltCitiesGoToTheNationsWithRoomTheRestAreRemovedK
         }
         ExpectTokensKept();
     }
+}
+
+}  // namespace
+
+namespace {
+
+class SecondCalamityScreens : public CalamityBoard {};
+
+// REMOVE takes a city for the pirates, RESTART gives it back, and FINISHED is enabled only once
+// the count is taken.
+TEST_F(SecondCalamityScreens, RestartInThePiratesChooserGivesBackEveryCityTaken) {
+    // REMOVE (319, 434), RESTART (219, 434), FINISHED too early (419, 434), REMOVE twice, FINISHED.
+    headless::InChild("click 319 434\nwait 50\nclick 219 434\nwait 50\nclick 419 434\nwait 50\n"
+                      "click 319 434\nwait 50\nclick 319 434\nwait 50\nclick 419 434\n",
+                      [] {
+                          DemoPlayers = 0;
+                          NewBoard();
+                          Config[kCfgRestartConfirm.byte] =
+                              static_cast<uint8_t>(Config[kCfgRestartConfirm.byte] & ~kCfgRestartConfirm.mask);
+                          Nations[A].player_kind = kHuman;
+                          for (int p : {20, 21, 22}) {
+                              TerrFlag[p].terrain |= kTerrainCoastal;
+                              AddCity(p, B);
+                          }
+                          ChooseCitiesToLoseToPirates(A, B, 2, 0);
+                          if (Nations[B].cities_built != 1 || Nations[kPirate].cities_built != 2) return 1;
+                          return CityBuilt[22].owner == B && CityBuilt[20].owner == kPirate ? 0 : 2;
+                      });
 }
 
 }  // namespace
