@@ -3,6 +3,7 @@
 #include <cstring>
 #include <memory>
 
+#include "calamity/board_snapshot.h"
 #include "calamity/calamity_common.h"
 #include "calamity/calamity_state.h"
 #include "core/state/config.h"
@@ -21,22 +22,6 @@
 
 namespace {
 
-// The territories, the city sites and nations 1..11 as the screen found them.
-struct BoardSnapshot {
-    TerrRecord terr[kTerrRecords];
-    CitySite city[kPositions];
-    Nation nations[12];
-    void Take() {
-        std::memcpy(terr, Terr, sizeof terr);
-        std::memcpy(city, CityBuilt, sizeof city);
-        std::memcpy(nations, Nations, sizeof nations);
-    }
-    void Restore() const {
-        std::memcpy(Terr, terr, sizeof terr);
-        std::memcpy(CityBuilt, city, sizeof city);
-        std::memcpy(&Nations[1], &nations[1], sizeof(Nation) * 11);
-    }
-};
 
 ButtonSet RemovalButtons() {
     ButtonSet s{};
@@ -92,7 +77,7 @@ void RunCityRemovalScreen(const CityRemovalScreen& screen) {
             moved = true;
         } else if (r == ChoiceRestart) {
             if (ConfigFlag(kCfgRestartConfirm) && AskYesNo(screen.restart_question.c_str()) != ChoiceYes) continue;
-            snap->Restore();
+            snap->Restore(11);
             DrawMapView(0, 0);
             left = screen.count;
             current = 0;

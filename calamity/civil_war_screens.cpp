@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "calamity/board_snapshot.h"
 #include "calamity/calamity_common.h"
 #include "calamity/civil_war.h"
 #include "calamity/loss_lists.h"
@@ -25,21 +26,6 @@ namespace {
 
 constexpr int kSelectMode = 4, kAnnexCitiesMode = 5, kAnnexTokensMode = 6;
 
-struct FactionSnapshot {
-    TerrRecord terr[kTerrRecords];
-    CitySite city[kPositions];
-    Nation nations[kNationRecords];
-    void Take() {
-        std::memcpy(terr, Terr, sizeof terr);
-        std::memcpy(city, CityBuilt, sizeof city);
-        std::memcpy(nations, Nations, sizeof nations);
-    }
-    void Restore() const {
-        std::memcpy(Terr, terr, sizeof terr);
-        std::memcpy(CityBuilt, city, sizeof city);
-        std::memcpy(&Nations[1], &nations[1], sizeof(Nation) * 13);
-    }
-};
 
 ButtonSet FactionChoiceButtons(int mode) {
     ButtonSet s{};
@@ -73,7 +59,7 @@ void DrawFactionFrame(const std::string& text, const char* action) {
 }
 
 void ChooseFirstFaction(int v, int points, const std::string& text, int source, int receiver, int mode) {
-    auto snap = std::make_unique<FactionSnapshot>();
+    auto snap = std::make_unique<BoardSnapshot>();
     snap->Take();
     MessageRect.h = 21;
     ButtonSet buttons = FactionChoiceButtons(mode);
@@ -123,7 +109,7 @@ void ChooseFirstFaction(int v, int points, const std::string& text, int source, 
             moved = true;
         } else if (r == ChoiceRestart) {
             if (ConfigFlag(kCfgRestartConfirm) && AskYesNo("Are you sure you want to Restart?") != ChoiceYes) continue;
-            snap->Restore();
+            snap->Restore(13);
             DrawMapView(0, 0);
             left = points;
             current = 0;

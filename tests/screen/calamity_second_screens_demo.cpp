@@ -47,13 +47,7 @@ int main() {
     realboard::PlaceHomeUnits(3);
     const int h1 = TurnOrder[0], c1 = TurnOrder[2];
     Nations[c1].player_kind = kComputer;
-    for (int k = 0; k < 4; ++k) {
-        Nation& nat = Nations[TurnOrder[k]];
-        nat.tokens_inplay = 0;
-        for (int p = 0; p < kTerritories; ++p)
-            nat.tokens_inplay = static_cast<uint8_t>(nat.tokens_inplay + TerrAt(p).NumTok[TurnOrder[k] - 1]);
-        nat.stock = static_cast<uint8_t>(TokensForPlayerCount(4) - nat.tokens_inplay);
-    }
+    for (int k = 0; k < 4; ++k) realboard::MatchStockToMap(TurnOrder[k]);
     Config[kCfgAnimations.byte] = static_cast<uint8_t>(Config[kCfgAnimations.byte] & ~kCfgAnimations.mask);
     Round = 5;
     MarkMouseVisible();
