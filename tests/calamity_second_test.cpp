@@ -422,10 +422,13 @@ TEST_F(Barbarians, TheNearestVictimTerritoryWinsWhateverTheDamageAndTheSearchLea
     Place(97, {{A, 6}});
     AddTokens(94, kBarbarian, 10);
     const BoardCopy before;
+    const int stack_top = WorldStateTop, lists_top = MoveListTop;
     ResetBarbarianVisited();
     BarbarianDepth = 0;
     SearchBarbarianTarget(A, 94, 8, BarbarianResults, BarbarianVisited);
     EXPECT_TRUE(before.SameAsLive());
+    EXPECT_EQ(WorldStateTop, stack_top);
+    EXPECT_EQ(MoveListTop, lists_top);
     EXPECT_EQ(BarbarianResults[0].position, 95);
     EXPECT_EQ(BarbarianResults[0].depth, 0);
     EXPECT_EQ(BarbarianResults[1].depth, kNoPathDepth) << "96 is not followed when a neighbour holds the victim";
