@@ -1,6 +1,9 @@
 // The self-running demos of 3..8 nations over 40 rounds with three seeds each, in process: how
 // often each calamity strikes and what it does (unit points the victim and the others lose,
-// cities that change hands, pirate cities and barbarians gained), and the tax revolts.
+// cities that change hands, pirate cities and barbarians gained), and the tax revolts. The
+// computers plan no cities yet, so without cities no cards are drawn and nothing strikes; the
+// second run therefore seeds cities: before a computer plans its movement, each territory where
+// it stands alone on a city site with four tokens or more becomes its city (up to four cities).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -9,7 +12,11 @@
 #include <filesystem>
 #include <string>
 
+#include "ai/movement_planner.h"
 #include "calamity/calamity_driver.h"
+#include "core/state/primitives.h"
+#include "core/state/terrflag.h"
+#include "phases/stock.h"
 #include "core/shell/dispatch.h"
 #include "core/shell/hv_qorn.h"
 #include "core/shell/shell_state.h"
@@ -70,6 +77,17 @@ void Trace(const char* kind, const char* text, int32_t) {
     if (std::strcmp(kind, "checkpoint") == 0 && std::strcmp(text, "TaxRevolt") == 0) ++g_tax_revolts;
 }
 
+void SeedCities(int n, bool done) {
+    if (done) return;
+    for (int p = 0; p < kTerritories && Nations[n].cities_built < 4; ++p) {
+        const TerrRecord& t = TerrAt(p);
+        if (!IsCitySite(TerrFlag[p]) || CityStands(p) || t.NumOccupyingNations != 1 || TokensAt(p, n) < 4) continue;
+        ReturnTokensToStock(n, TokensAt(p, n));
+        RemoveTokens(p, n, 0, TokensAt(p, n));
+        AddCity(p, n);
+    }
+}
+
 std::string g_switch;
 int RunDemo(int, char**) {
     static char a0[] = "quorvane", a1[] = "/NT", a2[] = "/NS";
@@ -90,6 +108,7 @@ void Report() {
 
 void BM_CalamitySoak(benchmark::State& state) {
     const int nations = static_cast<int>(state.range(0));
+    PlanObserver = state.range(1) != 0 ? SeedCities : nullptr;
     const std::filesystem::path work = std::filesystem::temp_directory_path() / "qv_calamity_soak";
     std::filesystem::create_directories(work);
     std::filesystem::current_path(work);
@@ -115,9 +134,14 @@ void BM_CalamitySoak(benchmark::State& state) {
         }
     }
     CalamityObserver = nullptr;
+    PlanObserver = nullptr;
     Report();
 }
 
 }  // namespace
 
-BENCHMARK(BM_CalamitySoak)->DenseRange(3, 8)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_CalamitySoak)
+    ->ArgsProduct({{3, 4, 5, 6, 7, 8}, {0, 1}})
+    ->ArgNames({"nations", "seeded_cities"})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
