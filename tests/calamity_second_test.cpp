@@ -599,4 +599,28 @@ TEST_F(SecondCalamityScreens, RestartInThePiratesChooserGivesBackEveryCityTaken)
                       });
 }
 
+// A person victim of a civil war selects three cities for the first faction (SELECT ALL on each),
+// the computer beneficiary adds its 20 points, the person plays the second faction and the
+// beneficiary annexes the first whole.
+TEST_F(SecondCalamityScreens, APersonSelectsTheFirstFactionAndPlaysTheSecond) {
+    headless::InChild("click 320 437\nwait 50\nclick 366 419\nwait 50\nclick 366 419\nwait 50\nclick 366 419\n"
+                      "wait 50\nclick 366 439\nwait 50\nclick 396 445\nwait 50\nclick 320 437\n",
+                      [] {
+                          DemoPlayers = 0;
+                          NewBoard();
+                          Nations[A].player_kind = kHuman;
+                          for (int p = 20; p < 24; ++p) AddCity(p, A);
+                          for (int p : {30, 31, 32, 33, 34, 36}) Place(p, {{A, 5}});
+                          Place(142, {{B, 1}});
+                          Place(143, {{C, 1}});
+                          Place(144, {{D, 1}});
+                          Deal(A, 23);
+                          CurCalamity = 23;
+                          HandlerOfCalamity(23)(Listed(23));
+                          if (Nations[A].cities_built != 0 || Nations[A].tokens_inplay != 15) return 1;
+                          if (Nations[B].cities_built != 4 || Nations[B].tokens_inplay != 16) return 2;
+                          return RunIntegrityChecks().AnyFailed() ? 3 : 0;
+                      });
+}
+
 }  // namespace
