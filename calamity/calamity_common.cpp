@@ -12,7 +12,10 @@
 #include "phases/stock.h"
 #include "calamity/calamity_driver.h"
 #include "calamity/calamity_state.h"
+#include "phases/conflict.h"
 #include "platform/video.h"
+#include "ui/buttons.h"
+#include "ui/input.h"
 #include "ui/messages.h"
 #include "ui/pages.h"
 #include "ui/text.h"
@@ -23,6 +26,8 @@ int CalamityPause() {
     if (ConfigFlag(kCfgPauseCalamity)) return WaitContinue;
     return DemoPlayers != 0 ? 1500 : 2000;
 }
+
+int CalamityPauseFor(int ms) { return ConfigFlag(kCfgPauseCalamity) ? WaitContinue : ms; }
 
 const char* CalamityWord(int card) {
     switch (card) {
@@ -78,4 +83,26 @@ std::string Format(const char* format, ...) {
     std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
     return text;
+}
+
+int CalamityTrader(int index) {
+    if (index < 0 || index >= CalamityCnt) return 0;
+    const int t = CalamityList[index].trader;
+    return t >= 1 && t <= kLastPlayableNation && NationInPlay(t) ? t : 0;
+}
+
+void ShowStep(int wait, int n, int p, const std::string& text) { ShowEventMessage(wait, n, p, text.c_str(), MediaNone); }
+
+int ShowLossStrip(const ButtonSet& buttons, const char* title) {
+    MessageRect.h = 20;
+    SetBackground(BgMapScreen);
+    ScreenBackground = BgMapScreen;
+    plat::CopyRect(Page2Handle, 0, 639, 0, 479, Page1Handle, 0, 0);
+    ShowPhaseName();
+    AddGameScreenButtons(buttons);
+    DrawButtonSet(GameScreenButtons);
+    const int r = ShowUnitsLostSummary(0, title);
+    RemoveGameScreenButtons(buttons);
+    MessageRect.h = 35;
+    return r;
 }

@@ -12,6 +12,8 @@ bool DecidesByRule(int n);
 // The wait of a message that reports a computer's calamity step: CONTINUE with the calamity
 // pause on, else 1,500 ms in the self-running demo and 2,000 ms otherwise.
 int CalamityPause();
+// The same for a step the rules show for ms milliseconds: CONTINUE with the calamity pause on.
+int CalamityPauseFor(int ms);
 // The word of a calamity in messages ("Famine", "Epidemic", "Flood", "Iconoclasm", ...).
 const char* CalamityWord(int card);
 // "y" or "ies" after "cit".
@@ -28,6 +30,17 @@ void DrawLabelPair(int right_edge, const char* right_text, int left_x, const cha
 // When victim v (of entry index) has no city: the message (its %s the victim) with CONTINUE, the
 // card discarded, true.
 bool AnnounceNoCities(int index, int v, const char* format);
+
+// The trader of entry index of CalamityList when it is a nation 1..9 still in play (an earlier
+// elimination of the phase may have taken it out), else 0: the card counts as drawn.
+int CalamityTrader(int index);
+// The message of a step of nation n, focused on territory p, without media.
+void ShowStep(int wait, int n, int p, const std::string& text);
+
+struct ButtonSet;
+// The units-lost strip of UnitsLost/CitiesLost under title on the map screen, with the buttons
+// added to the game screen's while it waits; its result (0, or 12 / 13 for the faction buttons).
+int ShowLossStrip(const ButtonSet& buttons, const char* title);
 
 // "%s" with one argument into a short text.
 std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));

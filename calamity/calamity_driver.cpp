@@ -1,7 +1,12 @@
 #include "calamity/calamity_driver.h"
 
+#include <algorithm>
+
 #include "ai/score_gap.h"
+#include "calamity/barbarians.h"
 #include "calamity/calamity_handlers.h"
+#include "calamity/flood_epidemic.h"
+#include "calamity/loss_lists.h"
 #include "calamity/calamity_phases.h"
 #include "calamity/calamity_state.h"
 #include "core/shell/integrity.h"
@@ -20,6 +25,7 @@
 HeldCalamity CalamityList[kCalamityListSize];
 int32_t CalamityCnt;
 int32_t TokensMostlyInPlay[10];
+void (*CalamityObserver)(int, int, bool) = nullptr;
 
 namespace {
 
@@ -120,9 +126,19 @@ void ResolveCalamities() {
             TokensMostlyInPlay[h.victim] = TokensPerNation > 0 && tokens * 100 / TokensPerNation > 75 ? 1 : 0;
             BuildScoreDifferences();
             CurCalamity = h.card;
+            if (CalamityObserver != nullptr) CalamityObserver(h.card, h.victim, false);
             if (CalamityHandler handler = HandlerOfCalamity(h.card)) handler(i);
+            if (CalamityObserver != nullptr) CalamityObserver(h.card, h.victim, true);
         }
         CheckEliminations();
         CheckGameIntegrity();
     }
+}
+
+void ResetCalamityWorkState() {
+    std::fill(std::begin(PirateVictims), std::end(PirateVictims), 0);
+    std::fill(std::begin(FirstFactionMarks), std::end(FirstFactionMarks), 0);
+    std::fill(std::begin(SecondFactionMarks), std::end(SecondFactionMarks), 0);
+    for (RiverRecord& r : Rivers) r.score = 0;
+    ResetBarbarianState();
 }

@@ -19,6 +19,9 @@ extern HeldCalamity CalamityList[kCalamityListSize];
 extern int32_t CalamityCnt;
 extern int32_t TokensMostlyInPlay[10];
 
+// Told before (done false) and after (done true) each calamity's handler; nullptr none.
+extern void (*CalamityObserver)(int card, int victim, bool done);
+
 // 1 when a nation 1..9 holds a calamity.
 int HasCalamities();
 // Zeus's discard of nation n: the calamities beyond two go, drawn at random, to their discard

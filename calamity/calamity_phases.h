@@ -10,3 +10,6 @@ void ResolveCalamities();
 void ResolveMonotheism();
 // Ends or restarts the game when nations have been eliminated.
 void CheckEliminations();
+// The working state of the calamities (the pirates' victims, the factions' border marks, the
+// barbarians' search), cleared.
+void ResetCalamityWorkState();

@@ -8,6 +8,7 @@
 #include "calamity/calamity_common.h"
 #include "calamity/calamity_driver.h"
 #include "calamity/city_choosers.h"
+#include "calamity/flood_epidemic.h"
 #include "calamity/loss_lists.h"
 #include "core/state/primitives.h"
 #include "core/state/terrflag.h"
@@ -17,14 +18,16 @@
 #include "phases/conflict.h"
 #include "phases/stock.h"
 #include "platform/clock.h"
+#include "ui/highlights.h"
 #include "ui/input.h"
+#include "ui/mapview.h"
 #include "ui/messages.h"
 
 int16_t SecondaryCapacity[11];
 
 namespace {
 
-constexpr int kFamine = 21, kEpidemic = 27;
+constexpr int kFamine = 21, kFlood = 25, kEpidemic = 27;
 
 struct Plan {
     int p, count;
@@ -148,6 +151,41 @@ void PlanEpidemicByArrival(int n, LossPlan& plan, int& points) {
     }
 }
 
+// The flood: the nation's cities on the river's flood plain in river order, each 5 points, until
+// its tokens there cover what is left; then all its tokens of each river territory in turn.
+void PlanFloodLosses(int n, LossPlan& plan, int& points, int river) {
+    const RiverRecord& r = Rivers[river];
+    int cities = 0;
+    for (int i = 0; i < r.count; ++i)
+        if (OwnCityAt(r.territory[i], n) && IsFloodPlain(TerrFlag[r.territory[i]])) ++cities;
+    const int threshold = FloodPlainUnits(n, river) - 5 * cities;
+    for (int i = 0; i < r.count; ++i) {
+        const int p = r.territory[i];
+        if (!OwnCityAt(p, n) || !IsFloodPlain(TerrFlag[p])) continue;
+        if (points < 1 || threshold >= points) break;
+        points -= 5;
+        ClearTerrHighlights();
+        SetTerrHighlight(p, 15);
+        CentreMapOnTerritory(p);
+        plat::Delay(500);
+        RemoveCity(p, n);
+        const std::string text = Format("Flood forces %s to eliminate %s.", NationName[n], TerritoryName(p));
+        ShowEventMessage(CalamityPause(), n, p, text.c_str(), MediaNone);
+    }
+    for (int i = 0; i < r.count && points > 0; ++i) points -= plan.Add(r.territory[i], TokensAt(r.territory[i], n));
+}
+
+void CarryOutPlans(int n, const LossPlan& plan, const char* word) {
+    for (const Plan& e : plan.plans()) {
+        const std::string text =
+            Format("%s forces %s to reduce\npopulation by %d in %s.", word, NationName[n], e.count, TerritoryName(e.p));
+        ShowEventMessage(WaitNone, n, e.p, text.c_str(), MediaNone);
+        plat::Delay(500);
+        TakeTokensToStock(e.p, n, e.count);
+        ShowEventMessage(CalamityPause(), n, e.p, text.c_str(), MediaNone);
+    }
+}
+
 }  // namespace
 
 int UnitPoints(int n) { return 5 * Nations[n].cities_built + Nations[n].tokens_inplay; }
@@ -158,23 +196,24 @@ void PickLossSites(int nation, int points, int calamity, int river) {
     const char* word = CalamityWord(calamity);
     const std::string intro = Format("%s ravages %s.\nChoosing sites of losses.", word, NationName[n]);
     ShowEventMessage(1500, n, FocusNation, intro.c_str(), calamity);
-    if (calamity != kFamine && calamity != kEpidemic) return;
-    ReduceCitiesForLoss(n, points, CitiesToGiveUp(n, points, calamity), calamity);
     LossPlan plan(n);
+    if (calamity == kFlood) {
+        // Reads no table of nations 1..9, so it serves the pirates (nation 10) too.
+        if (river < 0 || river >= kRiverCount) return;
+        PlanFloodLosses(n, plan, points, river);
+        CarryOutPlans(n, plan, word);
+        return;
+    }
+    if (calamity != kFamine && calamity != kEpidemic) return;
+    if (n < 1 || n > kLastPlayableNation) return;
+    ReduceCitiesForLoss(n, points, CitiesToGiveUp(n, points, calamity), calamity);
     if (calamity == kFamine && TokensMostlyInPlay[n] == 0)
         PlanFamineByLimits(n, plan, points);
     else if (calamity == kFamine || TokensMostlyInPlay[n] == 1)
         PlanByValue(n, plan, points, calamity == kEpidemic ? 1 : 0);
     else
         PlanEpidemicByArrival(n, plan, points);
-    for (const Plan& e : plan.plans()) {
-        const std::string text =
-            Format("%s forces %s to reduce\npopulation by %d in %s.", word, NationName[n], e.count, TerritoryName(e.p));
-        ShowEventMessage(WaitNone, n, e.p, text.c_str(), MediaNone);
-        plat::Delay(500);
-        TakeTokensToStock(e.p, n, e.count);
-        ShowEventMessage(CalamityPause(), n, e.p, text.c_str(), MediaNone);
-    }
+    CarryOutPlans(n, plan, word);
 }
 
 int SecondaryCandidates(int assigner, int excluded, int out[10]) {

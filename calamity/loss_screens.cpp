@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "calamity/board_snapshot.h"
 #include "calamity/calamity_common.h"
 #include "calamity/calamity_state.h"
 #include "calamity/loss_engine.h"
@@ -50,21 +51,6 @@ ButtonSet UnitLossButtons(int mode) {
     return s;
 }
 
-struct Snapshot {
-    TerrRecord terr[kTerrRecords];
-    CitySite city[kPositions];
-    Nation nations[kNationRecords];
-    void Take() {
-        std::memcpy(terr, Terr, sizeof terr);
-        std::memcpy(city, CityBuilt, sizeof city);
-        std::memcpy(nations, Nations, sizeof nations);
-    }
-    void Restore() const {
-        std::memcpy(Terr, terr, sizeof terr);
-        std::memcpy(CityBuilt, city, sizeof city);
-        std::memcpy(&Nations[1], &nations[1], sizeof(Nation) * 13);
-    }
-};
 
 int ReduceCost(int p, int n) { return 5 - (PopLimit(TerrFlag[p]) + (HasAdvance(n, kAgriculture) ? 1 : 0)); }
 
@@ -100,7 +86,7 @@ void DrawLossLabels(int target) {
 
 void NationLosesUnits(int nation, int points, const char* title, int mode, int river, int target) {
     const int n = nation;
-    auto snap = std::make_unique<Snapshot>();
+    auto snap = std::make_unique<BoardSnapshot>();
     snap->Take();
     ButtonSet buttons = UnitLossButtons(mode);
     AddGameScreenButtons(buttons);
@@ -143,7 +129,7 @@ void NationLosesUnits(int nation, int points, const char* title, int mode, int r
         }
         if (r == ChoiceRestart) {
             if (ConfigFlag(kCfgRestartConfirm) && AskYesNo("Are you sure you want to Restart?") != ChoiceYes) continue;
-            snap->Restore();
+            snap->Restore(13);
             DrawMapView(0, 0);
             remaining = points;
             overshoot_allowed = false;

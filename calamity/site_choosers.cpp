@@ -4,6 +4,7 @@
 
 #include "calamity/calamity_common.h"
 #include "calamity/calamity_state.h"
+#include "calamity/flood_epidemic.h"
 #include "calamity/volcano.h"
 #include "core/state/terrnames.h"
 #include "phases/choice_screen.h"
@@ -70,6 +71,13 @@ int ChooseDisasterSite(int nation, int mode) {
                                   for (int16_t p : VolcanoTerritories[entry])
                                       if (p >= 0) SetTerrHighlight(p, 15);
                                   CentreMapOnTerritory(VolcanoTerritories[entry][0]);
+                              } else if (mode == 25) {
+                                  const RiverRecord& r = Rivers[entry];
+                                  DrawNameBox(265, 405, 110, r.name);
+                                  if (!moved) return;
+                                  ClearTerrHighlights();
+                                  for (int i = 0; i < r.count; ++i) SetTerrHighlight(r.territory[i], 15);
+                                  CentreMapOnTerritory(r.territory[0]);
                               } else {
                                   DrawNameBox(265, 405, 110, TerritoryName(entry));
                                   if (moved) FocusChoice(entry, nation);

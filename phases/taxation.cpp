@@ -123,9 +123,6 @@ void SetTaxRateDialog(int n) {
     HelpSubTopic = saved_topic;
 }
 
-// The revolt itself comes with the losses of cities; until then the nation only pays nothing.
-void TaxRevolt(int, int) {}
-
 void TaxationPhase() {
     MessageRect = kDefaultMessageRect;
     TurnOrderCount = 0;

@@ -122,4 +122,12 @@ inline void ShowGameScreen(bool outline_own) {
     ShowBottomPanel();
 }
 
+// Nation n's tokens in play counted on the map and its stock the rest of its tokens.
+inline void MatchStockToMap(int n) {
+    Nation& nat = Nations[n];
+    nat.tokens_inplay = 0;
+    for (int p = 0; p < 157; ++p) nat.tokens_inplay = static_cast<uint8_t>(nat.tokens_inplay + TerrAt(p).NumTok[n - 1]);
+    nat.stock = static_cast<uint8_t>(TokensForPlayerCount(PlayerCount) - nat.tokens_inplay);
+}
+
 }  // namespace realboard

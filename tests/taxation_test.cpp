@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/state/nation.h"
+#include "core/state/primitives.h"
 #include "core/state/territory.h"
 #include "phases/round_phases.h"
 #include "phases/taxation.h"
@@ -66,32 +67,41 @@ void SetUpPhase(int human_stock) {
     for (int n = 1; n <= 3; ++n) Nations[n].player_kind = kComputer;
     Nations[2].player_kind = kHuman;
     Round = 10;
-    SetNation(1, 3, 2, 30, 0);
-    SetNation(2, 3, 2, human_stock, 0);
-    SetNation(3, 4, 2, 7, 0);
+    SetNation(1, 0, 2, 30, 0);
+    SetNation(2, 0, 2, human_stock, 0);
+    SetNation(3, 0, 2, 7, 0);
+    // Real cities, which a revolt can hand over: 3, 3 and 4 of them.
+    for (int n = 1; n <= 3; ++n)
+        for (int i = 0; i < (n == 3 ? 4 : 3); ++i) AddCity(20 + 10 * n + i, n);
     Nations[1].advance[kCoinage] = Nations[2].advance[kCoinage] = 1;
 }
 
 TEST(Taxation, PhaseSetsTheCoinageRatesAndCollects) {
-    // The human raises the rate to 3, tries once more (its stock of 9 allows no more) and finishes.
-    const std::string script = "click 335 390\nclick 335 390\nclick 300 410\n";
+    // The human raises the rate to 3, tries once more (its stock of 9 allows no more) and finishes;
+    // then CONTINUE on the revolt of nation 3, whose stock of 7 cannot pay for its 4 cities: one
+    // city revolts (4 - 7 / 2), nation 1 (weight 51 against 30) annexes it, and nation 3 pays 6.
+    const std::string script = "click 335 390\nclick 335 390\nclick 300 410\nclick 320 437\n";
     EXPECT_EQ(InGame(script, [] {
                   SetUpPhase(9);
                   TaxationPhase();
                   if (Nations[1].tax_rate != 3 || Nations[1].treasury != 9 || Nations[1].stock != 21) return 1;
                   if (Nations[2].tax_rate != 3 || Nations[2].treasury != 9 || Nations[2].stock != 0) return 2;
-                  if (Nations[3].treasury != 0 || Nations[3].stock != 7 || TaxRevoltFlag[3] != 1) return 3;
+                  if (Nations[3].treasury != 6 || Nations[3].stock != 1 || TaxRevoltFlag[3] != 1) return 3;
+                  if (Nations[3].cities_built != 3 || Nations[1].cities_built != 4) return 4;
                   return 0;
               }, 3),
               0);
 }
 
 TEST(Taxation, AHumanWhoseStockCannotPayOneTokenACityGetsRateOne) {
-    EXPECT_EQ(InGame("", [] {
+    // Rate 1 for 3 cities and a stock of 2: one city revolts, nation 1 annexes it (nation 3 is in
+    // revolt itself), and the rate is then paid on the two left; nation 3's revolt follows.
+    EXPECT_EQ(InGame("click 320 437\nclick 320 437\n", [] {
                   SetUpPhase(2);
                   TaxationPhase();
                   if (Nations[2].tax_rate != 1) return 1;
-                  if (Nations[2].treasury != 0 || Nations[2].stock != 2 || TaxRevoltFlag[2] != 1) return 2;
+                  if (Nations[2].treasury != 2 || Nations[2].stock != 0 || TaxRevoltFlag[2] != 1) return 2;
+                  if (Nations[2].cities_built != 2 || Nations[1].cities_built != 5) return 3;
                   return 0;
               }, 3),
               0);

@@ -94,6 +94,8 @@ enum ButtonId : int {
     ButtonRemoveOne = 63,
     ButtonRemoveAll = 64,
     ButtonCalamityAction = 88,    // the chooser's action: REDUCE CITY, ERUPT HERE, CONVERT ...
+    ButtonPlayFirstFaction = 178,  // the victim of a civil war plays the first faction
+    ButtonPlaySecondFaction = 179,
     ButtonAssignMoreFirst = 204,  // one more secondary loss for column 0..6
     ButtonAssignLessFirst = 211,  // one less for column 0..6
 

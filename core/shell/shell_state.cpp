@@ -47,6 +47,7 @@ void ResetShellState() {
     MaxHops = 0;
     UndoMove = UndoRecord{};
     ZeroFill(SlaveRevoltLosses);
+    ResetCalamityWorkState();
     ZeroFill(ScoreGap);
     ScoreLeader = 0;
     ResetComputerPlayers();

@@ -54,12 +54,7 @@ int main() {
     Nations[c2].player_kind = kComputer;
     // The others have units enough for the famine's twenty points to be assigned.
     for (int k = 1; k < 4; ++k) AddTokens(Nations[TurnOrder[k]].terr_occp[0] - 1, TurnOrder[k], 6);
-    for (int k = 0; k < 4; ++k) {
-        Nation& nat = Nations[TurnOrder[k]];
-        nat.tokens_inplay = 0;
-        for (int p = 0; p < 157; ++p) nat.tokens_inplay = static_cast<uint8_t>(nat.tokens_inplay + TerrAt(p).NumTok[TurnOrder[k] - 1]);
-        nat.stock = static_cast<uint8_t>(TokensForPlayerCount(4) - nat.tokens_inplay);
-    }
+    for (int k = 0; k < 4; ++k) realboard::MatchStockToMap(TurnOrder[k]);
     RandomSeed = 42;
     InitTradingCards();
     Round = 3;
