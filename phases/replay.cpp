@@ -145,8 +145,10 @@ void Apply(int phase, int f, const MoveRecord& m) {
             }
             break;
         case kMoveShipStep:
-            if (m.destination >= kPositions) break;
+            // Like a land step, a ship step the board cannot carry out is not made.
+            if (m.destination >= kPositions || !ShipAt(m.source, f)) break;
             SelectRecordedShip(f, m.source, m.count);
+            if (ShipStepAllowed(m.source, m.destination, f) <= 0) break;
             PerformShipMove(phase, f, m.panel_area, m.source, m.source_colour, m.destination, 1);
             if (Animated(1)) {
                 SetShipHighlight(m.destination, m.destination_colour);

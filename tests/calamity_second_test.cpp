@@ -623,4 +623,26 @@ TEST_F(SecondCalamityScreens, APersonSelectsTheFirstFactionAndPlaysTheSecond) {
                       });
 }
 
+// A person annexing in a tax revolt takes the revolting cities on the chooser: each city becomes
+// its own and marks the revolting nation's loss there.
+TEST_F(SecondCalamityScreens, APersonAnnexesRevoltingCitiesOnTheChooser) {
+    // CONTINUE on the revolt, REMOVE twice (the first two listed cities), FINISHED.
+    headless::InChild("click 320 437\nwait 50\nclick 319 434\nwait 50\nclick 319 434\nwait 50\nclick 419 434\n",
+                      [] {
+                          DemoPlayers = 0;
+                          NewBoard();
+                          Nations[B].player_kind = kHuman;
+                          for (int p : {20, 21, 22, 23}) AddCity(p, A);
+                          MoveStockToTreasury(C, 40);  // B has the most room and stock
+                          MoveStockToTreasury(D, 40);
+                          TaxRevoltFlag[A] = 1;
+                          Nations[A].tax_rate = 1;
+                          TaxRevolt(A, 2);
+                          if (Nations[A].cities_built != 2 || Nations[B].cities_built != 2) return 1;
+                          if (CityBuilt[20].owner != B || CityBuilt[21].owner != B) return 2;
+                          if (TerrAt(20).loss_mark[A - 1] != 1) return 3;
+                          return Nations[A].treasury == 2 ? 0 : 4;
+                      });
+}
+
 }  // namespace

@@ -253,9 +253,11 @@ TEST_F(Movement, RecordedMovesReplayedFromAGameFileGiveTheBoardThePlayerSaw) {
 
 // The recorded moves come from another player's file: a land step the board cannot carry out
 // (more tokens than the source holds, or than it has unmoved on a first step, none, more than
-// five, a step number its kind denies, no land neighbour, off the territories) is not made.
-TEST_F(Movement, RecordedLandStepsTheBoardCannotCarryOutAreNotMade) {
+// five, a step number its kind denies, no land neighbour, off the territories) is not made, nor
+// is a ship step from a place without a ship of the nation or to a place no step reaches.
+TEST_F(Movement, RecordedStepsTheBoardCannotCarryOutAreNotMade) {
     Tokens(1, 1, 3, 3);
+    Ship(2, 1, 4);
     TurnOrderCount = 1;
     TurnOrder[0] = 1;
     auto step = [](int from, int to, int count, uint8_t kind, int number) {
@@ -279,6 +281,8 @@ TEST_F(Movement, RecordedLandStepsTheBoardCannotCarryOutAreNotMade) {
         {step(1, 2, 1, kMoveLandStep, 2)},   {step(1, 2, 1, kMoveSecondLandStep, 1)},
         {step(1, 3, 1, kMoveLandStep, 1)},   {step(1, 200, 1, kMoveLandStep, 1)},
         {step(1, 157, 1, kMoveLandStep, 1)}, {step(1, 2, 4, kMoveSecondLandStep, 2)},
+        {step(3, 157, 0, kMoveShipStep, 0)}, {step(2, 57, 0, kMoveShipStep, 0)},
+        {step(2, 200, 0, kMoveShipStep, 0)},
     };
     for (size_t i = 0; i < refused.size(); ++i) {
         Game.board = start;
@@ -287,13 +291,15 @@ TEST_F(Movement, RecordedLandStepsTheBoardCannotCarryOutAreNotMade) {
         EXPECT_EQ(std::memcmp(&untouched, &Game.board, sizeof untouched), 0) << "record list " << i;
     }
     // The first and the third move: after the first, 1 has one unmoved token left, too few for
-    // the second; the two that arrived at 2 may go on.
+    // the second; the two that arrived at 2 may go on. The ship sails from 2 to 3.
     Game.board = start;
-    MoveLists[1] = {two, step(1, 2, 2, kMoveLandStep, 1), step(2, 3, 2, kMoveSecondLandStep, 2)};
+    MoveLists[1] = {two, step(1, 2, 2, kMoveLandStep, 1), step(2, 3, 2, kMoveSecondLandStep, 2),
+                    step(2, 3, 0, kMoveShipStep, 0)};
     ReplayRecordedMoves();
     EXPECT_EQ(TerrAt(1).NumTok[0], 1);
     EXPECT_EQ(TerrAt(2).NumTok[0], 0);
     EXPECT_EQ(TerrAt(3).NumTok[0], 2);
+    EXPECT_EQ(Nations[1].ship[0], 3 + 1);
     MoveLists[1].clear();
 }
 
