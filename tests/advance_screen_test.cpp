@@ -1,0 +1,111 @@
+// The "Acquire Veltaris Tools" screen by clicks, on a four-nation board of the real data set: a
+// person pays an advance with cards and treasury (ACQUIRE refused while something is still
+// needed), and a person's RESTART gives back everything the purchase took.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "core/shell/dispatch.h"
+#include "core/shell/integrity.h"
+#include "core/state/config.h"
+#include "core/state/nation.h"
+#include "core/state/phase_names.h"
+#include "phases/advance_tables.h"
+#include "phases/round_phases.h"
+#include "tests/hand_cards.h"
+#include "tests/headless_child.h"
+#include "tests/real_board.h"
+#include "trade/trade_phases.h"
+
+namespace {
+
+constexpr uint8_t kOchre = 1, kGems = 16;
+
+// Two persons and two computers; the first person holds Pottery, OCHRE and two GEMS and five in
+// its treasury, the others nothing to buy with. Returns the first person, 0 without the board.
+int SetUpPurchase() {
+    if (!realboard::SetUpBoard(4)) return 0;
+    realboard::PlaceHomeUnits(1);
+    const int person = realboard::TwoPersonsTwoComputers().humans[0];
+    RandomSeed = 42;
+    InitTradingCards();
+    Nations[person].advance[kPottery] = 1;
+    Give(person, {kOchre, kGems, kGems});
+    Nations[person].treasury = 5;
+    Nations[person].stock = static_cast<uint8_t>(Nations[person].stock - 5);
+    Nations[person].advance_cost = AdvanceCost[kPottery];
+    ClearConfigFlag(kCfgRestartConfirm);
+    Phase = PhaseAcquireAdvances;
+    return person;
+}
+
+bool CardsWhole() {
+    IntegrityReport r;
+    return !CheckCards(&r);
+}
+
+template <class F>
+void OnBoard(const std::string& script, F body) {
+    const std::string data = QUORVANE_TEST_DATA;
+    if (!std::filesystem::exists(data + "/qvrn.ct1")) GTEST_SKIP() << "no data set in " << data;
+    setenv("QUORVANE_DATA", data.c_str(), 1);
+    setenv("QUORVANE_WATCHDOG_MS", "20000", 1);
+    InstallDispatcher();
+    headless::InChild(script, body);
+}
+
+// The points of the screen: REVEAL GOODS, Clothmaking, the second card of the hand row (a GEMS
+// while they are there), ACQUIRE, the treasury's plus arrow, FINISHED, RESTART.
+const std::string kReveal = "wait 100\nclick 300 258\n", kSelectClothmaking = "click 73 84\n", kCard = "click 52 420\n",
+                  kAcquire = "click 526 347\n", kTreasuryMore = "click 604 277\n", kFinished = "click 149 347\n",
+                  kRestart = "click 337 347\n";
+
+}  // namespace
+
+// Clothmaking costs 45, Pottery's credit takes 10 off: the two GEMS pay 32, ACQUIRE does nothing
+// while 3 are still needed, three clicks on the treasury pay them, and the wrap-up shows it.
+TEST(AdvanceScreen, APersonPaysWithCardsAndTreasury) {
+    OnBoard(kReveal + kSelectClothmaking + kCard + kCard + kAcquire + "wait 50\n" + kTreasuryMore + kTreasuryMore +
+                kTreasuryMore + kAcquire + kFinished + "wait 100\nclick 320 463\n",
+            [] {
+                const int p = SetUpPurchase();
+                if (p == 0) return headless::Failed(1, "no board");
+                const int stock = Nations[p].stock;
+                AcquireAdvances();
+                const Nation& r = Nations[p];
+                if (!r.advance[kClothmaking]) return headless::Failed(2, "Clothmaking was not bought");
+                if (r.treasury != 2 || r.stock != stock + 3)
+                    return headless::Failed(3, "treasury " + std::to_string(r.treasury) + ", stock " + std::to_string(r.stock));
+                if (r.goods[kGems] != 0 || r.goods[kOchre] != 1 || GoodsUsed[p][kGems] != 2)
+                    return headless::Failed(4, "the cards paid are not the two GEMS");
+                if (BoughtCount[p] != 1 || BoughtList[p][0] != kClothmaking || r.advance_cost != 90)
+                    return headless::Failed(5, "the purchase is not recorded");
+                if (!CardsWhole()) return headless::Failed(6, "a card is lost");
+                ShowAcquisitionWrapup();
+                return 0;
+            });
+}
+
+// After the purchase RESTART puts back the cards, the treasury and the discard piles; the person
+// reveals the goods again and finishes without buying.
+TEST(AdvanceScreen, RestartGivesEverythingBack) {
+    OnBoard(kReveal + kSelectClothmaking + kCard + kCard + kTreasuryMore + kTreasuryMore + kTreasuryMore + kAcquire +
+                kRestart + kReveal + kSelectClothmaking + kCard + kFinished,
+            [] {
+                const int p = SetUpPurchase();
+                if (p == 0) return headless::Failed(1, "no board");
+                const Nation before = Nations[p];
+                CardStack discards[kStacks];
+                std::memcpy(discards, DiscardStack, sizeof discards);
+                AcquireAdvances();
+                const Nation& r = Nations[p];
+                if (std::memcmp(&r, &before, sizeof r) != 0) return headless::Failed(2, "the nation differs from before");
+                if (std::memcmp(discards, DiscardStack, sizeof discards) != 0)
+                    return headless::Failed(3, "the discard piles differ from before");
+                if (BoughtCount[p] != 0 || GoodsUsed[p][kGems] != 0) return headless::Failed(4, "a purchase is left");
+                return CardsWhole() ? 0 : headless::Failed(5, "a card is lost");
+            });
+}
