@@ -210,7 +210,8 @@ void SetEnabled(int id, bool on) { SetButtonEnabled(Buttons(), id, on ? 1 : 0); 
 void EnableForPerson(int s) {
     const bool selected = AvailableSelected();
     const bool can_acquire = selected && StillNeeded <= 0 && BoughtCount[s] < 5;
-    for (int id : {ButtonHandRow, ButtonPurchaseRow, ButtonTreasuryLess, ButtonTreasuryMore}) SetEnabled(id, selected);
+    for (int id : {ButtonHandRow, ButtonPurchaseRow, ButtonTreasuryLess}) SetEnabled(id, selected);
+    SetEnabled(ButtonTreasuryMore, selected && StillNeeded >= 1);
     SetEnabled(ButtonMiningPrev, selected && MiningActive);
     SetEnabled(ButtonMiningNext, selected && MiningActive);
     SetEnabled(ButtonAcquireAdvance, can_acquire);

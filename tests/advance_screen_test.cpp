@@ -1,6 +1,7 @@
 // The "Acquire Veltaris Tools" screen by clicks, on a four-nation board of the real data set: a
 // person pays an advance with cards and treasury (ACQUIRE refused while something is still
-// needed), and a person's RESTART gives back everything the purchase took.
+// needed), and a person's RESTART gives back everything the purchase took; the overview's hit
+// test, the acquired message and the purchase row's layout.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -13,11 +14,14 @@
 #include "core/state/config.h"
 #include "core/state/nation.h"
 #include "core/state/phase_names.h"
+#include "phases/advance_screen.h"
 #include "phases/advance_tables.h"
+#include "phases/advances_overview.h"
 #include "phases/round_phases.h"
 #include "tests/hand_cards.h"
 #include "tests/headless_child.h"
 #include "tests/real_board.h"
+#include "trade/hand_display.h"
 #include "trade/trade_phases.h"
 
 namespace {
@@ -108,4 +112,50 @@ TEST(AdvanceScreen, RestartGivesEverythingBack) {
                 if (BoughtCount[p] != 0 || GoodsUsed[p][kGems] != 0) return headless::Failed(4, "a purchase is left");
                 return CardsWhole() ? 0 : headless::Failed(5, "a card is lost");
             });
+}
+
+namespace {
+
+struct SpotCase {
+    int x, y, advance;  // in a row whose top is 36
+};
+
+}  // namespace
+
+// A click on an overview row names the advance of its column and line; left of the columns,
+// right of them and in the row's last pixels below the fourth line it names none.
+TEST(AdvanceScreen, TheOverviewFindsTheAdvanceUnderTheClick) {
+    const SpotCase cases[] = {{61, 36, kPottery},   {150, 46, kPottery},    {61, 47, kClothmaking},
+                              {151, 36, kRoadbuilding}, {160, 58, kEngineering}, {600, 79, kTheology},
+                              {60, 40, -1},         {601, 40, -1},          {100, 80, -1},
+                              {100, 84, -1},        {100, 35, -1}};
+    for (const SpotCase& c : cases) EXPECT_EQ(OverviewAdvanceAt(c.x, c.y, 36), c.advance) << c.x << ", " << c.y;
+}
+
+TEST(AdvanceScreen, TheAcquiredMessageJoinsTheNames) {
+    const int16_t list[5] = {kPottery, kCoinage, kLaw, kMysticism, kDeism};
+    EXPECT_EQ(AcquiredMessageText(kAfrica, 1, list), "AFRICA has acquired \nPottery.");
+    EXPECT_EQ(AcquiredMessageText(kAfrica, 2, list), "AFRICA has acquired \nPottery and \nCoinage.");
+    EXPECT_EQ(AcquiredMessageText(kAfrica, 3, list), "AFRICA has acquired \nPottery, \nCoinage and \nLaw.");
+    EXPECT_EQ(AcquiredMessageText(kAfrica, 5, list),
+              "AFRICA has acquired \nPottery, \nCoinage, \nLaw, \nMysticism and \nDeism.");
+}
+
+// The purchase row narrows its pitches until the cards fit its 336 pixels, the set pitch not
+// below 3.
+TEST(AdvanceScreen, ThePurchaseRowNarrowsUntilItsCardsFit) {
+    uint8_t counts[19] = {};
+    counts[3] = 1;
+    counts[18] = 2;
+    HandLayout l = LayOutCommodities(counts, 336);
+    EXPECT_EQ(l.card_pitch, 40);
+    EXPECT_EQ(l.set_pitch, 10);
+    ASSERT_EQ(l.cards.size(), 3u);
+    EXPECT_EQ(l.cards[2].x, 50);
+    // Eighteen sets of three: 18 x (12 + 2 x 3) = 324 fits, 18 x (14 + 6) = 360 does not.
+    for (int c = 1; c <= 18; ++c) counts[c] = 3;
+    l = LayOutCommodities(counts, 336);
+    EXPECT_EQ(l.set_pitch, 3);
+    EXPECT_EQ(l.card_pitch, 12);
+    EXPECT_EQ(l.cards.back().x, 17 * 18 + 2 * 3);
 }

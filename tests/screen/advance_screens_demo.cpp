@@ -1,8 +1,8 @@
 // The advances screens on a four-nation board of the real data set, two persons and two
 // computers: the first person buys Metalworking with cards, Mining and treasury; the second looks
 // at Pottery beside the GRAIN it used against Famine and buys nothing; the first computer buys
-// what its rules choose; then the wrap-up, and over the game screen the TOOLS overview and the
-// description of one advance.
+// what its rules choose; then the wrap-up, and the TOOLS button of the game screen opens the
+// overview, where a click describes one advance.
 #include <cstdio>
 #include <cstring>
 
@@ -12,7 +12,6 @@
 #include "core/state/nation.h"
 #include "core/state/phase_names.h"
 #include "phases/advance_tables.h"
-#include "phases/advances_overview.h"
 #include "phases/round_phases.h"
 #include "platform/input.h"
 #include "platform/system.h"
@@ -20,6 +19,7 @@
 #include "trade/cards.h"
 #include "trade/hands.h"
 #include "trade/trade_phases.h"
+#include "ui/messages.h"
 #include "ui/mouse.h"
 
 namespace {
@@ -73,10 +73,11 @@ int main() {
     ShowMouse();
     AcquireAdvances();
     ShowAcquisitionWrapup();
+    // The game screen of the next phase waits for CONTINUE; TOOLS opens the overview over it.
     Phase = PhaseDiscardExcess;
-    realboard::ShowGameScreen(true);
     CurrentNation = person;
-    ShowAdvancesOverview();
+    realboard::ShowGameScreen(true);
+    ShowEventMessage(WaitContinue, person, FocusNation, "", MediaNone);
     if (missing) std::fprintf(stderr, "advance_screens_demo: a card of the scene was not in its stack\n");
     IntegrityReport cards;
     const bool cards_whole = !CheckCards(&cards);
