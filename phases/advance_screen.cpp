@@ -314,7 +314,10 @@ bool PersonAcquiresAdvances(int s) {
     if (!UpdateAdvanceStates(s, -1, 1)) return false;
     StartScreen(s);
     for (;;) {
+        // The GOODS screen values the hand afresh, which sets the Mining choice back to NONE.
+        const int32_t mining_choice = MiningChoice;
         const int r = WaitForChoice(Buttons(), 0);
+        if (r == ChoiceNone) MiningChoice = std::clamp<int32_t>(mining_choice, 0, std::max(0, MiningCount - 1));
         if (r == ChoiceDone) break;
         if (r == ChoiceRestart) {
             if (!ConfirmRestart(s)) {

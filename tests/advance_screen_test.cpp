@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr uint8_t kOchre = 1, kGems = 16;
+constexpr uint8_t kOchre = 1, kIron = 4, kGems = 16;
 
 // Two persons and two computers; the first person holds Pottery, OCHRE and two GEMS and five in
 // its treasury, the others nothing to buy with. Returns the first person, 0 without the board.
@@ -111,6 +111,24 @@ TEST(AdvanceScreen, RestartGivesEverythingBack) {
                     return headless::Failed(3, "the discard piles differ from before");
                 if (BoughtCount[p] != 0 || GoodsUsed[p][kGems] != 0) return headless::Failed(4, "a purchase is left");
                 return CardsWhole() ? 0 : headless::Failed(5, "a card is lost");
+            });
+}
+
+// Mining applied to two IRON makes them worth 18 and pays Clothmaking's 15; the GOODS screen
+// looked at in between leaves the Mining choice as it was.
+TEST(AdvanceScreen, MiningChosenOnTheScreenStaysThroughTheGoodsScreen) {
+    OnBoard(kReveal + kSelectClothmaking + kCard + kCard + "click 561 178\n" + "click 243 390\n" + kReveal +
+                "wait 100\nclick 320 459\n" + kAcquire + kFinished,
+            [] {
+                const int p = SetUpPurchase();
+                if (p == 0) return headless::Failed(1, "no board");
+                Nations[p].advance[kEngineering] = Nations[p].advance[kMining] = 1;
+                Give(p, {kIron, kIron});
+                AcquireAdvances();
+                if (!Nations[p].advance[kClothmaking]) return headless::Failed(2, "Clothmaking was not bought");
+                if (GoodsUsed[p][kIron] != 2 || Nations[p].treasury != 5)
+                    return headless::Failed(3, "not paid with the two IRON alone");
+                return CardsWhole() ? 0 : headless::Failed(4, "a card is lost");
             });
 }
 
