@@ -94,7 +94,7 @@ TEST_F(AdvanceGame, APersonBuysWithCardsAndTreasuryRestartsAndBuysAgain) {
     EXPECT_EQ(end.description, "AutoSaved at end of Round 1");
     const Nation& nat = end.state.state.board.Nations[person];
     EXPECT_EQ(nat.advance[kClothmaking], 1);
-    EXPECT_EQ(nat.advance_cost, 90);
+    EXPECT_EQ(+nat.advance_cost, 90);
     EXPECT_EQ(nat.treasury, 2);
     EXPECT_EQ(nat.goods[kGems], 0);
     EXPECT_EQ(nat.goods[kOchre], 1);
