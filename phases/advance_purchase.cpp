@@ -62,6 +62,8 @@ void BeginAdvanceTurn(int s) {
     StartTurnState(s);
 }
 
+int SetAsideGrain() { return GrainPutAside; }
+
 void EndAdvanceTurn(int s) {
     if (!Valid(s)) return;
     Nations[s].goods[kGrain] = static_cast<uint8_t>(Nations[s].goods[kGrain] + GrainPutAside);
@@ -120,10 +122,15 @@ bool AcquireSelectedAdvance(int s) {
     // The rest is rated on the plain value of what is left.
     GoodsValue = HandValue(s);
     for (int i = 0; i < kAdvanceCount; ++i) {
-        if (r.advance[i]) { AdvanceState[i] = kAdvanceHeld; continue; }
+        if (r.advance[i]) {
+            AdvanceState[i] = kAdvanceHeld;
+            LabelAdvanceButton(i, 1);
+            continue;
+        }
         const int p = AdvancePrereq[i];
         const bool ok = GoodsValue + CarryForward + CreditToward[i] + r.treasury >= AdvanceCost[i] && (p == 0 || r.advance[p]);
         AdvanceState[i] = ok ? kAdvanceAvailable : kAdvanceUnavailable;
+        LabelAdvanceButton(i, 1);
     }
     if (applied != 0) MiningApplied = 1, MiningActive = 0;
     BuildMiningList(s);
@@ -132,7 +139,8 @@ bool AcquireSelectedAdvance(int s) {
     return true;
 }
 
-int ComputerAcquireAdvances(int s) {
+int ComputerAcquireAdvances(int s, int32_t* credits_used) {
+    if (credits_used) *credits_used = 0;
     if (!Valid(s)) return 0;
     Nation& r = Nations[s];
     ClickedAdvance = -1;
@@ -169,6 +177,7 @@ int ComputerAcquireAdvances(int s) {
     SpendCards(s, Nations[0].goods);
     PayFromTreasury(s, TreasuryPaid);
     std::memcpy(PurchaseGoods, Nations[0].goods, sizeof PurchaseGoods);
+    for (int i = 0; i < count && credits_used; ++i) *credits_used += CappedCredit(s, chosen[i]);
     for (int i = 0; i < count; ++i) {
         r.advance[chosen[i]] = 1;
         RecordBoughtAdvance(s, chosen[i]);

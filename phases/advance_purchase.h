@@ -2,9 +2,13 @@
 // hand and the purchase row, the purchase of the selected advance and the computers' purchases.
 #pragma once
 
+#include <cstdint>
+
 // Starts nation s's turn: the undo copies of its record and of the discard piles are taken, the
 // turn state cleared and the GRAIN cards used against Famine put aside.
 void BeginAdvanceTurn(int s);
+// The GRAIN cards put aside for the turn of the current nation.
+int SetAsideGrain();
 // Ends the turn: the GRAIN cards put aside come back.
 void EndAdvanceTurn(int s);
 // RESTART: the nation, the discard piles and the turn state are as at the start of its turn.
@@ -19,5 +23,5 @@ bool MoveCardToHand(int c);
 // needed, when the advance is not available or when five were bought in this phase.
 bool AcquireSelectedAdvance(int s);
 // The automatic purchase of computer nation s: up to three advances and their payment. Returns
-// the number of advances bought.
-int ComputerAcquireAdvances(int s);
+// the number of advances bought; credits_used gets what their credits took off their costs.
+int ComputerAcquireAdvances(int s, int32_t* credits_used = nullptr);

@@ -1,28 +1,19 @@
-#include <cstdio>
-#include <string>
-
+#include "core/state/game_state.h"
 #include "core/state/nation.h"
 #include "core/state/territory.h"
 #include "phases/advance_purchase.h"
-#include "phases/advance_tables.h"
+#include "phases/advance_screen.h"
 #include "phases/round_phases.h"
-#include "core/state/cmdline.h"
+#include "ui/input.h"
 #include "ui/messages.h"
 
 namespace {
 
 bool InPlay(int n) { return Nations[n].player_kind != kNotInPlay; }
 
-std::string AcquiredText(int n) {
-    std::string text = std::string(NationName[n]) + " has acquired \n";
-    const int count = BoughtCount[n];
-    for (int i = 0; i < count; ++i) {
-        text += AdvanceName[BoughtList[n][i]];
-        if (i + 2 < count) text += ", \n";
-        else if (i + 2 == count) text += " and \n";
-    }
-    return text + ".";
-}
+// A person at this machine; in a play-by-email game the purchases of the players reach the game
+// through their files.
+bool PersonHere(int n) { return (Options.flags & kOptPbem) == 0 && Nations[n].player_kind == kHuman; }
 
 }  // namespace
 
@@ -30,17 +21,21 @@ void AcquireAdvances() {
     TurnOrderCount = 0;
     for (int n = 1; n <= kLastPlayableNation; ++n)
         if (InPlay(n) && TurnOrderCount < 8) TurnOrder[TurnOrderCount++] = static_cast<int16_t>(n);
+    LabelNationTabs(AdvanceScreenButtons, AdvanceScreenFirstTab);
     bool shown = false;
     for (int s = 1; s <= kLastPlayableNation; ++s) {
         BeginAdvanceTurn(s);
         BoughtCount[s] = 0;
-        if (InPlay(s) && Nations[s].player_kind == kComputer && ComputerAcquireAdvances(s) > 0) {
-            shown = true;
-            ShowEventMessage(DemoPlayers > 0 ? 1000 : 250, s, FocusNation, AcquiredText(s).c_str(), MediaNone);
+        if (InPlay(s) && PersonHere(s)) {
+            shown = PersonAcquiresAdvances(s) || shown;
+        } else if (InPlay(s) && Nations[s].player_kind == kComputer) {
+            int32_t credits_used = 0;
+            if (ComputerAcquireAdvances(s, &credits_used) > 0) {
+                shown = true;
+                ShowComputerPurchase(s, credits_used);
+            }
         }
         EndAdvanceTurn(s);
     }
     if (!shown && TurnOrderCount > 0) ShowEventMessage(100, TurnOrder[0], FocusNation, "", MediaNone);
 }
-
-void ShowAcquisitionWrapup() {}

@@ -44,19 +44,25 @@ int CurrentMiningGoods() {
     return MiningList[MiningChoice];
 }
 
+}  // namespace
+
 // The advance buttons are there only while the advances screen is built.
-void LabelAdvanceButton(int advance, const char* label, int colour, int draw) {
+void LabelAdvanceButton(int advance, int draw) {
     const int id = ButtonAdvanceFirst + advance;
+    if (advance < 0 || advance >= kAdvanceCount) return;
+    const bool held = AdvanceState[advance] == kAdvanceHeld;
+    int colour = kColourUnavailable;
+    if (held) colour = kColourHeld;
+    if (AdvanceState[advance] == kAdvanceAvailable)
+        colour = ConfigFlag(kCfgAltAdvanceColours) ? kColourAvailableAlt : kColourAvailable;
     for (int i = 0; i < AdvanceScreenButtons.count; ++i) {
         Button& b = AdvanceScreenButtons.buttons[i];
         if (b.id != id) continue;
-        std::snprintf(b.label, sizeof b.label, "%s", label);
+        std::snprintf(b.label, sizeof b.label, "%s", held ? AdvanceNameUpper[advance] : AdvanceName[advance]);
         if (draw == 1) b.label_colour = static_cast<uint8_t>(colour);
         return;
     }
 }
-
-}  // namespace
 
 void BuildMiningList(int nation) {
     std::memset(MiningList, 0, sizeof MiningList);
@@ -105,21 +111,14 @@ int UpdateAdvanceStates(int nation, int money, int draw) {
     for (int i = 0; i < kAdvanceCount; ++i) {
         if (nat.advance[i]) {
             AdvanceState[i] = kAdvanceHeld;
-            LabelAdvanceButton(i, AdvanceNameUpper[i], kColourHeld, draw);
-            continue;
-        }
-        const int prereq = AdvancePrereq[i];
-        const bool prereq_held = prereq == 0 || nat.advance[prereq];
-        const int32_t credit = own_funds ? CreditToward[i] : 0;
-        if (funds + credit >= AdvanceCost[i] && prereq_held) {
-            AdvanceState[i] = kAdvanceAvailable;
-            any = 1;
-            LabelAdvanceButton(i, AdvanceName[i],
-                               ConfigFlag(kCfgAltAdvanceColours) ? kColourAvailableAlt : kColourAvailable, draw);
         } else {
-            AdvanceState[i] = kAdvanceUnavailable;
-            LabelAdvanceButton(i, AdvanceName[i], kColourUnavailable, draw);
+            const int prereq = AdvancePrereq[i];
+            const bool prereq_held = prereq == 0 || nat.advance[prereq];
+            const int32_t credit = own_funds ? CreditToward[i] : 0;
+            AdvanceState[i] = funds + credit >= AdvanceCost[i] && prereq_held ? kAdvanceAvailable : kAdvanceUnavailable;
         }
+        if (AdvanceState[i] == kAdvanceAvailable) any = 1;
+        LabelAdvanceButton(i, draw);
     }
     if (any) AdvanceChoicePending = 1;
     return any;

@@ -30,6 +30,8 @@ int32_t PurchaseGoodsValue();
 // credits; otherwise money alone. Labels (and with draw 1 colours) the advance buttons; 1 when
 // some advance is available.
 int UpdateAdvanceStates(int nation, int money, int draw);
+// Labels the advance's button by its AdvanceState (upper case when held), with draw 1 coloured too.
+void LabelAdvanceButton(int advance, int draw);
 // What the selected advance still needs (negative: an excess); the treasury contribution is
 // trimmed so that it never pays beyond what the goods leave open.
 int32_t ComputeStillNeeded();

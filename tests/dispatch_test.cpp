@@ -65,7 +65,9 @@ std::vector<ScreenButtons> DispatchedScreens() {
         // The phase screens' own buttons come with their modules; the others have their nation
         // tabs so far. The trading screens answer their rows and groups; the goods screens answer ACQUIRE GOODS, BUY GOODS, a stack row and
         // FINISHED, and a discard row and FINISHED (codes of their own modules).
-        {"advances screen", IdsOf(AdvanceScreenButtons), {}},
+        {"advances screen", IdsOf(AdvanceScreenButtons),
+         {ChoiceDone, ChoiceRestart, ChoiceAcquireAdvance, ChoiceTreasuryLess, ChoiceTreasuryMore, ChoicePurchaseRow,
+          ChoiceMiningPrev, ChoiceMiningNext, ChoiceHandRow}},
         {"acquire goods", IdsOf(AcquireGoodsButtons), {ChoiceDone, -50, -51, -52}},
         {"excess goods", IdsOf(ExcessGoodsButtons), {ChoiceDone, -53}},
         {"declare offers", IdsOf(DeclareOffersButtons),

@@ -104,14 +104,7 @@ TEST_F(FamineGame, PersonTakesLossesAsClickedAndSpreadsTheSecondary) {
     ASSERT_TRUE(WriteLaidOutGame(&l));
     std::filesystem::current_path(root_);
 
-    program::Run run;
-    run.work = Work();
-    run.args = {"/NT", "/NS"};
-    run.env = {{"QUORVANE_DATA", data},
-               {"QUORVANE_AUDIO", "none"},
-               {"QUORVANE_STOP_AFTER_ROUNDS", "1"},
-               {"QUORVANE_SEED", "13:45:30:99"},
-               {"QUORVANE_WATCHDOG_MS", "60000"}};
+    program::Run run = laidout::RestoredGame(Work(), data, 1);
     run.script = Script();
     const program::Result r = program::Start(run);
     ASSERT_EQ(r.status, 0) << r.out;

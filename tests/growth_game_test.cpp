@@ -106,14 +106,7 @@ std::string Script(int rounds) {
 }
 
 program::Result Play(const std::filesystem::path& work, const std::string& data, int rounds) {
-    program::Run run;
-    run.work = work;
-    run.args = {"/NT", "/NS"};
-    run.env = {{"QUORVANE_DATA", data},
-               {"QUORVANE_AUDIO", "none"},
-               {"QUORVANE_STOP_AFTER_ROUNDS", std::to_string(rounds)},
-               {"QUORVANE_SEED", "13:45:30:99"},
-               {"QUORVANE_WATCHDOG_MS", "60000"}};
+    program::Run run = laidout::RestoredGame(work, data, rounds);
     run.script = Script(rounds);
     return program::Start(run);
 }

@@ -2,6 +2,8 @@
 // the game's own writer, to be restored from the title menu.
 #pragma once
 
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "core/state/game_state.h"
@@ -10,6 +12,7 @@
 #include "core/state/terrflag.h"
 #include "core/state/territory.h"
 #include "phases/stock.h"
+#include "program_run.h"
 #include "state_fixture.h"
 
 namespace laidout {
@@ -52,6 +55,20 @@ inline int Take(std::vector<bool>& used, Site site, int min_limit) {
             return p;
         }
     return -1;
+}
+
+// The program in work on the data set, without sound, stopping after the given rounds: the game
+// file laid out there is restored from the title menu by the script the caller adds.
+inline program::Run RestoredGame(const std::filesystem::path& work, const std::string& data, int rounds) {
+    program::Run run;
+    run.work = work;
+    run.args = {"/NT", "/NS"};
+    run.env = {{"QUORVANE_DATA", data},
+               {"QUORVANE_AUDIO", "none"},
+               {"QUORVANE_STOP_AFTER_ROUNDS", std::to_string(rounds)},
+               {"QUORVANE_SEED", "13:45:30:99"},
+               {"QUORVANE_WATCHDOG_MS", "60000"}};
+    return run;
 }
 
 }  // namespace laidout

@@ -62,6 +62,8 @@ protected:
     // FINISHED of the discard screen of a hand above eight cards (beside the chart's button when
     // nobody discards).
     inline static const std::string kEndDiscards = "wait 100\nclick 320 356\n";
+    // CONTINUE under a computer's purchase of advances, then on the wrap-up of the purchases.
+    inline static const std::string kAfricaBuys = "wait 100\nclick 320 256\nwait 100\nclick 320 463\n";
     program::Run HotSeatGame(const std::string& stop_after_rounds) const {
         const int variant = ComputeBoardVariant(4, true);
         gamedata::WriteDataSet(Data(), variant, true);
@@ -199,7 +201,7 @@ TEST_F(NewGame, AGameNearTheEndOfTheChartEndsWithTheEndOfGameSaveAndTheStandings
     run.env.erase("QUORVANE_STOP_AFTER_ROUNDS");
     run.script = std::string("click 320 189\nwait 5\nclick 300 165\nwait 5\n") +  // RESTORE A SAVED GAME, slot 3
                  kEndMovement + kEndDiscards + "click 300 395\n" +  // round 2: movement, discards, chart
-                 kEndMovement + kEndDiscards + "click 300 395\n" +  // round 3
+                 kEndMovement + kAfricaBuys + kEndDiscards + "click 300 395\n" +  // round 3: AFRICA buys
                  "wait 100\nshot standings.png\nclick 300 352\n" +                  // EXIT
                  "wait 100\nkey 27\n";                                              // the credits
     const program::Result r = program::Start(run);

@@ -2,6 +2,8 @@
 // sprites, map picture, territory files) the way the board set-up does, for screen tests.
 #pragma once
 
+#include <cstring>
+
 #include "core/state/datapaths.h"
 #include "core/state/mapdata.h"
 #include "core/state/nation.h"
@@ -12,6 +14,8 @@
 #include "platform/files.h"
 #include "platform/gif.h"
 #include "platform/video.h"
+#include "trade/cards.h"
+#include "trade/hands.h"
 #include "ui/catalogs.h"
 #include "ui/highlights.h"
 #include "ui/input.h"
@@ -128,6 +132,40 @@ inline void MatchStockToMap(int n) {
     nat.tokens_inplay = 0;
     for (int p = 0; p < 157; ++p) nat.tokens_inplay = static_cast<uint8_t>(nat.tokens_inplay + TerrAt(p).NumTok[n - 1]);
     nat.stock = static_cast<uint8_t>(TokensForPlayerCount(PlayerCount) - nat.tokens_inplay);
+}
+
+// Two persons (the first two of TurnOrder) and two computers (the others of a four-nation board),
+// each kind listed in nation order.
+struct PersonsAndComputers {
+    int humans[2] = {}, computers[2] = {};
+};
+inline PersonsAndComputers TwoPersonsTwoComputers() {
+    Options.humans = 2;
+    Options.computers = 2;
+    Nations[TurnOrder[2]].player_kind = kComputer;
+    Nations[TurnOrder[3]].player_kind = kComputer;
+    PersonsAndComputers p;
+    for (int n = 1, h = 0, c = 0; n <= kLastPlayableNation; ++n) {
+        if (Nations[n].player_kind == kHuman && h < 2) p.humans[h++] = n;
+        if (Nations[n].player_kind == kComputer && c < 2) p.computers[c++] = n;
+    }
+    return p;
+}
+
+// The card from its draw pile (from the top down) into the nation's hand, so that every card
+// stays in one place; false when the pile holds none.
+inline bool GiveFromPile(int nation, int card) {
+    CardStack& pile = TradingStock[StackOfCard(card)];
+    for (int k = pile.count - 1; k >= 0; --k) {
+        if (pile.cards[k] != card) continue;
+        std::memmove(pile.cards + k, pile.cards + k + 1, static_cast<size_t>(pile.count - k - 1));
+        --pile.count;
+        Nation from{};
+        from.id = kFromStack;
+        AddCardToHand(card, Nations[nation], from);
+        return true;
+    }
+    return false;
 }
 
 }  // namespace realboard

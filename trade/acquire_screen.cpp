@@ -57,16 +57,7 @@ ButtonSet MakeTemplate() {
     Button row = MakeButton(kStackRowX, kStackRowY, 351, 46, "", ButtonStackRow, StyleHotArea, FontNormal);
     row.enabled = 0;
     AppendButton(s, row);
-    const struct {
-        int id;
-        const char* caption;
-    } global[] = {{ButtonSystem, "SYSTEM"}, {ButtonAst, "AST"},     {ButtonCensus, "CENSUS"},
-                  {ButtonTools, "TOOLS"},   {ButtonGoods, "GOODS"}, {ButtonFullMap, "MAP"}};
-    int x = 7;
-    for (const auto& g : global) {
-        AppendButton(s, MakeButton(x, 381, 49, 19, g.caption, g.id, StyleFramed, FontNormal));
-        x += 53;
-    }
+    AppendGlobalButtonRow(s, 7, 381);
     return s;
 }
 

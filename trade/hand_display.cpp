@@ -28,14 +28,34 @@ constexpr int kStartCardPitch = 40, kStartSetPitch = 10, kLowestSetPitch = 3, kL
 
 bool ValidNation(int n) { return n >= 0 && n < kNationRecords; }
 
-int NeededWidth(const Nation& hand, int card_pitch, int set_pitch) {
+int NeededWidth(const uint8_t goods[19], int calamities, int card_pitch, int set_pitch) {
     int width = 0;
     for (int c = 1; c <= kLastCommodity; ++c) {
-        const int n = static_cast<int8_t>(hand.goods[c]);
+        const int n = static_cast<int8_t>(goods[c]);
         if (n == 1) width += card_pitch;
         if (n > 1) width += set_pitch * (n - 1) + card_pitch;
     }
-    return width + card_pitch * std::min<int>(hand.calamities_held, kMaxCalamitiesHeld);
+    return width + card_pitch * calamities;
+}
+
+// The commodities laid out from the left, the pitches lowered until they and the calamities fit.
+HandLayout LayOutGoods(const uint8_t goods[19], int calamities, int width) {
+    HandLayout layout;
+    int cp = kStartCardPitch, sp = kStartSetPitch;
+    while (NeededWidth(goods, calamities, cp, sp) > width && cp > kLowestCardPitch) {
+        cp -= 2;
+        if (sp > kLowestSetPitch) --sp;
+    }
+    layout.card_pitch = cp;
+    layout.set_pitch = sp;
+    int x = 0;
+    for (int c = 1; c <= kLastCommodity; ++c) {
+        const int n = static_cast<int8_t>(goods[c]);
+        if (n <= 0) continue;
+        for (int i = 0; i < n; ++i) layout.cards.push_back({x + i * sp, static_cast<uint8_t>(c)});
+        x += (n - 1) * sp + cp;
+    }
+    return layout;
 }
 
 void DrawCard(int card, int x, int y) {
@@ -59,29 +79,19 @@ void RestoreRow(int x, int y, int width) {
 }  // namespace
 
 HandLayout LayOutHand(int nation, int width) {
-    HandLayout layout;
-    if (!ValidNation(nation)) return layout;
+    if (!ValidNation(nation)) return HandLayout{};
     const Nation& hand = Nations[nation];
-    int cp = kStartCardPitch, sp = kStartSetPitch;
-    while (NeededWidth(hand, cp, sp) > width && cp > kLowestCardPitch) {
-        cp -= 2;
-        if (sp > kLowestSetPitch) --sp;
-    }
-    layout.card_pitch = cp;
-    layout.set_pitch = sp;
-    int x = 0;
-    for (int c = 1; c <= kLastCommodity; ++c) {
-        const int n = static_cast<int8_t>(hand.goods[c]);
-        if (n <= 0) continue;
-        for (int i = 0; i < n; ++i) layout.cards.push_back({x + i * sp, static_cast<uint8_t>(c)});
-        x += (n - 1) * sp + cp;
-    }
-    for (int i = 0; i < hand.calamities_held && i < kMaxCalamitiesHeld; ++i) {
+    const int calamities = std::clamp<int>(hand.calamities_held, 0, kMaxCalamitiesHeld);
+    HandLayout layout = LayOutGoods(hand.goods, calamities, width);
+    int x = layout.cards.empty() ? 0 : layout.cards.back().x + layout.card_pitch;
+    for (int i = 0; i < calamities; ++i) {
         layout.cards.push_back({x, hand.calamity[i]});
-        x += cp;
+        x += layout.card_pitch;
     }
     return layout;
 }
+
+HandLayout LayOutCommodities(const uint8_t counts[19], int width) { return LayOutGoods(counts, 0, width); }
 
 int CommodityAt(const HandLayout& layout, int dx) {
     const int hot = std::min(layout.card_pitch, kCardWidth);
@@ -95,6 +105,8 @@ int CardBackPitch(int count, int width) {
     while (count * pitch > width && pitch > kLowestCardPitch) pitch -= 2;
     return pitch;
 }
+
+void DrawCardLayout(int x, int y, const HandLayout& layout) { DrawLayout(x, y, layout, false); }
 
 void DrawHandCards(int x, int y, int width, int nation) {
     const HandLayout layout = LayOutHand(nation, width);

@@ -26,6 +26,8 @@ struct HandLayout {
 
 // The face-up layout of the nation's hand in a row of the given width.
 HandLayout LayOutHand(int nation, int width);
+// The same for commodity counts by card id 1..18 alone (a purchase row), by the same pitch rule.
+HandLayout LayOutCommodities(const uint8_t counts[19], int width);
 // The commodity whose card lies under offset dx of the row (each card min(card pitch, 32)
 // pixels wide, the first card found wins); 0 for none. Calamities are not hit.
 int CommodityAt(const HandLayout& layout, int dx);
@@ -33,6 +35,7 @@ int CommodityAt(const HandLayout& layout, int dx);
 int CardBackPitch(int count, int width);
 
 // Into the composition page.
+void DrawCardLayout(int x, int y, const HandLayout& layout);
 void DrawHandCards(int x, int y, int width, int nation);
 void DrawHandCardsDimmed(int x, int y, int width, int nation);
 void DrawCardBacks(int x, int y, int width, int nation);

@@ -41,6 +41,15 @@ constexpr int ChoiceTokenMovement = -3;  // MOVE TOKENS
 constexpr int ChoiceMoveUndone = -4;     // UNDO MOVE
 constexpr int ChoiceAdvance = -62;       // an advance's button; ClickedAdvance says which
 
+// The codes of the advances screen's own buttons and of the rows of the advances overview.
+constexpr int ChoiceAcquireAdvance = -63;
+constexpr int ChoiceTreasuryLess = -64;
+constexpr int ChoiceTreasuryMore = -65;
+constexpr int ChoicePurchaseRow = -66;
+constexpr int ChoiceMiningPrev = -67;
+constexpr int ChoiceMiningNext = -68;
+constexpr int ChoiceToolsRowFirst = -80;  // row r: -80 - r
+
 // The codes of the movement and ship screens' own buttons.
 constexpr int ChoiceFindUnmoved = -121;
 constexpr int ChoiceReplay = -94;

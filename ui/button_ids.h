@@ -99,9 +99,18 @@ enum ButtonId : int {
     ButtonAssignMoreFirst = 204,  // one more secondary loss for column 0..6
     ButtonAssignLessFirst = 211,  // one less for column 0..6
 
-    // The acquisition of advances: one button per advance.
+    // The acquisition of advances: one button per advance, ACQUIRE, the arrows of the treasury
+    // contribution and of the Mining choice, the purchase row; the rows of the advances overview.
     ButtonAdvanceFirst = 142,
     ButtonAdvanceLast = 165,
+    ButtonAcquireAdvance = 166,
+    ButtonTreasuryLess = 167,
+    ButtonTreasuryMore = 168,
+    ButtonPurchaseRow = 169,
+    ButtonMiningPrev = 170,
+    ButtonMiningNext = 171,
+    ButtonToolsRowFirst = 178,
+    ButtonToolsRowLast = 185,
 
     // Answers of boxes and dialogs.
     ButtonDone = 42,  // CONTINUE, START GAME, the system menu's CANCEL

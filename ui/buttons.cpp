@@ -6,6 +6,7 @@
 
 #include "core/state/exit.h"
 #include "platform/video.h"
+#include "ui/button_ids.h"
 #include "ui/mouse.h"
 #include "ui/pages.h"
 #include "ui/text.h"
@@ -110,6 +111,18 @@ void AppendButton(ButtonSet& set, const Button& b) {
 
 void AppendButtonSet(ButtonSet& dest, const ButtonSet& src) {
     for (int i = 0; i < src.count; ++i) AppendButton(dest, src.buttons[i]);
+}
+
+void AppendGlobalButtonRow(ButtonSet& set, int x, int y) {
+    const struct {
+        int id;
+        const char* caption;
+    } row[] = {{ButtonSystem, "SYSTEM"}, {ButtonAst, "AST"},     {ButtonCensus, "CENSUS"},
+               {ButtonTools, "TOOLS"},   {ButtonGoods, "GOODS"}, {ButtonFullMap, "MAP"}};
+    for (const auto& b : row) {
+        AppendButton(set, MakeButton(x, y, 49, 19, b.caption, b.id, StyleFramed, FontNormal));
+        x += 53;
+    }
 }
 
 void DrawButtonSet(ButtonSet& set) {

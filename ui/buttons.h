@@ -30,6 +30,9 @@ Button MakeButton(int x, int y, int w, int h, const char* label, int id, int sty
 // Appends a copy; more than kMaxButtons buttons is a fatal error.
 void AppendButton(ButtonSet& set, const Button& b);
 void AppendButtonSet(ButtonSet& dest, const ButtonSet& src);
+// SYSTEM, AST, CENSUS, TOOLS, GOODS and MAP in a row from (x, y), as the phase screens without
+// the map window have them.
+void AppendGlobalButtonRow(ButtonSet& set, int x, int y);
 
 constexpr uint8_t ColButtonText = 67, ColButtonShadow = 32;
 constexpr uint8_t ColButtonTextDisabled = 23, ColButtonShadowDisabled = 3;

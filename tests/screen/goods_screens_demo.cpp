@@ -22,25 +22,9 @@
 
 namespace {
 
-// The card from its draw pile (from the top down) into the nation's hand, so that every card
-// stays in one place.
 bool missing = false;
 void Give(int nation, int card, int count = 1) {
-    for (int i = 0; i < count; ++i) {
-        bool found = false;
-        CardStack& pile = TradingStock[StackOfCard(card)];
-        for (int k = pile.count - 1; k >= 0; --k) {
-            if (pile.cards[k] != card) continue;
-            std::memmove(pile.cards + k, pile.cards + k + 1, static_cast<size_t>(pile.count - k - 1));
-            --pile.count;
-            Nation from{};
-            from.id = kFromStack;
-            AddCardToHand(card, Nations[nation], from);
-            found = true;
-            break;
-        }
-        missing = missing || !found;
-    }
+    for (int i = 0; i < count; ++i) missing = !realboard::GiveFromPile(nation, card) || missing;
 }
 
 // Each nation draws from as many stacks as its place in the order, with a treasury of its own.
@@ -111,16 +95,10 @@ int main(int argc, char** argv) {
     }
     realboard::PlaceHomeUnits(1);
     const std::string scene = argc > 1 ? argv[1] : "";
-    Options.humans = 2;
-    Options.computers = 2;
-    Nations[TurnOrder[2]].player_kind = kComputer;
-    Nations[TurnOrder[3]].player_kind = kComputer;
     // The humans and the computers each in nation order, as the discard takes them.
-    int humans[2] = {}, computers[2] = {};
-    for (int n = 1, h = 0, c = 0; n <= kLastPlayableNation; ++n) {
-        if (Nations[n].player_kind == kHuman) humans[h++] = n;
-        if (Nations[n].player_kind == kComputer) computers[c++] = n;
-    }
+    const realboard::PersonsAndComputers kinds = realboard::TwoPersonsTwoComputers();
+    const int* humans = kinds.humans;
+    const int* computers = kinds.computers;
     RandomSeed = 42;
     InitTradingCards();
     MarkMouseVisible();
