@@ -9,8 +9,6 @@
 // play-by-email game is cancelled and the host has nothing to process.
 int RunPbemPlayerSetup() { return ChoiceCancel; }
 void WritePbemInitialFiles() {}
-int CheckConsolidationFiles() { return 0; }
-void ConsolidatePbemTurn() {}
 
 void PlacePbemStartTokens() {
     for (int i = 0; i < NationsInGame && i < 8; ++i) {

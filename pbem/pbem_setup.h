@@ -1,13 +1,10 @@
-// The play-by-email steps of the title loop: player set-up, the initial files, the host's
-// processing, and the first tokens of a new play-by-email game.
+// The play-by-email steps of the title loop: player set-up, the initial files and the first
+// tokens of a new play-by-email game.
 #pragma once
 
 // The players' set-up screen; the cancel code -15 returns to the title menu.
 int RunPbemPlayerSetup();
 // Writes the first file of every player.
 void WritePbemInitialFiles();
-// The host's check of the turn-in files: 1 when the consolidation may run.
-int CheckConsolidationFiles();
-void ConsolidatePbemTurn();
 // Every play-by-email player's first token on its starting territory.
 void PlacePbemStartTokens();

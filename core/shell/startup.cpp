@@ -106,6 +106,7 @@ int RunStartup(int argc, char** argv) {
     // 7: what an interrupted write of this program left behind goes; game files under foreign
     // names get their own names back.
     plat::RemoveStaleTempFiles(kGameFilePatterns);
+    plat::RemoveStaleTempFiles({"*.1st", "*.pl?", "*.hst"}, "PBEM_OUT");
     RepairSaveFileNames();  // ends the program itself when a file cannot get its name back
 
     // 8: the pause.

@@ -17,7 +17,7 @@
 #include "core/state/savefile.h"
 #include "core/state/terrflag.h"
 #include "core/state/territory.h"
-#include "pbem/pbem_setup.h"
+#include "pbem/pbem_host.h"
 #include "phases/phase_state.h"
 #include "platform/files.h"
 #include "platform/video.h"
