@@ -2,8 +2,11 @@
 // the small data set: the stretch to the next stop point and what it leaves behind.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "core/state/game_state.h"
 #include "core/state/nation.h"
@@ -49,25 +52,34 @@ protected:
         }
         PlaceOneTokenEach();
         for (int n = 1; n <= 4; ++n) TerrValue[n][10 * n] = static_cast<int8_t>(20 + n);
+        std::memcpy(TerrValueBase, TerrValue, sizeof TerrValue);  // what a file carries
         Options.file_nation = static_cast<int8_t>(nation);
         Round = static_cast<int16_t>(round);
         Phase = static_cast<uint8_t>(phase);
     }
-    void WriteAnswer(const std::string& name) {
+    void WriteAnswer(const std::string& name, const fs::path& dir) {
+        fs::create_directories(dir);
         const fs::path old = fs::current_path();
-        fs::current_path(Work());
+        fs::current_path(dir);
         std::string failed;
         EXPECT_TRUE(WriteExchangeFile("", name, "PBEM file", &failed)) << failed;
         fs::current_path(old);
     }
+    void WriteAnswer(const std::string& name) { WriteAnswer(name, Work()); }
     // "0" rounds: no stop after SHOW AST.
     program::Result Play(const std::string& script, const std::string& stop_after_rounds = "0") const {
+        return PlayAt(Work(), script, stop_after_rounds, false);
+    }
+    program::Result PlayAt(const fs::path& work, const std::string& script, const std::string& stop_after_rounds,
+                           bool sound) const {
         program::Run run;
-        run.work = Work();
-        run.args = {"/NT", "/NS"};
+        run.work = work;
+        run.args = {"/NT"};
+        if (!sound) run.args.push_back("/NS");
         run.env = {{"QUORVANE_DATA", Data().string()},
-                   {"QUORVANE_SHOT_DIR", Work().string()},
-                   {"QUORVANE_STOP_AFTER_ROUNDS", stop_after_rounds}};
+                   {"QUORVANE_SHOT_DIR", work.string()},
+                   {"QUORVANE_STOP_AFTER_ROUNDS", stop_after_rounds},
+                   {"QUORVANE_AUDIO", sound ? "record" : "none"}};
         run.script = script;
         return program::Start(run);
     }
@@ -114,6 +126,40 @@ TEST_F(PbemStretch, FromTheFirstFileToTheTurnInAfterMovement) {
     for (const char* kept : {"IBER0100.1ST", "ILLY0100.1ST", "THRC0100.1ST"})
         EXPECT_TRUE(fs::exists(Work() / "PBEM_OUT" / kept)) << kept;
     EXPECT_EQ(ReadText(Work() / "sendhost.txt").substr(0, 55), "The file AFRC0100.HST has been written.  When the other");
+}
+
+TEST_F(PbemStretch, ThreeSitesPlayingCopiesOfOneAnswerStopAlike) {
+    // An advance only ILLYRIA can pay for: every site stops after DISCARD EXCESS.
+    MakeGame(kAfrica, 3, PhaseMonotheismConvert);
+    Nations[kIllyria].treasury = 50;  // from its stock: its units still add up
+    Nations[kIllyria].stock = static_cast<uint8_t>(Nations[kIllyria].stock - 50);
+    const int sites[3] = {kAfrica, kIberia, kIllyria};
+    for (const int n : sites) {
+        Options.file_nation = static_cast<int8_t>(n);
+        WriteAnswer(std::string(NationCode[n]) + "0316.plR", Work() / NationCode[n]);
+    }
+    std::vector<std::unique_ptr<GameFileState>> turn_ins;
+    for (const int n : sites) {
+        const fs::path work = Work() / NationCode[n];
+        // RESUME, then CONTINUE of the notice; sound at the first site only.
+        const program::Result r = PlayAt(work, "click 220 225\nwait 1000\nclick 320 225\n", "0", n == kAfrica);
+        EXPECT_EQ(r.status, 0) << NationCode[n] << ": " << r.out;
+        const std::string name = std::string(NationCode[n]) + "0316.hst";
+        const fs::path file = n == kAfrica ? work / name : work / "PBEM_OUT" / name;  // AFRICA hosts
+        SavedGame g = ReadSaved(file);
+        ASSERT_TRUE(g.ok) << file;
+        EXPECT_EQ(g.state.state.Phase, PhaseShowAst) << NationCode[n];
+        EXPECT_EQ(g.state.state.Options.file_nation, n);
+        for (int k = 1; k <= 4; ++k) EXPECT_EQ(g.state.state.TerrValue[k][10 * k], 20 + k) << NationCode[n];
+        // What tells the files apart: their nation, names and description.
+        g.state.state.Options.file_nation = 0;
+        std::memset(g.state.state.FileName, 0, sizeof g.state.state.FileName);
+        std::memset(g.state.pbem_base_name, 0, sizeof g.state.pbem_base_name);
+        std::memset(g.state.description, 0, sizeof g.state.description);
+        turn_ins.push_back(std::make_unique<GameFileState>(g.state));
+    }
+    const std::vector<uint8_t> first = SerializeGameState(*turn_ins[0]);
+    for (size_t i = 1; i < turn_ins.size(); ++i) EXPECT_EQ(SerializeGameState(*turn_ins[i]), first) << "site " << i;
 }
 
 }  // namespace
