@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -126,6 +127,73 @@ TEST_F(PbemStretch, FromTheFirstFileToTheTurnInAfterMovement) {
     for (const char* kept : {"IBER0100.1ST", "ILLY0100.1ST", "THRC0100.1ST"})
         EXPECT_TRUE(fs::exists(Work() / "PBEM_OUT" / kept)) << kept;
     EXPECT_EQ(ReadText(Work() / "sendhost.txt").substr(0, 55), "The file AFRC0100.HST has been written.  When the other");
+}
+
+// The host's set-up from the title menu: the play-by-email switch, `players` humans, one row per
+// player (the first nation offered, its first territory, a name), then YES to the warning.
+std::string CreationScript(int players) {
+    std::string s = "click 220 145\n";                                     // START A NEW GAME
+    s += "click 100 157\n";                                                // play-by-email
+    for (int k = 3; k < players; ++k) s += "click 110 106\n";              // humans +
+    s += "click 250 425\nwait 200\nshot setup.png\n";                     // START GAME
+    for (int r = 0; r < players; ++r) {
+        const std::string y = std::to_string(35 * r + 84);
+        s += "click 210 " + y + "\nclick 450 " + y + "\nwait 10\ntext player" + std::to_string(r + 1) + "\nkey 13\n";
+    }
+    s += "click 320 " + std::to_string(35 * (players + 2) + 84) + "\nwait 200\nshot warning.png\n";
+    return s;
+}
+
+TEST_F(PbemStretch, ANewGameWritesEveryFirstFileAndStartsTheHosts) {
+    for (const int players : {3, 5}) {
+        fs::remove_all(Work());
+        fs::remove_all(Data());
+        gamedata::WriteDataSet(Data(), ComputeBoardVariant(players, players > 3), players > 3);
+        fs::create_directories(Work() / "PBEM_OUT");
+        // What an earlier game left, and files of other forms.
+        for (const char* f : {"PBEM_OUT/EGYP0312.plR", "PBEM_OUT/ASSY0106.hst", "PBEM_OUT/BABL0100.1ST", "notes.pl",
+                              "x.hst"})
+            std::ofstream(Work() / f) << "an earlier game";
+        program::Run run;
+        run.work = Work();
+        run.args = {"/NT", "/NS"};
+        run.env = {{"QUORVANE_DATA", Data().string()}, {"QUORVANE_SEED", "13:45:30:99"}};
+        // The set-up, YES to the warning, then the host's own first file to the end of its
+        // movement and CONTINUE of the notice.
+        run.script = CreationScript(players) +
+                     "click 320 262\nwait 500\nclick 400 430\nwait 500\nclick 320 262\nwait 500\nclick 320 225\n";
+        const program::Result r = program::Start(run);
+        EXPECT_EQ(r.status, 0) << players << " players: " << r.out;
+
+        // Slot 1 hosts and plays AFRICA: its first file was played into its turn-in.
+        EXPECT_FALSE(fs::exists(Work() / "AFRC0100.1ST"));
+        EXPECT_TRUE(ReadSaved(Work() / "AFRC0100.hst").ok);
+        std::vector<uint8_t> common;
+        for (int n = 2; n <= players; ++n) {
+            GameOptions o{};
+            o.flags = players > 3 ? kOptMoreThanThree : 0;
+            const std::string name = std::string(ExchangeNationCode(n, o)) + "0100.1ST";
+            auto s = std::make_unique<GameFileState>();
+            const fs::path old = fs::current_path();
+            fs::current_path(Work());
+            const ExchangeRead read = ReadExchangeFile("PBEM_OUT", name, s.get(), nullptr);
+            fs::current_path(old);
+            ASSERT_EQ(read, ExchangeRead::Ok) << name;
+            EXPECT_EQ(s->state.PbemGameId, s->state.RandomSeed);  // the seed as the files were written
+            EXPECT_EQ(s->state.Options.flags & kOptLocalFile, 0);
+            EXPECT_EQ(s->state.PbemPlayers[n - 1].nation, n);
+            EXPECT_STREQ(s->state.PbemPlayers[n - 1].name_address, ("player" + std::to_string(n)).c_str());
+            s->state.Options.file_nation = 0;
+            std::memset(s->state.FileName, 0, sizeof s->state.FileName);
+            std::memset(s->description, 0, sizeof s->description);
+            const std::vector<uint8_t> bytes = SerializeGameState(*s);
+            if (common.empty()) common = bytes;
+            EXPECT_EQ(bytes, common) << name;
+        }
+        for (const char* gone : {"PBEM_OUT/EGYP0312.plR", "PBEM_OUT/ASSY0106.hst", "PBEM_OUT/BABL0100.1ST"})
+            EXPECT_FALSE(fs::exists(Work() / gone)) << gone;
+        for (const char* kept : {"notes.pl", "x.hst"}) EXPECT_TRUE(fs::exists(Work() / kept)) << kept;
+    }
 }
 
 TEST_F(PbemStretch, ThreeSitesPlayingCopiesOfOneAnswerStopAlike) {
