@@ -135,12 +135,12 @@ std::string CreationScript(int players) {
     std::string s = "click 220 145\n";                                     // START A NEW GAME
     s += "click 100 157\n";                                                // play-by-email
     for (int k = 3; k < players; ++k) s += "click 110 106\n";              // humans +
-    s += "click 250 425\nwait 200\nshot setup.png\n";                     // START GAME
+    s += "click 250 425\nwait 200\n";                                     // START GAME
     for (int r = 0; r < players; ++r) {
         const std::string y = std::to_string(35 * r + 84);
         s += "click 210 " + y + "\nclick 450 " + y + "\nwait 10\ntext player" + std::to_string(r + 1) + "\nkey 13\n";
     }
-    s += "click 320 " + std::to_string(35 * (players + 2) + 84) + "\nwait 200\nshot warning.png\n";
+    s += "click 320 " + std::to_string(35 * (players + 2) + 84) + "\nwait 200\n";  // START
     return s;
 }
 
