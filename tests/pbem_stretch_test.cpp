@@ -90,7 +90,7 @@ TEST_F(PbemStretch, AStretchWithoutChoicesRunsIntoShowAst) {
     MakeGame(kThrace, 3, PhaseMonotheismConvert);
     WriteAnswer("THRC0316.plR");
     // RESUME, then FINISHED of the chart step; the run ends after SHOW AST.
-    const program::Result r = Play("click 220 225\nwait 1000\nclick 300 395\nwait 1000\nshot a.png\n", "1");
+    const program::Result r = Play("click 220 225\nwait 1000\nclick 300 395\n", "1");
     EXPECT_EQ(r.status, 0) << r.out;
     for (const fs::path& dir : {Work(), Work() / "PBEM_OUT"})
         for (const char* f : {"THRC0316.hst", "THRC0316.HST"}) EXPECT_FALSE(fs::exists(dir / f));
