@@ -12,6 +12,7 @@
 #include "core/state/game_state.h"
 #include "core/state/nation.h"
 #include "core/state/phase_names.h"
+#include "core/state/primitives.h"
 #include "core/state/terrflag.h"
 #include "core/state/territory.h"
 #include "game_data_fixture.h"
@@ -228,6 +229,75 @@ TEST_F(PbemStretch, ThreeSitesPlayingCopiesOfOneAnswerStopAlike) {
     }
     const std::vector<uint8_t> first = SerializeGameState(*turn_ins[0]);
     for (size_t i = 1; i < turn_ins.size(); ++i) EXPECT_EQ(SerializeGameState(*turn_ins[i]), first) << "site " << i;
+}
+
+TEST_F(PbemStretch, ThreeSitesTaxAndDeclareAlikeButForEachNationsOwnChoices) {
+    // IBERIA holds Coinage and a city and pays its tax at rate 3; it lowers the rate at its own
+    // site and declares a purchase there. Every stretch runs from SHOW AST to the end of MOVEMENT.
+    MakeGame(kAfrica, 3, PhaseShowAst);
+    AddCity(20, kIberia);
+    Nations[kIberia].advance[kCoinage] = 1;
+    Nations[kIberia].tax_rate = 3;
+    Nations[kIberia].treasury = 30;
+    MakeConsistent();
+    const int sites[3] = {kAfrica, kIberia, kIllyria};
+    for (const int n : sites) {
+        Options.file_nation = static_cast<int8_t>(n);
+        WriteAnswer(std::string(NationCode[n]) + "0320.plR", Work() / NationCode[n]);
+    }
+    std::vector<std::unique_ptr<GameFileState>> turn_ins;
+    for (const int n : sites) {
+        const fs::path work = Work() / NationCode[n];
+        // RESUME; FINISHED of the chart step; at IBERIA's site the tax rate one lower and
+        // FINISHED; FINISHED of the movement and YES; BUY ONE CARD at IBERIA's site; CONTINUE.
+        std::string script = "click 220 225\nwait 1000\nclick 300 395\nwait 1000\n";
+        if (n == kIberia) script += "click 300 390\nclick 320 410\nwait 1000\n";
+        script += "click 400 430\nwait 500\nclick 320 262\nwait 500\n";
+        if (n == kIberia) script += "click 170 355\nwait 500\n";
+        script += "click 320 225\n";
+        const program::Result r = PlayAt(work, script, "0", n == kAfrica);
+        EXPECT_EQ(r.status, 0) << NationCode[n] << ": " << r.out;
+        const std::string name = std::string(NationCode[n]) + "0320.hst";
+        SavedGame g = ReadSaved(n == kAfrica ? work / name : work / "PBEM_OUT" / name);
+        ASSERT_TRUE(g.ok) << name;
+        EXPECT_EQ(g.state.state.Phase, PhaseViewMovement) << name;
+        EXPECT_EQ(g.state.state.Round, 4) << name;
+        turn_ins.push_back(std::make_unique<GameFileState>(g.state));
+    }
+    const Nation& own = turn_ins[1]->state.board.Nations[kIberia];
+    const Nation& elsewhere = turn_ins[0]->state.board.Nations[kIberia];
+    EXPECT_EQ(own.tax_rate, 2);  // lowered at its own site
+    EXPECT_EQ(own.treasury, 32);
+    EXPECT_EQ(elsewhere.tax_rate, 3);  // its dialog's starting rate everywhere else
+    EXPECT_EQ(elsewhere.treasury, 33);
+    EXPECT_EQ(turn_ins[1]->state.BuyDeclaration[kIberia], -97);
+    EXPECT_EQ(turn_ins[0]->state.BuyDeclaration[kIberia], 0);
+    // Each nation's part agrees at every site but its own (where its player decided), and the
+    // shared parts agree everywhere.
+    for (int k = 1; k <= 4; ++k) {
+        std::vector<const GameState*> others;
+        for (int i = 0; i < 3; ++i)
+            if (sites[i] != k) others.push_back(&turn_ins[i]->state);
+        for (size_t i = 1; i < others.size(); ++i) {
+            EXPECT_EQ(std::memcmp(&others[i]->board.Nations[k], &others[0]->board.Nations[k], sizeof(Nation)), 0)
+                << "nation " << k;
+            EXPECT_EQ(others[i]->BuyDeclaration[k], others[0]->BuyDeclaration[k]) << "nation " << k;
+            for (int t = 0; t < kTerrRecords; ++t) {
+                EXPECT_EQ(others[i]->board.Terr[t].OccpNat[k - 1], others[0]->board.Terr[t].OccpNat[k - 1]);
+                EXPECT_EQ(others[i]->board.Terr[t].NumTok[k - 1], others[0]->board.Terr[t].NumTok[k - 1]);
+            }
+        }
+    }
+    for (int i = 1; i < 3; ++i) {
+        const GameState& a = turn_ins[i]->state;
+        const GameState& b = turn_ins[0]->state;
+        EXPECT_EQ(a.RandomSeed, b.RandomSeed) << "site " << i;
+        EXPECT_EQ(std::memcmp(a.PreRolled, b.PreRolled, sizeof a.PreRolled), 0) << "site " << i;
+        EXPECT_EQ(std::memcmp(a.TradingStock, b.TradingStock, sizeof a.TradingStock), 0) << "site " << i;
+        EXPECT_EQ(std::memcmp(a.DiscardStack, b.DiscardStack, sizeof a.DiscardStack), 0) << "site " << i;
+        EXPECT_EQ(std::memcmp(a.TerrValue, b.TerrValue, sizeof a.TerrValue), 0) << "site " << i;
+        EXPECT_EQ(std::memcmp(a.PbemPlayers, b.PbemPlayers, sizeof a.PbemPlayers), 0) << "site " << i;
+    }
 }
 
 }  // namespace
