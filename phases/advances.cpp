@@ -3,6 +3,8 @@
 #include "core/state/territory.h"
 #include "phases/advance_purchase.h"
 #include "phases/advance_screen.h"
+#include "phases/advance_tables.h"
+#include "phases/goods_value.h"
 #include "phases/round_phases.h"
 #include "ui/input.h"
 #include "ui/messages.h"
@@ -11,9 +13,11 @@ namespace {
 
 bool InPlay(int n) { return Nations[n].player_kind != kNotInPlay; }
 
-// A person at this machine; in a play-by-email game the purchases of the players reach the game
-// through their files.
-bool PersonHere(int n) { return (Options.flags & kOptPbem) == 0 && Nations[n].player_kind == kHuman; }
+// A person at this machine: in a play-by-email game only the file's own nation; the purchases of
+// the other players reach the game through their files.
+bool PersonHere(int n) {
+    return Nations[n].player_kind == kHuman && ((Options.flags & kOptPbem) == 0 || n == Options.file_nation);
+}
 
 }  // namespace
 
@@ -23,9 +27,13 @@ void AcquireAdvances() {
         if (InPlay(n) && TurnOrderCount < 8) TurnOrder[TurnOrderCount++] = static_cast<int16_t>(n);
     LabelNationTabs(AdvanceScreenButtons, AdvanceScreenFirstTab);
     bool shown = false;
+    const bool pbem = (Options.flags & kOptPbem) != 0;
     for (int s = 1; s <= kLastPlayableNation; ++s) {
         BeginAdvanceTurn(s);
         BoughtCount[s] = 0;
+        // Whether the stretch stops after DISCARD EXCESS must not depend on the site: every site
+        // tests every nation's choice of advances, without drawing.
+        if (pbem && InPlay(s)) UpdateAdvanceStates(s, -1, 0);
         if (InPlay(s) && PersonHere(s)) {
             shown = PersonAcquiresAdvances(s) || shown;
         } else if (InPlay(s) && Nations[s].player_kind == kComputer) {

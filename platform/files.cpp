@@ -228,13 +228,18 @@ bool WriteAll(int fd, const void* data, size_t size) {
     return true;
 }
 
-// Replaces `target` (a host path) by what `fill` writes into a temporary file beside it.
-// The temporary file is removed on any failure, and the target is untouched then.
-bool ReplaceThroughTemp(const std::string& target, const std::function<bool(int)>& fill) {
+// The directory part of a host path, with its trailing separator ("" for the working directory).
+std::string DirectoryOf(const std::string& path) {
+    const size_t cut = path.find_last_of('/');
+    return cut == std::string::npos ? "" : path.substr(0, cut + 1);
+}
+
+// Fills a new temporary file beside `target` (a host path), synced to the disk; its host path in
+// *tmp_out. The temporary file is removed on any failure.
+bool FillTempFile(const std::string& target, const std::function<bool(int)>& fill, std::string* tmp_out) {
     if (target.empty()) return false;
-    size_t cut = target.find_last_of('/');
-    std::string dir = cut == std::string::npos ? "" : target.substr(0, cut + 1);
-    std::string base = cut == std::string::npos ? target : target.substr(cut + 1);
+    const std::string dir = DirectoryOf(target);
+    const std::string base = target.substr(dir.size());
     if (base.empty()) return false;
     std::string tmp = dir + "." + base + ".XXXXXX";
     int fd = mkstemp(tmp.data());
@@ -251,13 +256,29 @@ bool ReplaceThroughTemp(const std::string& target, const std::function<bool(int)
     }
     bool ok = fchmod(fd, mode) == 0;
     ok = ok && fill(fd);
-    // On the disk before the rename, and the rename itself on the disk after it: a power cut
-    // leaves the old file or the new one, never an empty one.
+    // On the disk before any rename: a power cut leaves the old file or the new one, never an
+    // empty one.
     ok = ok && fsync(fd) == 0;
     if (close(fd) != 0) ok = false;
-    ok = ok && SyncDirectory(dir) && rename(tmp.c_str(), target.c_str()) == 0;
+    ok = ok && SyncDirectory(dir);
     if (!ok) unlink(tmp.c_str());
-    return ok && SyncDirectory(dir);
+    if (ok) *tmp_out = tmp;
+    return ok;
+}
+
+// Renames `from` over `to` (host paths in one directory) with the rename itself on the disk.
+bool RenameOver(const std::string& from, const std::string& to) {
+    return rename(from.c_str(), to.c_str()) == 0 && SyncDirectory(DirectoryOf(to));
+}
+
+// Replaces `target` (a host path) by what `fill` writes into a temporary file beside it.
+// The temporary file is removed on any failure, and the target is untouched then.
+bool ReplaceThroughTemp(const std::string& target, const std::function<bool(int)>& fill) {
+    std::string tmp;
+    if (!FillTempFile(target, fill, &tmp)) return false;
+    if (RenameOver(tmp, target)) return true;
+    unlink(tmp.c_str());
+    return false;
 }
 
 // The temporary name ReplaceThroughTemp gives a file: "." + name + "." + six letters or digits.
@@ -377,6 +398,25 @@ bool WriteWholeFile(const std::string& dos_name, const void* data, size_t size) 
     return ReplaceThroughTemp(target, [&](int fd) { return WriteAll(fd, data, size); });
 }
 
+bool WriteTempFileBeside(const std::string& dos_name, const void* data, size_t size, std::string* temp_name) {
+    if (data == nullptr && size > 0) return false;
+    const std::string target = ResolvePath(dos_name, Access::Write);
+    std::string tmp;
+    if (!FillTempFile(target, [&](int fd) { return WriteAll(fd, data, size); }, &tmp)) return false;
+    // The same directory part as the name given, with the temporary file's own name.
+    const size_t cut = dos_name.find_last_of("\\/");
+    const std::string dos_dir = cut == std::string::npos ? "" : dos_name.substr(0, cut + 1);
+    *temp_name = dos_dir + tmp.substr(DirectoryOf(tmp).size());
+    return true;
+}
+
+bool ReplaceFile(const std::string& from, const std::string& to) {
+    const std::string src = ResolvePath(from, Access::Write);
+    const std::string dst = ResolvePath(to, Access::Write);
+    if (src.empty() || dst.empty() || !IsRegularFile(src) || IsDirectory(dst)) return false;
+    return RenameOver(src, dst);
+}
+
 bool WildcardMatch(const std::string& pattern, const std::string& name) {
     // '*' takes any run of characters; '?' takes one character, or none at the end of the name
     // or before its dot (so "*.pl?" takes "X.PL"); a trailing ".*" or ".???" also takes names
@@ -414,8 +454,10 @@ bool WildcardMatch(const std::string& pattern, const std::string& name) {
     return match(0, 0);
 }
 
-int RemoveStaleTempFiles(const std::vector<std::string>& dos_patterns) {
-    DIR* d = opendir(".");
+int RemoveStaleTempFiles(const std::vector<std::string>& dos_patterns, const std::string& dos_dir) {
+    const std::string dir = dos_dir.empty() ? "." : ResolveDirectory(dos_dir);
+    if (dir.empty()) return 0;
+    DIR* d = opendir(dir.c_str());
     if (d == nullptr) return 0;
     std::vector<std::string> stale;
     while (const dirent* e = readdir(d)) {
@@ -429,8 +471,9 @@ int RemoveStaleTempFiles(const std::vector<std::string>& dos_patterns) {
     closedir(d);
     int removed = 0;
     for (const std::string& name : stale) {
+        const std::string path = dos_dir.empty() ? name : Join(dir, name);
         struct stat st;
-        if (lstat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode) && unlink(name.c_str()) == 0) ++removed;
+        if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && unlink(path.c_str()) == 0) ++removed;
     }
     return removed;
 }

@@ -30,10 +30,17 @@ bool ReadWholeFile(const std::string& dos_name, std::vector<uint8_t>& out);
 bool ReadHostFile(const std::string& host_path, std::vector<uint8_t>& out);
 // Writes to a temporary file beside the target, checks every write, then renames over it.
 bool WriteWholeFile(const std::string& dos_name, const void* data, size_t size);
-// Removes the temporary files that an interrupted write left in the working directory: hidden
-// names of the writers' own form, "." + a name matching one of the patterns + "." + six letters
-// or digits. Returns how many were removed.
-int RemoveStaleTempFiles(const std::vector<std::string>& dos_patterns);
+// Writes a new temporary file beside dos_name under the writers' hidden name ("." + its name + "."
+// + six letters or digits), every write checked and the file synced; *temp_name is its DOS name
+// (with the directory part of dos_name). The target itself is not touched. False on failure,
+// and no temporary file is left then.
+bool WriteTempFileBeside(const std::string& dos_name, const void* data, size_t size, std::string* temp_name);
+// Renames a file over another in the same directory (replacing it), the rename synced.
+bool ReplaceFile(const std::string& from, const std::string& to);
+// Removes the temporary files that an interrupted write left in the working directory (or the
+// directory dos_dir names): hidden names of the writers' own form, "." + a name matching one of
+// the patterns + "." + six letters or digits. Returns how many were removed.
+int RemoveStaleTempFiles(const std::vector<std::string>& dos_patterns, const std::string& dos_dir = "");
 
 // Directory search with DOS wildcards (* and ?), ignoring case. The pattern may name a
 // directory ("PBEM_OUT\*.pl?"). Returns the matching plain file names (without the directory),

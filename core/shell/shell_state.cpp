@@ -17,6 +17,8 @@
 #include "core/shell/title_loop.h"
 #include "core/shell/title_menu.h"
 #include "core/state/utils.h"
+#include "pbem/pbem_setup.h"
+#include "pbem/pbem_turn.h"
 #include "phases/movement.h"
 
 void ResetShellState() {
@@ -39,6 +41,8 @@ void ResetShellState() {
     ResetSettingsButtons();
     ResetNewGameScreens();
     ResetNationChoice();
+    ResetPbemSetup();
+    HostPlaysMissing = 0;
 
     MoveSelectState = 0;
     MoveCountChoice = 1;

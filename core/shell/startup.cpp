@@ -31,7 +31,8 @@ void Fatal(const char* text) { FatalError(text); }
 
 // Every file this program writes into the working directory.
 const std::vector<std::string> kGameFilePatterns = {"savgam*.dat", "unit_err.dat", "qvrn.cfg", "*err.gif", "*.1st",
-                                                    "*.pl?", "*.hst", "sendhost.txt", "sendlist.txt", "missing.txt"};
+                                                    "*.pl?", "*.hst", "sendhost.txt", "sendlist.txt", "missing.txt",
+                                                    "random.txt"};
 
 // Closing the window quits as QUIT TO DOS does.
 void QuitSilently() {
@@ -106,6 +107,7 @@ int RunStartup(int argc, char** argv) {
     // 7: what an interrupted write of this program left behind goes; game files under foreign
     // names get their own names back.
     plat::RemoveStaleTempFiles(kGameFilePatterns);
+    plat::RemoveStaleTempFiles({"*.1st", "*.pl?", "*.hst"}, "PBEM_OUT");
     RepairSaveFileNames();  // ends the program itself when a file cannot get its name back
 
     // 8: the pause.
