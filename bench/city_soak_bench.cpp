@@ -1,0 +1,87 @@
+// A long self-running demo in process, counting what the computers do with their cities: the
+// cities built and taken (seen between one real movement plan and the next), the attacks planned
+// (hostility notes of the plans carried out) and the cities planned as the extra city of a crowded
+// marked site. QUORVANE_SEED, QUORVANE_SOAK_NATIONS (3..8, default 8) and QUORVANE_SOAK_ROUNDS
+// (default 40) choose the demo.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "ai/movement_planner.h"
+#include "ai/spreading.h"
+#include "ai/world_state.h"
+#include "core/shell/hv_qorn.h"
+#include "core/state/exit.h"
+#include "core/state/game_state.h"
+#include "core/state/territory.h"
+
+#ifndef QUORVANE_BENCH_DATA
+#define QUORVANE_BENCH_DATA ""
+#endif
+
+namespace {
+
+struct SoakCounts {
+    int built = 0, taken = 0, attacks = 0, marked = 0, plans = 0;
+    CitySite last[kPositions]{};
+};
+SoakCounts g_soak;
+
+void Count(int, bool done) {
+    if (!done) {
+        for (int p = 0; p < kPositions; ++p) {
+            const CitySite& now = CityBuilt[p];
+            const CitySite& was = g_soak.last[p];
+            const bool present = (now.flags & kCityPresent) != 0, before = (was.flags & kCityPresent) != 0;
+            if (present && !before) ++g_soak.built;
+            if (present && before && now.owner != was.owner) ++g_soak.taken;
+            g_soak.last[p] = now;
+        }
+        return;
+    }
+    ++g_soak.plans;
+    for (int i = 0; i < PlannedMoves.token_count; ++i)
+        if (PlannedMoves.token[i].from == kHostilityNote) ++g_soak.attacks;
+    if (ExtraCityPlanned) ++g_soak.marked;
+}
+
+int RunDemo(int, char**) {
+    static std::string srd;
+    const char* nations = std::getenv("QUORVANE_SOAK_NATIONS");
+    srd = std::string("/SRD") + (nations != nullptr ? nations : "8");
+    static char a0[] = "quorvane", a1[] = "/NT", a2[] = "/NS";
+    char* argv[] = {a0, a1, a2, srd.data(), nullptr};
+    return QuorvaneMain(4, argv);
+}
+
+void BM_CitySoak(benchmark::State& state) {
+    const std::filesystem::path work = std::filesystem::temp_directory_path() / "qv_city_soak";
+    std::filesystem::remove_all(work);
+    std::filesystem::create_directories(work);
+    std::filesystem::current_path(work);
+    setenv("QUORVANE_VIDEO", "headless", 1);
+    setenv("QUORVANE_AUDIO", "none", 1);
+    setenv("QUORVANE_FREE_MEMORY", "8000000", 1);
+    if (std::getenv("QUORVANE_SEED") == nullptr) setenv("QUORVANE_SEED", "11:22:33:44", 1);
+    const char* rounds = std::getenv("QUORVANE_SOAK_ROUNDS");
+    setenv("QUORVANE_STOP_AFTER_ROUNDS", rounds != nullptr ? rounds : "40", 1);
+    if (std::string(QUORVANE_BENCH_DATA).empty() == false) setenv("QUORVANE_DATA", QUORVANE_BENCH_DATA, 1);
+    PlanObserver = Count;
+    for (auto _ : state) {
+        g_soak = SoakCounts{};
+        benchmark::DoNotOptimize(RunUntilExit(RunDemo, 0, nullptr));
+    }
+    PlanObserver = nullptr;
+    state.counters["plans"] = g_soak.plans;
+    state.counters["cities_built"] = g_soak.built;
+    state.counters["cities_taken"] = g_soak.taken;
+    state.counters["attacks"] = g_soak.attacks;
+    state.counters["marked_cities"] = g_soak.marked;
+    std::filesystem::current_path(std::filesystem::temp_directory_path());
+    std::filesystem::remove_all(work);
+}
+BENCHMARK(BM_CitySoak)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
