@@ -223,6 +223,30 @@ private:
     int arrived_ = 0;
 };
 
+// A city plan for site p on a pushed board: kept when it succeeds (or, on the first try, when a
+// nation short of population has six tokens there and misses one), else undone with the result
+// in the memo. 0 undone, 1 planned, 2 kept short.
+int TrySite(int need, int p, int n, bool first_try) {
+    PushWorldState();
+    const int32_t tokens = PlannedMoves.token_count, ships = PlannedMoves.ship_count;
+    if (first_try) {
+        uint8_t& spare = Nations[n].ai_spare_tokens;
+        spare = static_cast<uint8_t>(std::max(0, spare - std::min(TokensOf(p, n), PopulationLimit(p, n))));
+    }
+    const int result = PlanCityAt(need, p, n, kPlanNewCity, 0);
+    const bool short_kept = first_try && result == 1 && CouldNotPopulate[n] && IsSite(p) && TokensOf(p, n) >= 6;
+    if (short_kept) MarkPlannedCity(p, n);
+    if (result == 0 || short_kept) {
+        DropWorldState();
+        return result == 0 ? 1 : 2;
+    }
+    PopWorldState();
+    PlannedMoves.token_count = tokens;
+    PlannedMoves.ship_count = ships;
+    CitySiteMemo[n][p] = MemoValue(result);
+    return 0;
+}
+
 }  // namespace
 
 void ClearCityPassState(int n) {
@@ -404,27 +428,12 @@ void PlanCities(int targets, int* planned, int n, int mode) {
                 CitySiteMemo[n][p] = kCannotBuild;
                 continue;
             }
-            PushWorldState();
-            const int32_t tokens = PlannedMoves.token_count, ships = PlannedMoves.ship_count;
-            uint8_t& spare = Nations[n].ai_spare_tokens;
-            spare = static_cast<uint8_t>(std::max(0, spare - std::min(TokensOf(p, n), PopulationLimit(p, n))));
-            const int result = PlanCityAt(r, p, n, kPlanNewCity, 0);
-            if (result == 0) {
-                DropWorldState();
-                ++made;
-                if (TokensOf(p, n) >= 12) {
-                    BigSiteUsed = 1;
-                    break;
-                }
-            } else if (result == 1 && CouldNotPopulate[n] && IsSite(p) && TokensOf(p, n) >= 6) {
-                MarkPlannedCity(p, n);
-                DropWorldState();
-                ++made;
-            } else {
-                PopWorldState();
-                PlannedMoves.token_count = tokens;
-                PlannedMoves.ship_count = ships;
-                CitySiteMemo[n][p] = MemoValue(result);
+            const int tried = TrySite(r, p, n, true);
+            if (tried == 0) continue;
+            ++made;
+            if (tried == 1 && TokensOf(p, n) >= 12) {
+                BigSiteUsed = 1;
+                break;
             }
         }
     }
@@ -442,18 +451,7 @@ void PlanCities(int targets, int* planned, int n, int mode) {
                 CitySiteMemo[n][p] = kCannotBuild;
                 continue;
             }
-            PushWorldState();
-            const int32_t tokens = PlannedMoves.token_count, ships = PlannedMoves.ship_count;
-            const int result = PlanCityAt(r - m, p, n, kPlanNewCity, 0);
-            if (result == 0) {
-                DropWorldState();
-                ++made;
-            } else {
-                PopWorldState();
-                PlannedMoves.token_count = tokens;
-                PlannedMoves.ship_count = ships;
-                CitySiteMemo[n][p] = MemoValue(result);
-            }
+            if (TrySite(r - m, p, n, false) != 0) ++made;
         }
     }
     *planned += made;

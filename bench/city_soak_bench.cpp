@@ -1,9 +1,12 @@
 // A long self-running demo in process, counting what the computers do with their cities: the
-// cities built and taken (seen between one real movement plan and the next), the attacks planned
-// (hostility notes of the plans carried out) and the cities planned as the extra city of a crowded
+// cities built and taken (seen between one real movement plan and the next), the attacks of the
+// plans carried out (positions moved into that another nation holds without the planner, or a
+// foreign city; and the hostility notes) and the cities planned as the extra city of a crowded
 // marked site. QUORVANE_SEED, QUORVANE_SOAK_NATIONS (3..8, default 8) and QUORVANE_SOAK_ROUNDS
 // (default 40) choose the demo.
 #include <benchmark/benchmark.h>
+
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -24,12 +27,18 @@
 namespace {
 
 struct SoakCounts {
-    int built = 0, taken = 0, attacks = 0, marked = 0, plans = 0;
+    int built = 0, taken = 0, attacks = 0, notes = 0, marked = 0, plans = 0;
     CitySite last[kPositions]{};
 };
 SoakCounts g_soak;
 
-void Count(int, bool done) {
+bool Foreign(int p, int n) {
+    const TerrRecord& t = TerrAt(p);
+    if ((CityBuilt[p].flags & kCityPresent) && CityBuilt[p].owner != n) return true;
+    return t.NumTok[n - 1] == 0 && t.NumOccupyingNations > 0;
+}
+
+void Count(int n, bool done) {
     if (!done) {
         for (int p = 0; p < kPositions; ++p) {
             const CitySite& now = CityBuilt[p];
@@ -42,8 +51,13 @@ void Count(int, bool done) {
         return;
     }
     ++g_soak.plans;
-    for (int i = 0; i < PlannedMoves.token_count; ++i)
-        if (PlannedMoves.token[i].from == kHostilityNote) ++g_soak.attacks;
+    bool attacked[kPositions] = {};
+    for (int i = 0; i < PlannedMoves.token_count; ++i) {
+        const TokenMove& m = PlannedMoves.token[i];
+        if (m.from == kHostilityNote) ++g_soak.notes;
+        if (m.from < kPositions && m.to < kPositions && m.kind != kFirstHop && Foreign(m.to, n)) attacked[m.to] = true;
+    }
+    for (const bool a : attacked) g_soak.attacks += a ? 1 : 0;
     if (ExtraCityPlanned) ++g_soak.marked;
 }
 
@@ -57,7 +71,8 @@ int RunDemo(int, char**) {
 }
 
 void BM_CitySoak(benchmark::State& state) {
-    const std::filesystem::path work = std::filesystem::temp_directory_path() / "qv_city_soak";
+    const std::filesystem::path work =
+        std::filesystem::temp_directory_path() / ("qv_city_soak_" + std::to_string(getpid()));
     std::filesystem::remove_all(work);
     std::filesystem::create_directories(work);
     std::filesystem::current_path(work);
@@ -78,6 +93,7 @@ void BM_CitySoak(benchmark::State& state) {
     state.counters["cities_built"] = g_soak.built;
     state.counters["cities_taken"] = g_soak.taken;
     state.counters["attacks"] = g_soak.attacks;
+    state.counters["notes"] = g_soak.notes;
     state.counters["marked_cities"] = g_soak.marked;
     std::filesystem::current_path(std::filesystem::temp_directory_path());
     std::filesystem::remove_all(work);
