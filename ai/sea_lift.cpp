@@ -17,11 +17,13 @@
 #include "core/state/terrflag.h"
 #include "core/state/territory.h"
 
+namespace {
+
+// Per territory, -1 when unset: the tokens the nation must keep there, the tokens an earlier route
+// of the same costing collected there, the slot of the record RouteCargoCount saved.
 int16_t KeepCache[kPositions];
 int16_t PickupCache[kPositions];
 int16_t TerrSaveSlot[kPositions];
-
-namespace {
 
 constexpr int kCargoLimit = 5;
 constexpr int kRoutePlaces = 6;

@@ -9,11 +9,8 @@
 // What a sea lift is for; its ship entries carry the reason of the purpose.
 enum LiftPurpose : int { kLiftCity = 0, kLiftRetake = 1, kLiftCityAttack = 2, kLiftAttack = 3, kLiftDefence = 4 };
 
-// Per territory: the tokens the nation must keep there, the tokens an earlier route of the same
-// costing collected there, and the slot of the record saved by RouteCargoCount; -1 when unset.
-extern int16_t KeepCache[kPositions];
-extern int16_t PickupCache[kPositions];
-extern int16_t TerrSaveSlot[kPositions];
+// The costing's caches per territory (the tokens to keep, the tokens an earlier route of the same
+// costing collected, the slot of a saved record) all unset.
 void ClearCargoCaches();
 
 // The reasons of the three land stages of a gathering.
