@@ -106,15 +106,16 @@ public:
         }
     }
 
-    // Rounds of single tokens from the sources that can give one safely.
-    void GuardedRounds(const PositionList& sources, bool islands_out, const bool* excluded) {
+    // Rounds of single tokens from the sources that can give one safely. The first rounds leave
+    // islands out; in the later ones a city attack takes a token without the spare test.
+    void GuardedRounds(const PositionList& sources, bool first, const bool* excluded) {
         bool failed[kPositions] = {};
         for (int round = 0; round < 10 && missing_ > 0 && Nations[n_].ai_spare_tokens > 0; ++round) {
             bool moved = false;
             for (int i = 0; i < sources.count && missing_ > 0 && Nations[n_].ai_spare_tokens > 0; ++i) {
                 const int s = sources.list[i];
                 if (failed[s] || (excluded != nullptr && excluded[s])) continue;
-                if (!Gives(s, islands_out)) {
+                if (!Gives(s, first)) {
                     failed[s] = true;
                     continue;
                 }
@@ -198,7 +199,7 @@ private:
         return l;
     }
 
-    bool Gives(int s, bool islands_out) const {
+    bool Gives(int s, bool first) const {
         const int32_t real = RealMoveFlag;
         RealMoveFlag = 0;
         bool ok = UnmovedAt(s, n_) > 0;
@@ -209,11 +210,11 @@ private:
             keep = TokensToHold(e, s, n_, enemy);
             ok = TokensOf(s, n_) > keep;
         }
-        if (ok && islands_out) ok = !IsIsland(TerrFlag[s]);
+        if (ok && first) ok = !IsIsland(TerrFlag[s]);
         if (ok && mode_ == kPlanNewCity) ok = keep == 0;
-        if (ok && !(mode_ == kPlanCityAttack && !islands_out))
+        if (ok && (first || mode_ != kPlanCityAttack))
             ok = CanSpareToken(s, n_, 1, t_) != 0 ||
-                 (Nations[n_].ai_spare_tokens > 0 && (TerrAnalysis[n_][s] & kAnSafe) != 0);
+                 (Nations[n_].ai_spare_tokens > 0 && s < kTerritories && (TerrAnalysis[n_][s] & kAnSafe) != 0);
         RealMoveFlag = real;
         return ok;
     }
