@@ -15,14 +15,9 @@
 #include "ai/movement_planner.h"
 #include "ai/spreading.h"
 #include "ai/world_state.h"
-#include "core/shell/hv_qorn.h"
-#include "core/state/exit.h"
+#include "bench/demo_in_process.h"
 #include "core/state/game_state.h"
 #include "core/state/territory.h"
-
-#ifndef QUORVANE_BENCH_DATA
-#define QUORVANE_BENCH_DATA ""
-#endif
 
 namespace {
 
@@ -61,32 +56,17 @@ void Count(int n, bool done) {
     if (ExtraCityPlanned) ++g_soak.marked;
 }
 
-int RunDemo(int, char**) {
-    static std::string srd;
-    const char* nations = std::getenv("QUORVANE_SOAK_NATIONS");
-    srd = std::string("/SRD") + (nations != nullptr ? nations : "8");
-    static char a0[] = "quorvane", a1[] = "/NT", a2[] = "/NS";
-    char* argv[] = {a0, a1, a2, srd.data(), nullptr};
-    return QuorvaneMain(4, argv);
-}
-
 void BM_CitySoak(benchmark::State& state) {
     const std::filesystem::path work =
         std::filesystem::temp_directory_path() / ("qv_city_soak_" + std::to_string(getpid()));
     std::filesystem::remove_all(work);
-    std::filesystem::create_directories(work);
-    std::filesystem::current_path(work);
-    setenv("QUORVANE_VIDEO", "headless", 1);
-    setenv("QUORVANE_AUDIO", "none", 1);
-    setenv("QUORVANE_FREE_MEMORY", "8000000", 1);
-    if (std::getenv("QUORVANE_SEED") == nullptr) setenv("QUORVANE_SEED", "11:22:33:44", 1);
     const char* rounds = std::getenv("QUORVANE_SOAK_ROUNDS");
-    setenv("QUORVANE_STOP_AFTER_ROUNDS", rounds != nullptr ? rounds : "40", 1);
-    if (std::string(QUORVANE_BENCH_DATA).empty() == false) setenv("QUORVANE_DATA", QUORVANE_BENCH_DATA, 1);
+    const char* nations = std::getenv("QUORVANE_SOAK_NATIONS");
+    demorun::SetUp(work, rounds != nullptr ? rounds : "40");
     PlanObserver = Count;
     for (auto _ : state) {
         g_soak = SoakCounts{};
-        benchmark::DoNotOptimize(RunUntilExit(RunDemo, 0, nullptr));
+        benchmark::DoNotOptimize(demorun::Run(nations != nullptr ? nations : "8"));
     }
     PlanObserver = nullptr;
     state.counters["plans"] = g_soak.plans;

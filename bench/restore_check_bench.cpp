@@ -12,17 +12,12 @@
 
 #include "ai/ai_setup.h"
 #include "ai/terrpref.h"
+#include "bench/demo_in_process.h"
 #include "core/shell/autosave.h"
-#include "core/shell/hv_qorn.h"
 #include "core/shell/integrity.h"
-#include "core/state/exit.h"
 #include "core/state/game_state.h"
 #include "core/state/savefile.h"
 #include "platform/files.h"
-
-#ifndef QUORVANE_BENCH_DATA
-#define QUORVANE_BENCH_DATA ""
-#endif
 
 namespace {
 
@@ -50,12 +45,6 @@ void Copy(const char* name) {
     g_check.restored = true;
 }
 
-int RunDemo(int, char**) {
-    static char a0[] = "quorvane", a1[] = "/NT", a2[] = "/NS", a3[] = "/SRD8";
-    char* argv[] = {a0, a1, a2, a3, nullptr};
-    return QuorvaneMain(4, argv);
-}
-
 void BM_RestoreAndPlayOn(benchmark::State& state) {
     const char* out = std::getenv("QUORVANE_RESTORE_OUT");
     if (out == nullptr) {
@@ -68,16 +57,9 @@ void BM_RestoreAndPlayOn(benchmark::State& state) {
     const char* at = std::getenv("QUORVANE_RESTORE_AT");
     g_check.restore_at = at != nullptr ? std::atoi(at) : 0;
     const std::filesystem::path work = g_check.out / "work";
-    std::filesystem::create_directories(work);
-    std::filesystem::current_path(work);
-    setenv("QUORVANE_VIDEO", "headless", 1);
-    setenv("QUORVANE_AUDIO", "none", 1);
-    setenv("QUORVANE_FREE_MEMORY", "8000000", 1);
-    if (std::getenv("QUORVANE_SEED") == nullptr) setenv("QUORVANE_SEED", "11:22:33:44", 1);
-    setenv("QUORVANE_STOP_AFTER_ROUNDS", "12", 1);
-    if (std::string(QUORVANE_BENCH_DATA).empty() == false) setenv("QUORVANE_DATA", QUORVANE_BENCH_DATA, 1);
+    demorun::SetUp(work, "12");
     AutosaveObserver = Copy;
-    for (auto _ : state) benchmark::DoNotOptimize(RunUntilExit(RunDemo, 0, nullptr));
+    for (auto _ : state) benchmark::DoNotOptimize(demorun::Run("8"));
     AutosaveObserver = nullptr;
     state.counters["copied"] = g_check.copied;
     state.counters["phase_saves"] = g_check.phase_saves;
