@@ -22,6 +22,7 @@
 #include "ai/threat.h"
 #include "ai/world_state.h"
 #include "core/state/routes.h"
+#include "phases/population.h"
 #include "planner_map.h"
 
 namespace {
@@ -234,6 +235,22 @@ TEST_F(CityPlanning, AnAggressiveNationPassesTheSurplusAttackDraw) {
     }
 }
 
+// A neighbour held by a nation acting later is attacked only by a nation in last place, and
+// never in the onward spreading's mode 3.
+TEST_F(CityPlanning, OnlyTheLastPlacedAttacksANationActingLater) {
+    Put(2, 1, 3);
+    Put(3, 2, 2);  // nation 2 acts after 1
+    struct Case {
+        bool last;
+        int mode, expected;
+    } cases[] = {{true, 0, 2 + 1 - 0}, {false, 0, -1}, {true, 3, -1}};
+    for (const Case& c : cases) {
+        std::memset(ScoreGap, 0, sizeof ScoreGap);
+        if (!c.last) ScoreGap[1][3] = -10;  // nation 3 scores below 1
+        EXPECT_EQ(NeighbourAttackCount(3, 1, c.mode), c.expected) << c.last << " " << c.mode;
+    }
+}
+
 TEST_F(CityPlanning, DoomedTokensMoveIntoAnEnemySiteNextDoor) {
     // Nation 3 acts last; its token at 2 is lost to nation 2's stack there; 3 is nation 1's site.
     Put(2, 3, 1);
@@ -420,6 +437,34 @@ TEST_F(CityPlanning, TheExecutorLeavesThePlansOwnEntries) {
     EXPECT_EQ(std::memcmp(after.data(), planned.data(), planned.size() * sizeof(TokenMove)), 0);
     EXPECT_EQ(TerrAt(3).NumTok[0], 3);
     EXPECT_NE(CityBuilt[3].flags & kCityPlanned, 0);
+}
+
+// A short stock: the growth is cut first above the limits, then at the sources of the plan's
+// surplus moves (reason 7), read from the plan's own entries (two moves 2 -> 3 that the executor
+// merges); exactly the stock is placed.
+TEST_F(CityPlanning, AShortStockIsCutAtTheSourcesOfThePlansSurplusMoves) {
+    TerrFlag[3].site = static_cast<uint8_t>(3 << 3);  // limit 3: room for one after the growth
+    TerrValueBase[1][4] = -10;                         // nothing spreads into 4
+    Put(2, 1, 2);
+    for (int p : {1, 3, 5}) Put(p, 1, 1);
+    Put(6, 2, 2);  // the chain cannot go on through 5
+    MakeConsistent();
+    BuildScoreDifferences();
+    Nations[1].treasury = static_cast<uint8_t>(Nations[1].treasury + Nations[1].stock - 3);
+    Nations[1].stock = 3;  // need 5
+    AIPopExpansion(1, 5);
+    int surplus_moves = 0;
+    for (const TokenMove& m : Moves())
+        if (m.reason == 7) {
+            EXPECT_EQ(m.from, 2);
+            EXPECT_EQ(m.to, 3);
+            ++surplus_moves;
+        }
+    EXPECT_EQ(surplus_moves, 2);
+    EXPECT_EQ(Nations[1].stock, 0);
+    EXPECT_EQ(TerrAt(2).NumTok[0], 2);
+    for (int p : {1, 3, 5}) EXPECT_EQ(TerrAt(p).NumTok[0], 2) << p;
+    EXPECT_EQ(CouldNotPopulate[1], 1);
 }
 
 }  // namespace
