@@ -3,11 +3,15 @@
 #include "ai/advance_choice.h"
 #include "ai/ai_trading.h"
 #include "ai/board_queries.h"
+#include "ai/city_planning.h"
 #include "ai/movement_planner.h"
 #include "ai/neighbour_filters.h"
 #include "ai/sea_routes.h"
+#include "ai/sea_lift.h"
 #include "ai/spreading.h"
+#include "ai/surplus_moves.h"
 #include "ai/terrpref.h"
+#include "ai/threat.h"
 #include "ai/world_state.h"
 #include "core/state/nation.h"
 #include "core/state/utils.h"
@@ -19,6 +23,8 @@ void AssignTradeTraits() {
 
 void PrepareComputerState() {
     BuildScoreDifferences();
+    // No prediction outlives the state it was made in.
+    ClearPredictions();
     for (int n = 1; n <= kLastPlayableNation; ++n)
         if (Nations[n].player_kind != kNotInPlay) MarkPriorityAreas(n);
 }
@@ -29,6 +35,7 @@ void ResetComputerPlayers() {
     SeaSearchDepth = 4;
     RealMoveFlag = 0;
     IdlePlanner = -1;  // read from the environment again at the next plan
+    PlainPlanner = -1;
     SpreadFull = 1;
     InSpareTest = 0;
     MarkedAreaDropped = 0;
@@ -37,6 +44,11 @@ void ResetComputerPlayers() {
     ZeroFill(NationSpread);
     ExtraCityPlanned = 0;
     OnwardDraws = 0;
+    ZeroFill(CitySiteMemo);
+    TreasuryCityUsed = HelpCapUsed = BigSiteUsed = 0;
+    CityRetakeTried = 0;
+    ClearPredictions();
+    ClearCargoCaches();
     TradeRankingCnt = 0;
     ZeroFill(StackFlags);
     WorstCalamity = 0;

@@ -6,6 +6,7 @@
 #include "core/state/nation.h"
 #include "core/state/terrflag.h"
 #include "core/state/territory.h"
+#include "ai/score_gap.h"
 #include "phases/advance_tables.h"
 
 const int AggressionTable[6][3] = {{0, 0, 0}, {50, 25, 10}, {100, 80, 60}, {150, 110, 90}, {200, 150, 100},
@@ -63,3 +64,15 @@ int ChartLevel(int n, int m) {
     if (square < 0 || square >= kAstSquares) return 0;
     return std::min<int>(AstRequirements[n - 1][square].epoch, 5);
 }
+
+int TokensOf(int p, int n) { return Valid(p) && n >= 1 && n <= 13 ? TerrAt(p).NumTok[n - 1] : 0; }
+
+bool Holds(int n, int advance) { return n >= 1 && n <= 13 && advance >= 0 && advance < 24 && HasAdvance(n, advance); }
+
+int MetalEdge(int n, int m) { return (Holds(n, kMetalworking) ? 1 : 0) - (Holds(m, kMetalworking) ? 1 : 0); }
+
+int GapTo(int n, int m) { return n >= 1 && n <= 9 && m >= 1 && m <= 9 ? ScoreGap[n][m] : 0; }
+
+bool ActsLater(int m, int n) { return m >= 1 && m <= 9 && m != n && TurnPositionOf(m) > TurnPositionOf(n); }
+
+bool IsHuman(int n) { return n >= 1 && n <= 9 && Nations[n].player_kind == kHuman; }

@@ -27,6 +27,18 @@ int TurnPositionOf(int n);
 // The epoch of the chart requirements row of n at m's chart square; 0 outside nations 1..9.
 int ChartLevel(int n, int m);
 
+// The tokens of nation n (1..13) at p; 0 elsewhere.
+int TokensOf(int p, int n);
+// Nation n (1..13) holds the advance; false for any other number.
+bool Holds(int n, int advance);
+// 1 when n holds Metalworking and m does not, -1 the other way round, else 0.
+int MetalEdge(int n, int m);
+// ScoreGap[n][m], 0 for nations outside 1..9 (pirates and barbarians lead by 0).
+int GapTo(int n, int m);
+// m is a nation 1..9 that acts after n in this round's order.
+bool ActsLater(int m, int n);
+bool IsHuman(int n);
+
 // Percent by level 0..5 and computer strength.
 extern const int AggressionTable[6][3];
 // The spreading step makes its onward moves while set.

@@ -9,6 +9,7 @@
 #include "ai/planner_standins.h"
 #include "ai/score_gap.h"
 #include "ai/spreading.h"
+#include "ai/threat.h"
 #include "ai/terrpref.h"
 #include "ai/territory_analysis.h"
 #include "ai/world_state.h"
@@ -21,6 +22,7 @@
 
 int32_t RealMoveFlag = 0;
 int32_t IdlePlanner = -1;
+int32_t PlainPlanner = -1;
 void (*PlanObserver)(int, bool) = nullptr;
 
 namespace {
@@ -30,9 +32,13 @@ constexpr uint32_t kPlanTicks = 50;
 int Occupied(int n, int i) { return Nations[n].terr_occp[i] - 1; }
 int Listed(int n) { return std::min<int>(Nations[n].terr_occp_count, kMaxTerrOccp); }
 
+// The nesting of plans: a plan inside a plan (a ship phase's trial) is part of the same decision.
+int g_plan_depth = 0;
+
 void ClearPassState(int n) {
     ClearPlannedMoves();
     ExtraCityPlanned = 0;
+    ClearCityPassState(n);
     NationSpread[n] = 0;
     PeekWorldState();
 }
@@ -106,6 +112,7 @@ bool PlanPass(int n, int* targets, int spare) {
         second_try = 1;
         Nations[n].ai_spare_tokens = static_cast<uint8_t>(std::min(spare, 255));
     }
+    CityRetakeTried = 0;
     if (AttackFirst(n)) {
         PlanCityAttack(n, &planned);
         PlanCities(*targets, &planned, n, 0);
@@ -123,6 +130,7 @@ bool PlanPass(int n, int* targets, int spare) {
     RetakeLostAreas(n, 2);
     PlanAttacks(n, 2);
     ReinforceContested(n);
+    BigSiteUsed = 0;
     ReplanCitiesIfShort(*targets, &planned, n, &second_try);
     if (planned < 4) ReplanCitiesForSurplus(*targets, &planned, n, &second_try);
     if (!TerritoriesHoldAll(n)) {
@@ -180,7 +188,12 @@ void ResetUnmovedTokens(int n) {
     }
 }
 
-void PlanComputerMovement(int n) {
+bool PlanningStepsOff(int n) {
+    if (PlainPlanner < 0) PlainPlanner = std::max(0, std::atoi(plat::Env("QUORVANE_PLAIN_PLANNER").c_str()));
+    return n == PlainPlanner;
+}
+
+static void PlanNation(int n) {
     ClearPlannedMoves();
     if (IdlePlanner < 0) IdlePlanner = std::max(0, std::atoi(plat::Env("QUORVANE_IDLE_PLANNER").c_str()));
     if (n < 1 || n > 9 || n == IdlePlanner) return;
@@ -217,8 +230,13 @@ void PlanComputerMovement(int n) {
     ExecutePlannedMoves(n, RealMoveFlag ? 1 : 0);
 }
 
-// Stands in for the prediction of the later nations: they are expected to stay where they are.
-void PredictLaterNations(int) { OnwardDraws = 0; }
+void PlanComputerMovement(int n) {
+    ++g_plan_depth;
+    PlanNation(n);
+    // The predictions of the later nations serve this decision only.
+    if (--g_plan_depth == 0) ClearPredictions();
+}
+
 
 // Stands in for the ship-construction planning: no ship is built.
 std::vector<PlannedShip> PlanShipConstruction(int) { return {}; }

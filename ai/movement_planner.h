@@ -36,3 +36,7 @@ extern void (*PlanObserver)(int n, bool done);
 
 // A test switch: the nation plans no move at all (0 none; QUORVANE_IDLE_PLANNER when not set).
 extern int32_t IdlePlanner;
+// A test switch: the nation plans without cities, attacks, defence and the moves of its surplus,
+// only spreading (0 none; QUORVANE_PLAIN_PLANNER when not set).
+extern int32_t PlainPlanner;
+bool PlanningStepsOff(int n);

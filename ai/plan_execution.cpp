@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "ai/world_state.h"
 #include "core/state/config.h"
@@ -59,9 +60,8 @@ void ExecuteTokenMove(int n, const TokenMove& m, bool shown, int animate) {
 
 }  // namespace
 
-void SortPlannedMoves() {
-    TokenMove* first = PlannedMoves.token;
-    TokenMove* last = first + std::clamp(PlannedMoves.token_count, 0, kTokenMoveCapacity);
+void SortTokenMoves(TokenMove* first, int count) {
+    TokenMove* last = first + std::clamp(count, 0, kTokenMoveCapacity);
     TokenMove* hops = std::stable_partition(first, last, Ordinary);
     std::stable_sort(first, hops, [](const TokenMove& a, const TokenMove& b) {
         return a.from != b.from ? a.from < b.from : a.to < b.to;
@@ -74,6 +74,8 @@ void SortPlannedMoves() {
         }
     }
 }
+
+void SortPlannedMoves() { SortTokenMoves(PlannedMoves.token, PlannedMoves.token_count); }
 
 void ExecutePlannedMoves(int n, int show) {
     if (n < 1 || n > 9) return;
@@ -90,9 +92,11 @@ void ExecutePlannedMoves(int n, int show) {
     }
     if (PlannedMoves.token_count > 0) {
         MoveMode = 1;
-        SortPlannedMoves();
-        for (int i = 0; i < PlannedMoves.token_count && i < kTokenMoveCapacity; ++i) {
-            const TokenMove& m = PlannedMoves.token[i];
+        // The plan's own list stays in planning order for those who read it afterwards.
+        const int count = std::clamp(PlannedMoves.token_count, 0, kTokenMoveCapacity);
+        std::vector<TokenMove> moves(PlannedMoves.token, PlannedMoves.token + count);
+        SortTokenMoves(moves.data(), count);
+        for (const TokenMove& m : moves) {
             if (m.from == kMergedAway || m.from == kHostilityNote) continue;
             if (m.from == kPlannedCity) {
                 if (m.to < kPositions) CityBuilt[m.to].flags |= kCityPlanned;

@@ -2,8 +2,11 @@
 // through the movement primitives.
 #pragma once
 
+#include "ai/world_state.h"  // TokenMove
+
 // Orders TokenMoves: ordinary moves by source and destination, merged where both agree, then the
 // hops in their planned order.
 void SortPlannedMoves();
+void SortTokenMoves(TokenMove* first, int count);
 void ExecutePlannedMoves(int n, int show);
 void ExecuteShipMoves(int n, int show);

@@ -1,22 +1,13 @@
 // Stand-ins for the planner steps that the computer players will provide: each makes a simple,
-// legal and deterministic choice, most of them planning nothing.
+// legal and deterministic choice, most of them planning nothing; and the planner's steps.
 #pragma once
 
+#include "ai/attack_planning.h"
+#include "ai/city_planning.h"
 #include "ai/movement_planner.h"    // PlanComputerMovement
 #include "ai/neighbour_filters.h"  // SortCandidateAreas
+#include "ai/surplus_moves.h"
 
-int CountCityTargets(int n);
-void PlanCities(int targets, int* planned, int n, int mode);
-void PlanAttacks(int n, int pass);
-void DefendCities(int n);
-void PlanCityAttack(int n, int* planned);
-void RetakeLostAreas(int n, int mark);
-void PushIntoNeighbours(int n);
-void ShipBorneMoves(int n, int mode, int flags);
-void AttackWithSurplus(int n);
-void ReinforceContested(int n);
-void SpreadFromHeldAreas(int n);
-void AttackFromContested(int n);
 void AISeaAssault(int n);
 void AIMoveShips(int n, int mode);
 void AIShipsPickUpTokens(int n);

@@ -64,7 +64,7 @@ void ClearUnitsLost() {
     std::memset(CitiesLost, 0, sizeof CitiesLost);
 }
 
-CityAttackNeed CityAttackThreshold(int owner, int attacker) {
+CityAttackRule CityAttackThreshold(int owner, int attacker) {
     const bool defends = owner >= 1 && owner <= 13 && HasAdvance(owner, kEngineering);
     const bool attacks = attacker >= 1 && attacker <= 13 && HasAdvance(attacker, kEngineering);
     if (defends && !attacks) return {8, 7};
@@ -132,7 +132,7 @@ void ResolveCityAttack(int record) {
         PlunderPending = 0;
         return;
     }
-    CityAttackNeed need = CityAttackThreshold(o, d);
+    CityAttackRule need = CityAttackThreshold(o, d);
     const int attackers = TokensAt(p, d);
     if (attackers < need.needed) {
         RemoveTokens(p, d, 0, attackers);

@@ -20,11 +20,11 @@ extern uint8_t PlunderPending, PlunderTaker, PlunderVictim;
 extern int16_t PlunderArea;  // territory record
 
 // Tokens needed to take a city of owner o attacked by d, and the tokens the city turns into.
-struct CityAttackNeed {
+struct CityAttackRule {
     int needed;
     int becomes;
 };
-CityAttackNeed CityAttackThreshold(int owner, int attacker);
+CityAttackRule CityAttackThreshold(int owner, int attacker);
 
 // The positions CONFLICT resolves, ascending: more nations than the territory holds, or a city
 // whose owner has no tokens there. Every position may be listed.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ai/planner_standins.h"
+#include "ai/world_state.h"
 #include "core/state/nation.h"
 #include "core/state/primitives.h"
 #include "phases/choice_screen.h"
@@ -31,6 +32,16 @@ void Cut(int* grow, int p, int most, int& excess) {
     for (; most > 0 && grow[p] > 0 && excess > 0; --most) {
         --grow[p];
         --excess;
+    }
+}
+
+// The sources of the plan's own moves of the reason, in planning order; markers and notes are
+// not moves.
+void CutMoveSources(int* grow, int reason, int& excess) {
+    for (int i = 0; i < PlannedMoves.token_count && i < kTokenMoveCapacity; ++i) {
+        const TokenMove& m = PlannedMoves.token[i];
+        if (m.from >= kPositions || m.reason != reason || m.kind == kSecondHop) continue;
+        Cut(grow, m.from, m.count, excess);
     }
 }
 
@@ -60,6 +71,8 @@ void AIPopExpansion(int n, int need) {
         ConflictUpdatesStock = 1;
         for (const int p : OccupiedPositions(n))
             if (!(CityBuilt[p].flags & kCityPlanned)) Cut(grow, p, TokensAt(p, n) - PopulationLimit(p, n), excess);
+        CutMoveSources(grow, 7, excess);
+        CutMoveSources(grow, 17, excess);
         CutMarked(n, grow, 0x0100, excess);
         CutMarked(n, grow, 0x0080, excess);
         Game.board = before;

@@ -90,8 +90,11 @@ protected:
 // after a computer: the two share a point), and the person with cities reveals its goods,
 // acquires and finishes, and the round ends with FINISHED on the chart. In the first round the meeting in the fight territory ends with
 // FINISHED under its losses, and the person builds both candidates, the first that BUILD CITY
-// shows at its least contribution.
+// shows at its least contribution. From the second round the computers fight the persons: the
+// conflicts with a person end with FINISHED (one in round 2, two in rounds 3 and 4), and in round
+// 4 both persons have cities, acquire goods and the first declares no trade offer.
 std::string Script(int rounds) {
+    const int fights[5] = {0, 0, 1, 2, 2};
     std::string s = "click 320 189\nwait 200\nclick 320 119\nwait 3000\n";
     const std::string ships = "click 369 439\nwait 1000\n";
     std::string movement;
@@ -100,7 +103,10 @@ std::string Script(int rounds) {
     for (int round = 1; round <= rounds; ++round) {
         s += ships + movement;
         if (round == 1) s += "wait 1000\nclick 320 445\nwait 1000\nclick 320 414\nwait 300\nclick 320 414\nwait 300\n";
-        s += goods + "wait 1000\nclick 300 395\nwait 300\n";  // FINISHED on the chart
+        for (int k = 0; round < 5 && k < fights[round]; ++k) s += "wait 1000\nclick 320 445\n";
+        s += goods;
+        if (round == 4) s += goods + "wait 1000\nclick 320 356\n";
+        s += "wait 1000\nclick 300 395\nwait 300\n";  // FINISHED on the chart
     }
     return s;
 }

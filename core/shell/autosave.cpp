@@ -9,20 +9,27 @@
 #include "core/state/territory.h"
 #include "ui/text.h"
 
+void (*AutosaveObserver)(const char* name) = nullptr;
+
 void AutoSaveAfterPhase(int finished_phase) {
     FileName[0] = '\0';
     char description[51];
     const char* name = finished_phase >= 0 && finished_phase < kPhaseCount ? PhaseNames[finished_phase] : "";
     std::snprintf(description, sizeof description, "AutoSaved after %s - R%d", name, Round);
-    if (WriteGameFile("savgamea.dat", description))
+    if (WriteGameFile("savgamea.dat", description)) {
         GameHasAutosave = true;  // from now on SAVE GAME stores this game's own autosave
-    else
+        if (AutosaveObserver != nullptr) AutosaveObserver("savgamea.dat");
+    } else {
         ReportError("Can't write savgamea.dat\n");
+    }
 }
 
 void AutoSaveEndOfRound() {
     char description[51];
     std::snprintf(description, sizeof description, "AutoSaved at end of Round %d", Round);
-    if (!WriteGameFile("savgameb.dat", description)) ReportError("Can't write savgameb.dat\n");
+    if (!WriteGameFile("savgameb.dat", description))
+        ReportError("Can't write savgameb.dat\n");
+    else if (AutosaveObserver != nullptr)
+        AutosaveObserver("savgameb.dat");
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -190,6 +191,38 @@ TEST(BoardCheck, GeneratedBoardPassesAndASpoiledLandListIsNamed) {
   for (const auto& p : problems)
     named |= p.find("rule land-symmetric: position " + std::to_string(dropped)) != std::string::npos;
   EXPECT_TRUE(named);
+  fs::remove_all(copy);
+}
+
+// The computer players' mark lies on limit-1 territories only, and on every city site of limit 1.
+TEST(BoardCheck, TheComputersMarkOnlyOnLimitOneAndOnEverySiteOfLimitOne) {
+  namespace fs = std::filesystem;
+  const fs::path data = QUORVANE_TEST_DATA;
+  std::vector<uint8_t> bytes;
+  std::string err;
+  std::array<TerrFlagRecord, 160> flags{};
+  ASSERT_TRUE(ReadFile((data / "terrflag.dat").string(), bytes, err) && DecodeTerrFlags(bytes, flags, err)) << err;
+  for (int p : {83, 98}) {  // THERA, PALMYRA
+    EXPECT_TRUE(flags[size_t(p)].map_flags & 0x01) << p;
+    EXPECT_TRUE(flags[size_t(p)].site & 0x40) << p;
+  }
+  const fs::path copy = fs::temp_directory_path() / "qv_boardcheck_marks";
+  fs::remove_all(copy);
+  fs::create_directories(copy);
+  for (const auto& e : fs::directory_iterator(data))
+    if (e.is_regular_file()) fs::copy_file(e.path(), copy / e.path().filename());
+  flags[83].map_flags &= uint8_t(~0x01);  // THERA unmarked
+  flags[33].map_flags |= 0x01;            // ROME, limit 5, marked
+  ASSERT_TRUE(WriteFile((copy / "terrflag.dat").string(), EncodeTerrFlags(flags), err));
+  const auto problems = CheckBoard(copy.string(), {});
+  auto named = [&](const std::string& rule, int p) {
+    const std::string text = "rule " + rule + ": position " + std::to_string(p);
+    return std::any_of(problems.begin(), problems.end(),
+                       [&](const std::string& q) { return q.find(text) != std::string::npos; });
+  };
+  EXPECT_TRUE(named("marked-site", 83));
+  EXPECT_TRUE(named("marked-limit", 33));
+  EXPECT_FALSE(named("marked-site", 98));
   fs::remove_all(copy);
 }
 

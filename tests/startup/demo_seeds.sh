@@ -1,7 +1,8 @@
 #!/bin/sh
 # Runs the self-running demo of N nations for ROUNDS rounds twice with each seed given: every run
 # ends with status 0 (the integrity checks pass after every phase and every calamity) and both
-# runs of a seed leave the same autosaves, byte for byte.
+# runs of a seed leave the same autosaves, byte for byte. A game the chart ends early leaves its
+# end-of-game save alone.
 #   demo_seeds.sh QUORVANE DATA_DIR N ROUNDS SEED...
 program=$1 data=$2 n=$3 rounds=$4
 shift 4
@@ -12,7 +13,12 @@ for seed in "$@"; do
         (cd "$dir" && QUORVANE_DATA="$data" QUORVANE_SEED="$seed" QUORVANE_STOP_AFTER_ROUNDS="$rounds" \
             "$program" /NT /NS /SRD"$n" >/dev/null) || { echo "seed $seed: the demo failed" >&2; rm -rf "$a" "$b"; exit 1; }
     done
-    if ! cmp "$a/savgamea.dat" "$b/savgamea.dat" || ! cmp "$a/savgameb.dat" "$b/savgameb.dat"; then
+    same=1
+    cmp "$a/savgamea.dat" "$b/savgamea.dat" || same=0
+    if [ -f "$a/savgameb.dat" ] || [ -f "$b/savgameb.dat" ]; then
+        cmp "$a/savgameb.dat" "$b/savgameb.dat" || same=0
+    fi
+    if [ "$same" = 0 ]; then
         echo "seed $seed: the runs differ" >&2
         rm -rf "$a" "$b"
         exit 1

@@ -198,6 +198,14 @@ struct Checker {
         if (!(f[p].site & 0x40)) Fail("key-city-site", p, "a key city territory has a city site");
     for (int p : kPirateCities)
       if (!Coastal(p)) Fail("pirate-coast", p, "a pirate city territory is coastal");
+    // The computer players' mark: marginal land, which keeps one token; a city site of that
+    // limit is such land too.
+    for (int p = 0; p < 157; ++p) {
+      const bool marked = (f[p].map_flags & 0x01) != 0;
+      if (marked && Pop(p) != 1) Fail("marked-limit", p, "a territory marked for the computer players has limit 1");
+      if (!Sea(p) && (f[p].site & 0x40) && Pop(p) == 1 && !marked)
+        Fail("marked-site", p, "a city site of limit 1 is marked for the computer players");
+    }
   }
 
   void Positions() {
