@@ -1,10 +1,133 @@
 #include "pbem/pbem_host.h"
 
-// Stand-in for the host's check of files: nothing to process.
-int CheckConsolidationFiles() { return 0; }
-// Stand-in for the host's consolidation: merges nothing.
-void ConsolidatePbemTurn() {}
-// Stand-in for the host's send list: shows nothing.
-void ShowPbemSendList(const std::string&) {}
-// Stand-in for the refresh of the host's copies: copies nothing.
-void RefreshHostCopies() {}
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "core/state/exit.h"
+#include "core/state/game_state.h"
+#include "core/state/nation.h"
+#include "core/state/terrflag.h"
+#include "core/state/territory.h"
+#include "core/shell/setup_input.h"
+#include "pbem/consolidation.h"
+#include "pbem/exchange_files.h"
+#include "pbem/host_files.h"
+#include "pbem/host_screens.h"
+#include "pbem/pbem_edit.h"
+#include "platform/files.h"
+#include "ui/button_codes.h"
+#include "ui/messages.h"
+#include "ui/pages.h"
+
+int32_t HostPlaysMissing = 0;
+
+namespace {
+
+std::string host_file_to_play;
+
+// The slots of the game other than the running host's, whose files go out by mail.
+std::vector<int> MailedSlots() {
+    std::vector<int> slots;
+    for (int i = 0; i < NationsInGame && i < 8; ++i)
+        if (i != PbemHost) slots.push_back(i);
+    return slots;
+}
+
+PlayerTable AskForEdits() {
+    PlayerTable t;
+    BackgroundToPage1(BgMessage);
+    ShowPage1();
+    if (AskYesNo("Would you like to edit the PBEM player info?") != ChoiceYes) return t;
+    PlayerInfoEdited = 0;
+    EditPbemUserInfo();
+    if (PlayerInfoEdited == 0) return t;
+    t.edited = true;
+    std::memcpy(t.players, PbemPlayers, sizeof t.players);
+    t.host = PbemHost;
+    return t;
+}
+
+}  // namespace
+
+const std::string& HostFileToPlay() { return host_file_to_play; }
+void ForgetHostFileToPlay() { host_file_to_play.clear(); }
+
+void ResetPbemHost() {
+    HostPlaysMissing = 0;
+    host_file_to_play.clear();
+    ResetHostScreens();
+}
+
+int CheckConsolidationFiles() {
+    HostPlaysMissing = 0;
+    host_file_to_play.clear();
+    ResetHostScreens();
+    if (ListExchangeFiles("", ExchangeKind::TurnIn).empty()) return 0;
+    const auto c = std::make_unique<FileCheck>(CheckTurnInFiles());
+    if (!c->stretch.known) return 0;
+    Game = c->nations;
+    NationsInGame = Options.humans + Options.computers;
+    ApplyNationVariant();
+    if (c->missing.empty()) return 1;
+    const int result = ShowMissingFiles(c->missing);
+    if (result != 0) {
+        host_file_to_play = MissingFileToPlay();
+        HostPlaysMissing = 1;
+    }
+    return result;
+}
+
+void ConsolidatePbemTurn() {
+    const PlayerTable edited = AskForEdits();
+    ShowConsolidationProgress();
+    const auto c = std::make_unique<FileCheck>(CheckTurnInFiles());
+    Game = c->nations;
+    NationsInGame = Options.humans + Options.computers;
+    ApplyNationVariant();
+    std::vector<TurnIn> turn_ins;
+    for (int i = 0; i < NationsInGame && i < 8; ++i) {
+        const int n = PbemPlayers[i].nation;
+        std::string name = TurnInFileName(ExchangeBaseName(n, c->stretch.round, c->stretch.phase));
+        for (const std::string& f : c->found)
+            if (SameFileName(f, name)) name = f;
+        TurnIn t;
+        t.slot = i;
+        const TurnInStatus status = ReadTurnIn(name, n, c->stretch, &t);
+        if (status != TurnInStatus::Ok)
+            FatalError(ExchangeRefusal(status == TurnInStatus::Corrupted ? ExchangeRead::Corrupted : ExchangeRead::Invalid,
+                                       name).c_str());
+        turn_ins.push_back(std::move(t));
+    }
+    const GameState* sent = c->from_copy ? &c->nations : nullptr;
+    ConsolidationResult r = ConsolidateTurnIns(turn_ins, c->stretch.phase, sent, edited);
+    if (!r.refused.empty()) FatalError(r.refused.c_str());
+    std::vector<PendingExchangeFile> files = std::move(r.files);
+    if (!HostCopiesOf(r.outgoing, &files)) FatalError(ExchangeWriteFailure(kPbemCopyDir).c_str());
+    std::vector<std::string> deletes;
+    for (const TurnIn& t : turn_ins) deletes.push_back(t.name);
+    for (ExchangeKind kind : {ExchangeKind::Answer, ExchangeKind::First})
+        for (const std::string& n : ListExchangeFiles(kPbemOutDir, kind)) deletes.push_back(InDirectory(kPbemOutDir, n));
+    for (const std::string& n : OldHostCopies()) deletes.push_back(n);
+    std::string failed;
+    if (!CommitExchangeFiles(&files, deletes, &failed)) FatalError(ExchangeWriteFailure(failed).c_str());
+    for (const PendingExchangeFile& f : files)
+        if (f.dir.empty() && ExchangeKindOf(f.name) == ExchangeKind::Answer) host_file_to_play = f.name;
+    ShowSendList(r.listed_slots, r.suffix, r.sit_out_names);
+    for (int n = 1; n <= 11; ++n) {
+        MoveLists[n].clear();
+        MoveCount[n] = 0;
+    }
+}
+
+void ShowPbemSendList(const std::string& suffix) { ShowSendList(MailedSlots(), suffix, {}); }
+
+void RefreshHostCopies() {
+    std::vector<std::string> outgoing;
+    for (ExchangeKind kind : {ExchangeKind::Answer, ExchangeKind::First})
+        for (const std::string& n : ListExchangeFiles(kPbemOutDir, kind)) outgoing.push_back(n);
+    std::vector<PendingExchangeFile> files;
+    std::string failed;
+    if (!HostCopiesOf(outgoing, &files) || !CommitExchangeFiles(&files, OldHostCopies(), &failed))
+        FatalError(ExchangeWriteFailure(kPbemCopyDir).c_str());
+}

@@ -102,6 +102,7 @@ enum ButtonId : int {
     ButtonAdvanceLast = 165,
 
     // Answers of boxes and dialogs.
+    ButtonHostPlaysMissing = 234,  // the host's missing-files screen
     ButtonDone = 42,  // CONTINUE, START GAME, the system menu's CANCEL
     ButtonCancel = 78,
     ButtonYes = 202,

@@ -17,6 +17,8 @@
 #include "core/shell/title_loop.h"
 #include "core/shell/title_menu.h"
 #include "core/state/utils.h"
+#include "pbem/pbem_edit.h"
+#include "pbem/pbem_host.h"
 #include "phases/movement.h"
 
 void ResetShellState() {
@@ -34,6 +36,8 @@ void ResetShellState() {
 
     PendingTitleChoice = 0;
     ResetTitleMenu();
+    ResetPbemHost();
+    PlayerInfoEdited = 0;
     GameHasAutosave = false;
     ResetSystemMenu();
     ResetSettingsButtons();
