@@ -134,6 +134,19 @@ FileCheck CheckTurnInFiles() {
     return c;
 }
 
+int TakeBackFileSent(const std::string& missing_name, std::string* file) {
+    const std::string base = missing_name.substr(0, 8);
+    for (const char* dir : {kPbemCopyDir, ""})
+        for (ExchangeKind kind : {ExchangeKind::First, ExchangeKind::Answer})
+            for (const std::string& n : ListExchangeFiles(dir, kind)) {
+                if (!SameFileName(n.substr(0, 8), base)) continue;
+                if (*dir != '\0' && !plat::CopyFile(InDirectory(dir, n), n)) return 0;
+                *file = n;
+                return kind == ExchangeKind::First ? -92 : -71;
+            }
+    return 0;
+}
+
 std::string MissingFromText(const std::string& name, bool with_name) {
     const int slot = FindPbemPlayerByPrefix(name);
     if (slot < 0) return name + " can't find who is playing this file";
@@ -179,7 +192,29 @@ bool CommitExchangeFiles(std::vector<PendingExchangeFile>* files, const std::vec
             *failed = dir;
             return false;
         }
-    if (!PlaceExchangeFiles(files, failed)) return false;
+    // What the targets hold now, put back when a file cannot be placed after others were.
+    struct Before {
+        std::string target;
+        bool existed;
+        std::vector<uint8_t> bytes;
+    };
+    std::vector<Before> before;
+    for (const PendingExchangeFile& f : *files) {
+        Before b{InDirectory(f.dir, f.name), false, {}};
+        b.existed = plat::FileExists(b.target) && plat::ReadWholeFile(b.target, b.bytes);
+        before.push_back(std::move(b));
+    }
+    if (!PlaceExchangeFiles(files, failed)) {
+        for (const Before& b : before) {
+            std::vector<uint8_t> now;
+            const bool present = plat::FileExists(b.target) && plat::ReadWholeFile(b.target, now);
+            if (b.existed && (!present || now != b.bytes))
+                plat::WriteWholeFile(b.target, b.bytes.data(), b.bytes.size());
+            else if (!b.existed && present)
+                plat::RemoveFile(b.target);
+        }
+        return false;
+    }
     for (const std::string& name : deletes) {
         bool placed = false;
         for (const PendingExchangeFile& f : *files) placed = placed || SameFileName(InDirectory(f.dir, f.name), name);

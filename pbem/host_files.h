@@ -53,6 +53,11 @@ struct FileCheck {
 // The check of files for the stretch: nations come from the stretch's state.
 FileCheck CheckTurnInFiles();
 
+// For a missing turn-in, the file sent to its player for this stretch: the host's copy copied
+// back into the working directory under its own name (or, for the host's own nation, its answer
+// lying there); nothing is deleted. -92 a first file, -71 an answer, 0 none; *file its name.
+int TakeBackFileSent(const std::string& missing_name, std::string* file);
+
 // The texts of "missing.txt" and "sendlist.txt".
 std::string MissingListText(const std::vector<std::string>& missing);
 std::string SendListText(const std::vector<int>& slots, const std::string& suffix);

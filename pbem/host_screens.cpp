@@ -59,21 +59,6 @@ void WaitForContinue(int y) {
     }
 }
 
-// The host's copy of the file last sent for the base "CODERRPP", or the file itself when it lies
-// in the working directory (the host's own answer has no copy): its name and kind.
-bool FileSentFor(const std::string& base, std::string* dir, std::string* name, ExchangeKind* kind) {
-    for (const char* d : {kPbemCopyDir, ""})
-        for (ExchangeKind k : {ExchangeKind::First, ExchangeKind::Answer})
-            for (const std::string& n : ListExchangeFiles(d, k))
-                if (SameFileName(n.substr(0, 8), base)) {
-                    *dir = d;
-                    *name = n;
-                    *kind = k;
-                    return true;
-                }
-    return false;
-}
-
 }  // namespace
 
 const std::string& MissingFileToPlay() { return missing_file_to_play; }
@@ -141,16 +126,8 @@ int SelectMissingNationToPlay(int count, const std::vector<std::string>& names) 
         if (id == ButtonCancel) break;
         const int k = id - ButtonAcceptTabFirst;
         if (k < 0 || k >= rows) continue;
-        // The file sent to that player for this stretch, copied back under its own name; nothing
-        // in the working directory is deleted.
-        std::string dir, file;
-        ExchangeKind kind = ExchangeKind::None;
-        const std::string base = names[static_cast<size_t>(k)].substr(0, 8);
-        if (!FileSentFor(base, &dir, &file, &kind)) continue;
-        if (!dir.empty() && !plat::CopyFile(InDirectory(dir, file), file)) continue;
-        missing_file_to_play = file;
-        result = kind == ExchangeKind::First ? -92 : -71;
-        break;
+        result = TakeBackFileSent(names[static_cast<size_t>(k)], &missing_file_to_play);
+        if (result != 0) break;
     }
     RestoreScreenArea(plat::kScreen, x, top);
     if (under != nullptr) {

@@ -78,10 +78,9 @@ int CheckConsolidationFiles() {
     return result;
 }
 
-void ConsolidatePbemTurn() {
-    const PlayerTable edited = AskForEdits();
-    ShowConsolidationProgress();
+std::string RunConsolidation(const PlayerTable& edited, ConsolidationResult* r) {
     const auto c = std::make_unique<FileCheck>(CheckTurnInFiles());
+    if (!c->stretch.known) return "No turn-in file of this game was found.\n";
     Game = c->nations;
     NationsInGame = Options.humans + Options.computers;
     ApplyNationVariant();
@@ -95,29 +94,36 @@ void ConsolidatePbemTurn() {
         t.slot = i;
         const TurnInStatus status = ReadTurnIn(name, n, c->stretch, &t);
         if (status != TurnInStatus::Ok)
-            FatalError(ExchangeRefusal(status == TurnInStatus::Corrupted ? ExchangeRead::Corrupted : ExchangeRead::Invalid,
-                                       name).c_str());
+            return ExchangeRefusal(status == TurnInStatus::Corrupted ? ExchangeRead::Corrupted : ExchangeRead::Invalid,
+                                   name);
         turn_ins.push_back(std::move(t));
     }
-    const GameState* sent = c->from_copy ? &c->nations : nullptr;
-    ConsolidationResult r = ConsolidateTurnIns(turn_ins, c->stretch.phase, sent, edited);
-    if (!r.refused.empty()) FatalError(r.refused.c_str());
-    std::vector<PendingExchangeFile> files = std::move(r.files);
-    if (!HostCopiesOf(r.outgoing, &files)) FatalError(ExchangeWriteFailure(kPbemCopyDir).c_str());
+    *r = ConsolidateTurnIns(turn_ins, c->stretch.phase, c->from_copy ? &c->nations : nullptr, edited);
+    if (!r->refused.empty()) return r->refused;
+    if (!HostCopiesOf(r->outgoing, &r->files)) return ExchangeWriteFailure(kPbemCopyDir);
     std::vector<std::string> deletes;
     for (const TurnIn& t : turn_ins) deletes.push_back(t.name);
     for (ExchangeKind kind : {ExchangeKind::Answer, ExchangeKind::First})
         for (const std::string& n : ListExchangeFiles(kPbemOutDir, kind)) deletes.push_back(InDirectory(kPbemOutDir, n));
     for (const std::string& n : OldHostCopies()) deletes.push_back(n);
     std::string failed;
-    if (!CommitExchangeFiles(&files, deletes, &failed)) FatalError(ExchangeWriteFailure(failed).c_str());
-    for (const PendingExchangeFile& f : files)
+    if (!CommitExchangeFiles(&r->files, deletes, &failed)) return ExchangeWriteFailure(failed);
+    for (const PendingExchangeFile& f : r->files)
         if (f.dir.empty() && ExchangeKindOf(f.name) == ExchangeKind::Answer) host_file_to_play = f.name;
-    ShowSendList(r.listed_slots, r.suffix, r.sit_out_names);
     for (int n = 1; n <= 11; ++n) {
         MoveLists[n].clear();
         MoveCount[n] = 0;
     }
+    return "";
+}
+
+void ConsolidatePbemTurn() {
+    const PlayerTable edited = AskForEdits();
+    ShowConsolidationProgress();
+    ConsolidationResult r;
+    const std::string error = RunConsolidation(edited, &r);
+    if (!error.empty()) FatalError(error.c_str());
+    ShowSendList(r.listed_slots, r.suffix, r.sit_out_names);
 }
 
 void ShowPbemSendList(const std::string& suffix) { ShowSendList(MailedSlots(), suffix, {}); }

@@ -13,6 +13,11 @@ extern int32_t HostPlaysMissing;
 // answer was put in the working directory for the host to play (HostFileToPlay names it).
 int CheckConsolidationFiles();
 void ConsolidatePbemTurn();
+struct ConsolidationResult;
+struct PlayerTable;
+// The consolidation without its screens: reads and checks every turn-in, merges them and places
+// every file; "" when done, else the message the program ends with (no file changed then).
+std::string RunConsolidation(const PlayerTable& edited, ConsolidationResult* result);
 // The file the title menu loads next after the host's processing ("" for its own choice).
 const std::string& HostFileToPlay();
 void ForgetHostFileToPlay();

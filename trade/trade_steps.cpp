@@ -14,6 +14,7 @@
 #include "trade/offers.h"
 #include "trade/trade_execution.h"
 #include "trade/trade_phases.h"
+#include "trade/trade_review.h"
 #include "trade/trade_screens.h"
 #include "ui/button_codes.h"
 #include "ui/messages.h"
@@ -140,4 +141,15 @@ void AcceptTrades() {
     }
 }
 
-void ReviewTradeDetails() {}
+void ReviewTradeDetails() {
+    const int n = Options.file_nation;
+    if (AcceptancePending == 1 && n >= 1 && n <= kLastPlayableNation && PbemTraded[n - 1] != 255) {
+        CurTradeDetail = PbemTradeRecords[n - 1];
+        for (int i = 0; i < TradeLog.count && i < kTradeLogRows; ++i) {
+            const int o = TradeLog.offerer[i], r = TradeLog.responder[i];
+            if (o == n && r >= 1 && r <= kLastPlayableNation) ShowTradeDetails(0, n, r, PreTradeNations[n]);
+            if (r == n && o >= 1 && o <= kLastPlayableNation) ShowTradeDetails(1, n, o, PreTradeNations[n]);
+        }
+    }
+    AcceptancePending = 0;
+}
