@@ -101,8 +101,7 @@ int SelectMissingNationToPlay(int count, const std::vector<std::string>& names) 
     if (under != nullptr) SaveAndDisableButtons(*under);
     SaveScreenArea(x, top, x + w - 1, top + h - 1);
     const KeepTarget keep;
-    plat::SetTarget(plat::kScreen);
-    HideMouse();
+    plat::SetTarget(Page1Handle);
     DrawBevelBox(x, top, w, h, 3);
     plat::SetColor(5);
     SelectFont(FontNormal);
@@ -112,13 +111,15 @@ int SelectMissingNationToPlay(int count, const std::vector<std::string>& names) 
         const std::string& name = names[static_cast<size_t>(k)];
         ExchangeName parsed;
         ParseExchangeName(name, &parsed);
-        const std::string caption =
-            UpperNationName(parsed.nation) + " from " + NameAddress(FindPbemPlayerByPrefix(name));
+        const int slot = FindPbemPlayerByPrefix(name);
+        const std::string caption = UpperNationName(parsed.nation) + (slot < 0 ? "" : " from " + NameAddress(slot));
         AppendButton(set, MakeButton(170, top + 25 * k + 30, 300, 19, caption.c_str(), ButtonAcceptTabFirst + k,
                                      StyleFramed, FontNormal));
     }
     AppendButton(set, MakeButton(265, top + 25 * rows + 30, 110, 19, "CANCEL", ButtonCancel, StyleFramed, FontNormal));
     DrawButtonSet(set);
+    HideMouse();
+    plat::CopyRect(Page1Handle, x, x + w - 1, top, top + h - 1, plat::kScreen, x, top);
     RestoreMouse();
     int result = 0;
     for (;;) {
@@ -130,6 +131,7 @@ int SelectMissingNationToPlay(int count, const std::vector<std::string>& names) 
         if (result != 0) break;
     }
     RestoreScreenArea(plat::kScreen, x, top);
+    CopyScreenToPage1();
     if (under != nullptr) {
         CurrentButtonSet = under;
         RestoreButtonsEnabled(*under);
