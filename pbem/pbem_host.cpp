@@ -15,12 +15,11 @@
 #include "pbem/host_files.h"
 #include "pbem/host_screens.h"
 #include "pbem/pbem_edit.h"
+#include "pbem/pbem_turn.h"
 #include "platform/files.h"
 #include "ui/button_codes.h"
 #include "ui/messages.h"
 #include "ui/pages.h"
-
-int32_t HostPlaysMissing = 0;
 
 namespace {
 
@@ -54,7 +53,6 @@ const std::string& HostFileToPlay() { return host_file_to_play; }
 void ForgetHostFileToPlay() { host_file_to_play.clear(); }
 
 void ResetPbemHost() {
-    HostPlaysMissing = 0;
     host_file_to_play.clear();
     ResetHostScreens();
 }

@@ -5,9 +5,6 @@
 #include <cstdint>
 #include <string>
 
-// The host is playing the stretch of a missing nation (not saved).
-extern int32_t HostPlaysMissing;
-
 // The host's check of the turn-in files: 1 when the consolidation may run, 0 when there is
 // nothing to do or the host chose FINISHED, -92 / -71 when a missing nation's first file or
 // answer was put in the working directory for the host to play (HostFileToPlay names it).

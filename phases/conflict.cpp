@@ -246,11 +246,13 @@ void PlunderAndPillage(int interactive) {
         }
         return;
     }
+    // In a play-by-email game the pillage is decided by rule at every site, as the calamity
+    // choices are, so that every site ends with the same treasuries.
     const bool pbem = (Options.flags & kOptPbem) != 0;
-    const bool person = pbem ? t == Options.file_nation : Nations[t].player_kind == kHuman;
+    const bool person = !pbem && Nations[t].player_kind == kHuman;
     if (person) {
         if (interactive) ManualPillage(t, most);
-    } else if (Nations[t].player_kind == kComputer) {
+    } else if (pbem || Nations[t].player_kind == kComputer) {
         ComputerPillage(t, most, interactive);
     }
 }

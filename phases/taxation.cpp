@@ -84,11 +84,16 @@ int CollectTax(int n) {
 }
 
 void SetTaxRateDialog(int n) {
-    if (!AskedHere(n)) return;
-    const int32_t saved_topic = HelpSubTopic;
-    HelpSubTopic = -50;
     Nation& r = Nations[n];
     const int max = r.cities_built > 0 ? std::min(kMaxTaxRate, r.stock / r.cities_built) : kMaxTaxRate;
+    if (!AskedHere(n)) {
+        // Played at another site: taxed at the rate its dialog there starts from, so that every
+        // site collects the same tax.
+        r.tax_rate = static_cast<uint8_t>(max == 0 ? 1 : std::clamp<int>(r.tax_rate, 1, max));
+        return;
+    }
+    const int32_t saved_topic = HelpSubTopic;
+    HelpSubTopic = -50;
     char text[160];
     if (max == 0) {
         std::snprintf(text, sizeof text,

@@ -15,6 +15,7 @@
 #include "core/state/savestate.h"
 #include "core/state/terrflag.h"
 #include "core/state/utils.h"
+#include "pbem/exchange_files.h"
 #include "game_data_fixture.h"
 #include "program_run.h"
 #include "saved_game.h"
@@ -311,23 +312,29 @@ TEST_F(NewGame, ResumingAPlayByEmailFile) {
     PlaceOneTokenEach();
     Round = 3;
     Phase = PhaseCensus;
-    ASSERT_TRUE(WriteGameFile("THRC0302.pl4", "turn"));
+    std::string failed;
+    ASSERT_TRUE(WriteExchangeFile("", "THRC0302.pl4", "turn", &failed)) << failed;
     std::filesystem::current_path(old);
 
     program::Run run;
     run.work = Work();
     run.args = {"/NT", "/NS"};
     run.env = {{"QUORVANE_DATA", Data().string()}};
-    // RESUME THRACIAN PBEM GAME (the first play-by-email button), then FINISHED of the movement
-    // and YES to the question whether it is finished.
-    run.script = "click 220 225\nwait 500\nclick 400 430\nwait 500\nclick 320 262\n";
+    // RESUME THRACIAN PBEM GAME (the first play-by-email button), then FINISHED of the movement,
+    // YES to the question whether it is finished, and CONTINUE of the notice of the turn-in.
+    run.script = "click 220 225\nwait 500\nclick 400 430\nwait 500\nclick 320 262\nwait 500\nclick 320 225\n";
     const program::Result r = program::Start(run);
     EXPECT_EQ(r.status, 0) << r.out;
-    const SavedGame a = ReadSaved(Work() / "savgamea.dat");
+    // The turn-in after MOVEMENT bears the loaded file's base name; the loaded file and the
+    // autosave are gone.
+    const SavedGame a = ReadSaved(Work() / "PBEM_OUT" / "THRC0302.hst");
     ASSERT_TRUE(a.ok);
-    EXPECT_EQ(a.description, "AutoSaved after MOVEMENT - R3");
+    EXPECT_TRUE(a.crc_ok);
+    EXPECT_EQ(a.description, "THRACE to Host file");
     EXPECT_EQ(a.state.state.Phase, 6);  // VIEW MOVEMENT follows in a play-by-email game
     EXPECT_NE(a.state.state.Options.flags & kOptPbem, 0);
+    EXPECT_FALSE(std::filesystem::exists(Work() / "THRC0302.pl4"));
+    EXPECT_FALSE(std::filesystem::exists(Work() / "savgamea.dat"));
 }
 
 TEST(NewGameSeed, TakenFromTheTimeOfDay) {

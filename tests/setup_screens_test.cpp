@@ -14,6 +14,7 @@
 #include "core/shell/title_menu.h"
 #include "core/state/cmdline.h"
 #include "core/state/savefile.h"
+#include "pbem/exchange_files.h"
 #include "core/state/utils.h"
 #include "headless_child.h"
 #include "state_fixture.h"
@@ -220,10 +221,21 @@ TEST_F(TitleMenu, ButtonsFromTheFilesPresent) {
 
     MakeConsistent();
     ASSERT_TRUE(WriteGameFile("savgameb.dat", "end of round"));
-    ASSERT_TRUE(WriteGameFile("AFRC0100.1st", "first"));
-    ASSERT_TRUE(WriteGameFile("EGYP0305.pl9", "answer"));
-    ASSERT_TRUE(WriteGameFile("host0305.hst", "turn in"));
-    ASSERT_TRUE(WriteGameFile("xxxx0100.1st", "no nation"));
+    // Exchange files bear their own names and nations; names of another form are passed over.
+    Options.flags |= kOptPbem;
+    std::string failed;
+    const auto exchange = [&](int nation, int round, int phase, const char* name) {
+        Options.file_nation = static_cast<int8_t>(nation);
+        Round = static_cast<int16_t>(round);
+        Phase = static_cast<uint8_t>(phase);
+        std::snprintf(PbemBaseName, sizeof PbemBaseName, "%.8s", name);
+        EXPECT_TRUE(WriteExchangeFile("", name, "exchange", &failed)) << failed;
+    };
+    exchange(1, 1, 0, "AFRC0100.1st");
+    exchange(9, 3, 5, "EGYP0305.pl9");
+    exchange(4, 3, 6, "THRC0305.hst");
+    ASSERT_TRUE(WriteGameFile("xxxx0100.1s", "not an exchange name"));
+    ASSERT_TRUE(WriteGameFile("0xxx0100.1st", "not an exchange name"));
     BuildTitleMenu();
     ButtonSet& m = const_cast<ButtonSet&>(TitleMenuButtons());
     EXPECT_EQ(GetButtonEnabled(m, ButtonRestoreGame), 1);
@@ -234,7 +246,7 @@ TEST_F(TitleMenu, ButtonsFromTheFilesPresent) {
     EXPECT_EQ(GetButtonY(m, ButtonStartPbem), 220);
     EXPECT_EQ(GetButtonY(m, ButtonResumePbem), 260);
     EXPECT_EQ(GetButtonY(m, ButtonHostPbem), 300);
-    EXPECT_STREQ(LoadedFileName, "EGYP0305.pl9");
+    EXPECT_EQ(LoadedFileName, "EGYP0305.pl9");
     EXPECT_EQ(TitleMenuButton(ButtonNewGame), kChoiceNewGame);
     EXPECT_EQ(TitleMenuButton(ButtonRestoreGame), kChoiceRestore);
     EXPECT_EQ(TitleMenuButton(1), ChoiceNone);

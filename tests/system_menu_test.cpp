@@ -278,9 +278,10 @@ TEST_F(HelpTexts, PhaseTopicComesFromCatalogueThree) {
 }
 
 TEST(SystemMenu, PbemGameMovesCancelAndOffersNoSaving) {
-    // In a play-by-email game SAVE GAME does nothing and CANCEL is at x 330; elsewhere SHOW PBEM
-    // is a dead area and CANCEL is at 265.
-    const std::string pbem = kSystem + "click 250 95\nclick 300 195\nclick 380 195\n";
+    // In a play-by-email game SAVE GAME does nothing, SHOW PBEM lists the players until CONTINUE
+    // (at y 260 with four nations) and CANCEL is at x 330; elsewhere SHOW PBEM is a dead area and
+    // CANCEL is at 265.
+    const std::string pbem = kSystem + "click 250 95\nclick 300 195\nclick 320 265\nclick 380 195\n";
     EXPECT_EQ(InGame(pbem, [] {
                   Options.flags |= kOptPbem;
                   const std::vector<uint8_t> before = shelltest::Screen();

@@ -7,6 +7,7 @@
 #include "core/state/config.h"
 #include "core/state/nation.h"
 #include "core/state/territory.h"
+#include "pbem/pbem_lists.h"
 #include "phases/goods_value.h"
 #include "platform/files.h"
 #include "trade/cards.h"
@@ -82,6 +83,7 @@ void MakeCounterOffers() {
     }
     SetTurnOrderInNationOrder();
     ShuffleTurnOrder(NationsInGame);
+    if (TradePbem()) ShowTradeAcceptanceOrder();
 }
 
 void RankResponses(int nation) {

@@ -18,6 +18,15 @@ enum ButtonId : int {
     ButtonNationTabLast = 16,
     ButtonAcceptTabFirst = 18,  // the nation tabs of ACCEPT TRADES
     ButtonAcceptTabLast = 25,
+    // The play-by-email set-up: the cells of the player rows, the list arrows moved beside the
+    // current cell and the host arrows.
+    ButtonPbemNationCellFirst = 18,
+    ButtonPbemListLeft = 176,
+    ButtonPbemListRight = 177,
+    ButtonPbemNameCellFirst = 178,
+    ButtonPbemStartCellFirst = 186,
+    ButtonPbemHostLeft = 194,
+    ButtonPbemHostRight = 195,
     // The edges of the map window, each scrolling the map one step its way.
     ButtonEdgeFirst = 27,
     ButtonEdgeUpLeft = 27,

@@ -133,6 +133,12 @@ void SwitchPbem() {
 
 }  // namespace
 
+void EnableNewGameScreensAfterPbem() {
+    SetButtonEnabled(NewGameOptionsButtons(), ButtonComputersDown, 1);
+    SetButtonEnabled(NewGameOptionsButtons(), ButtonComputersUp, 1);
+    SetButtonEnabled(VariantsButtons(), ButtonVariantBuyAnyStack, 1);
+}
+
 ButtonSet& NewGameOptionsButtons() {
     static ButtonSet s = MakeOptionsButtons();
     return s;

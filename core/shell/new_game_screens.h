@@ -17,6 +17,9 @@ int VariantsButton(int id);
 // The two screens' button sets (persistent between calls).
 ButtonSet& NewGameOptionsButtons();
 ButtonSet& VariantsButtons();
+// The buttons that the play-by-email switch disabled (the computers' count, purchase from any
+// stack) enabled again, for a play-by-email set-up that was cancelled.
+void EnableNewGameScreensAfterPbem();
 // Both sets as the program starts with them.
 void ResetNewGameScreens();
 // What START GAME does to Options and the player counts.

@@ -204,6 +204,9 @@ void StateViewMovement() {
     PlayPhaseMusic();
     CensusInvalid = 0;
     CheckGameIntegrity();
+    // CONFLICT compares with the board before movement, which a run starting here never took.
+    std::memcpy(PreMoveTerr, Terr, sizeof Terr);
+    std::memcpy(PreMoveCityBuilt, CityBuilt, sizeof CityBuilt);
     PBEMViewer();
     Options.flags &= static_cast<uint16_t>(~kOptMovesRecorded);
     CheckGameIntegrity();

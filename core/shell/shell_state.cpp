@@ -19,6 +19,8 @@
 #include "core/state/utils.h"
 #include "pbem/pbem_edit.h"
 #include "pbem/pbem_host.h"
+#include "pbem/pbem_setup.h"
+#include "pbem/pbem_turn.h"
 #include "phases/movement.h"
 
 void ResetShellState() {
@@ -43,6 +45,8 @@ void ResetShellState() {
     ResetSettingsButtons();
     ResetNewGameScreens();
     ResetNationChoice();
+    ResetPbemSetup();
+    HostPlaysMissing = 0;
 
     MoveSelectState = 0;
     MoveCountChoice = 1;

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "core/shell/integrity.h"
@@ -17,6 +18,7 @@
 #include "core/state/savefile.h"
 #include "core/state/terrflag.h"
 #include "core/state/territory.h"
+#include "pbem/exchange_files.h"
 #include "pbem/pbem_host.h"
 #include "phases/phase_state.h"
 #include "platform/files.h"
@@ -26,7 +28,7 @@
 #include "ui/pages.h"
 #include "ui/text.h"
 
-char LoadedFileName[13];
+std::string LoadedFileName;
 
 namespace {
 
@@ -47,16 +49,8 @@ ButtonSet StaticMenu() {
 
 // The nation whose code the first four letters of the name are, or 0.
 int NationOfFileName(const std::string& name) {
-    if (name.size() < 4) return 0;
-    for (int n = 1; n <= kLastPlayableNation; ++n) {
-        bool same = true;
-        for (int i = 0; i < 4; ++i)
-            if (std::toupper(static_cast<unsigned char>(name[i])) !=
-                std::toupper(static_cast<unsigned char>(NationCode[n][i])))
-                same = false;
-        if (same) return n;
-    }
-    return 0;
+    ExchangeName parsed;
+    return ParseExchangeName(name, &parsed) ? parsed.nation : 0;
 }
 
 std::string UpperAdjective(int n) {
@@ -65,20 +59,13 @@ std::string UpperAdjective(int n) {
     return s;
 }
 
-// Reads a play-by-email file found by the scan into the game state; a bad one ends the program.
-void LoadScannedFile(const std::string& name) {
-    std::vector<uint8_t> bytes;
-    if (!plat::ReadWholeFile(name, bytes)) return;
-    char text[120];
-    const LoadResult r = ReadSaveGame(bytes.data(), bytes.size(), GameStatePassesIntegrity);
-    if (!r.ok || (r.version >= 30 && !SaveFileCrcOk(bytes.data(), bytes.size()))) {
-        std::snprintf(text, sizeof text, "%s has been corrupted.\n", name.c_str());
-        FatalError(text);
-    }
-    if (!SaveVersionAccepted(r.version, (Options.flags & kOptPbem) != 0)) {
-        std::snprintf(text, sizeof text, "%s is an invalid save game.\n", name.c_str());
-        FatalError(text);
-    }
+// Reads an exchange file into scratch state and makes it live only when it passes every check
+// and agrees with its name; any other file ends the program with its refusal.
+void LoadExchangeFile(const std::string& name) {
+    auto s = std::make_unique<GameFileState>();
+    const ExchangeRead r = ReadExchangeFile("", name, s.get(), GameStatePassesIntegrity);
+    if (r != ExchangeRead::Ok) FatalError(ExchangeRefusal(r, name).c_str());
+    CommitLiveState(*s);
     ApplyNationVariant();
 }
 
@@ -111,20 +98,16 @@ void ClearChoiceFlags() { Options.flags &= static_cast<uint16_t>(~(kOptNewGame |
 void LoadPbemChoice(int choice) {
     LoadedBackground = 0;
     BackgroundToPage1(BgPartha);
-    const std::string name = choice == kChoiceResumePbem ? std::string(LoadedFileName) : g.first_file;
-    std::vector<uint8_t> bytes;
-    if (name.empty() || !plat::ReadWholeFile(name, bytes)) {
+    const std::string name = choice == kChoiceResumePbem ? LoadedFileName : g.first_file;
+    if (name.empty()) {
         ExitMessage[0] = '\0';
         ExitProgram();
     }
-    const LoadResult r = ReadSaveGame(bytes.data(), bytes.size(), GameStatePassesIntegrity);
-    if (!r.ok) {
-        ExitMessage[0] = '\0';
-        ExitProgram();
-    }
+    LoadExchangeFile(name);
+    // The territory values are written from the base copy, which a file read does not fill.
+    std::memcpy(TerrValueBase, TerrValue, sizeof TerrValue);
     GameHasAutosave = false;
     GameLoadedFrom = name;
-    ApplyNationVariant();
     const int fn = Options.file_nation >= 1 && Options.file_nation <= 9 ? Options.file_nation : 0;
     char text[80];
     std::snprintf(text, sizeof text,
@@ -135,16 +118,12 @@ void LoadPbemChoice(int choice) {
     PrintCentred(0, 205, plat::kScreenWidth, text);
     SelectFont(FontNormal);
     ShowPage1();
-    std::snprintf(PbemBaseName, sizeof PbemBaseName, "%s%02d%02d", NationCode[fn], Round % 100, Phase % 100);
+    std::snprintf(PbemBaseName, sizeof PbemBaseName, "%s", ExchangeBaseName(fn, Round, Phase).c_str());
     if (choice == kChoiceStartPbem) {
-        std::snprintf(LoadedFileName, sizeof LoadedFileName, "%s0100.1st", NationCode[fn]);
+        LoadedFileName = FirstFileName(fn);
         std::memset(MoveCount, 0, sizeof MoveCount);
     }
     NationsInGame = Options.humans + Options.computers;
-    if (!SaveVersionAccepted(r.version, (Options.flags & kOptPbem) != 0)) {
-        ExitMessage[0] = '\0';
-        ExitProgram();
-    }
     if (Phase == PhaseAcceptTrades) CollectOffers();
     Options.flags = static_cast<uint16_t>((Options.flags | kOptPbem) & ~kOptNewGame);
 }
@@ -154,7 +133,7 @@ void LoadPbemChoice(int choice) {
 void TakeHostsFile(int result) {
     const std::string& name = HostFileToPlay();
     if (name.empty()) return;
-    if (result == kChoiceResumePbem) std::snprintf(LoadedFileName, sizeof LoadedFileName, "%s", name.c_str());
+    if (result == kChoiceResumePbem) LoadedFileName = name;
     if (result == kChoiceStartPbem) g.first_file = name;
     ForgetHostFileToPlay();
 }
@@ -179,7 +158,7 @@ const ButtonSet& TitleMenuButtons() { return g.buttons; }
 
 void ResetTitleMenu() {
     g = Menu{};
-    std::memset(LoadedFileName, 0, sizeof LoadedFileName);
+    LoadedFileName.clear();
 }
 
 void BuildTitleMenu() {
@@ -196,23 +175,23 @@ void BuildTitleMenu() {
     }
     g.first_file.clear();
     g.turn_in_file.clear();
-    std::vector<std::string> found = plat::FindFiles("*.1st");
+    std::vector<std::string> found = ListExchangeFiles("", ExchangeKind::First);
     if (!found.empty()) {
         g.first_file = found[0];
-        LoadScannedFile(found[0]);
+        LoadExchangeFile(found[0]);
         if (const int n = NationOfFileName(found[0])) AddPbemButton(ButtonStartPbem, "START NEW %s PBEM GAME", n);
     }
-    found = plat::FindFiles("*.pl?");
-    LoadedFileName[0] = '\0';
+    found = ListExchangeFiles("", ExchangeKind::Answer);
+    LoadedFileName.clear();
     if (!found.empty()) {
-        LoadScannedFile(found[0]);
-        std::snprintf(LoadedFileName, sizeof LoadedFileName, "%s", found[0].c_str());
+        LoadExchangeFile(found[0]);
+        LoadedFileName = found[0];
         if (const int n = NationOfFileName(found[0])) AddPbemButton(ButtonResumePbem, "RESUME %s PBEM GAME", n);
     }
-    found = plat::FindFiles("*.hst");
+    found = ListExchangeFiles("", ExchangeKind::TurnIn);
     if (!found.empty()) {
         g.turn_in_file = found[0];
-        LoadScannedFile(found[0]);
+        LoadExchangeFile(found[0]);
         AddPbemButton(ButtonHostPbem, "HOST PROCESS PBEM GAME", 0);
     }
 }

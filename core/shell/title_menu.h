@@ -1,6 +1,8 @@
 // The title menu: new game, restore, the play-by-email files found, quit.
 #pragma once
 
+#include <string>
+
 #include "ui/buttons.h"
 
 constexpr int kChoiceNewGame = -69;
@@ -9,7 +11,8 @@ constexpr int kChoiceResumePbem = -71;
 constexpr int kChoiceStartPbem = -92;
 constexpr int kChoiceHostPbem = -93;
 
-extern char LoadedFileName[13];
+// The name of the play-by-email file loaded (an answer found, or the first file's name).
+extern std::string LoadedFileName;
 
 // Answers through Options: new_game set (new game), both clear (restore), pbem set (a
 // play-by-email file is loaded and live).
