@@ -217,14 +217,46 @@ TEST_F(DeclareStretch, AFailedWriteChangesNothingAndARunAgainWritesTheSameFiles)
     EXPECT_EQ(Tree(), undisturbed);
 }
 
-TEST_F(DeclareStretch, APlayedTurnInThatDisagreesOnTheSharedPartsIsRefusedByName) {
-    auto s = Parse(names[1]);
-    s->state.RandomSeed ^= 1;
-    TurnInOf(2, PhaseDeclareOffers, s->state);
-    const auto before = Tree();
-    ConsolidationResult r;
-    EXPECT_EQ(RunConsolidation(PlayerTable{}, &r), "IBER0312.hst is an invalid save game.\n");
-    EXPECT_EQ(Tree(), before);
+TEST_F(DeclareStretch, RefusalsNameTheFileAndLeaveEveryFileAsItWas) {
+    struct Case {
+        const char* what;
+        void (*spoil)(const std::vector<std::string>& turn_ins);
+        const char* message;
+    };
+    const Case cases[] = {
+        {"shared parts differ",
+         [](const std::vector<std::string>& turn_ins) {
+             auto s = Parse(turn_ins[1]);
+             s->state.RandomSeed ^= 1;
+             TurnInOf(2, PhaseDeclareOffers, s->state);
+         },
+         "IBER0312.hst is an invalid save game.\n"},
+        {"damaged",
+         [](const std::vector<std::string>& turn_ins) {
+             std::string b = Read(turn_ins[2]);
+             b[4000] ^= 1;
+             Write(turn_ins[2], b);
+         },
+         "ILLY0312.hst has been corrupted.\n"},
+        {"no played turn-in",
+         [](const std::vector<std::string>& turn_ins) {
+             for (int n = 1; n <= 3; ++n) {
+                 auto s = Parse(turn_ins[static_cast<size_t>(n - 1)]);
+                 s->state.SitOut = 1;
+                 TurnInOf(n, PhaseDeclareOffers, s->state);
+             }
+         },
+         "Every turn-in file of this consolidation sits out the trading session.\n"},
+    };
+    const auto clean = Tree();
+    for (const Case& c : cases) {
+        SetTree(clean);
+        c.spoil(names);
+        const auto before = Tree();
+        ConsolidationResult r;
+        EXPECT_EQ(RunConsolidation(PlayerTable{}, &r), c.message) << c.what;
+        EXPECT_EQ(Tree(), before) << c.what;
+    }
 }
 
 TEST_F(DeclareStretch, AfterAHostMoveTheRunningHostKeepsItsOwnAnswerAndListsTheNewHosts) {
@@ -373,6 +405,10 @@ protected:
             want[o - 1] = 0;
             want[p - 1] = 1;
             EXPECT_EQ(Nations[o].goods[2 * p - 1], 1) << c.what << ": " << o << " got " << p << "'s cards";
+            // Both partners review the same record of their trade.
+            EXPECT_EQ(std::memcmp(&PbemTradeRecords[o - 1], &PbemTradeRecords[p - 1], sizeof(TradeDetail)), 0) << c.what;
+            EXPECT_EQ(PbemTradeRecords[o - 1].offerer_side.truly_stated[0], 2 * o - 1) << c.what;
+            EXPECT_EQ(PbemTradeRecords[p - 1].responder_side.truly_stated[0], 2 * p - 1) << c.what;
         }
         EXPECT_EQ(std::vector<uint8_t>(PbemTraded, PbemTraded + 9), std::vector<uint8_t>(want, want + 9)) << c.what;
         EXPECT_EQ(TradeLog.count, c.trades.size()) << c.what;
