@@ -110,8 +110,8 @@ inline void WriteBoard(const std::filesystem::path& dir, int variant, bool more_
     }
     std::vector<uint8_t> flag_file;
     Put16(flag_file, kTerrFlagVersion);
-    const uint8_t* raw = reinterpret_cast<const uint8_t*>(flags);
-    flag_file.insert(flag_file.end(), raw, raw + sizeof flags);
+    flag_file.resize(2 + sizeof flags);  // (an insert here trips a false array-bounds warning)
+    std::memcpy(flag_file.data() + 2, flags, sizeof flags);
     Write(dir / "terrflag.dat", flag_file);
     Write(dir / "mapdataz.dat", Counted(shapes));
     for (const auto& [name, count] : {std::pair<const char*, int>{"borders1.dat", 65}, {"borders2.dat", 92}}) {
