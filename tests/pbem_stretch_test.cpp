@@ -92,7 +92,7 @@ TEST_F(PbemStretch, FromTheFirstFileToTheTurnInAfterMovement) {
     MakeGame(kAfrica, 1, PhaseTaxation);
     const fs::path old = fs::current_path();
     fs::current_path(Work());
-    WritePbemInitialFiles();
+    PlacePbemInitialFiles();
     fs::current_path(old);
     // START NEW AFRICAN PBEM GAME, FINISHED of the movement and YES, CONTINUE of the notice.
     const program::Result r =
