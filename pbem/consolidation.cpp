@@ -198,10 +198,7 @@ void AcceptanceMerge(std::vector<TurnIn>& turn_ins, int16_t* acceptance) {
     TradeLog.count = 0;
     for (int i = 0; i < CounterOfferCnt; ++i) {
         CounterOffer& c = CounterOfferTable[i];
-        std::memset(c.shown, 0, sizeof c.shown);
-        c.shown[0] = c.truly_stated[0];
-        c.shown[1] = c.truly_stated[1];
-        c.shown[2] = c.bluff[0];
+        SetResponseShownCards(c);
         int leading = 0;
         while (leading < 3 && c.shown[leading] != 0) ++leading;
         ShuffleCards(leading, c.shown);

@@ -347,6 +347,20 @@ TEST_F(HostFiles, TheMissingAndSendListsNameTheirPlayers) {
               "ILLY0313.PLR to Player3 p3@mail\n");
 }
 
+// The turn-ins of the four slots as values, each a copy of the state.
+std::vector<TurnIn> TurnInsOf(const GameState& base) {
+    std::vector<TurnIn> turn_ins;
+    for (int n = 1; n <= 4; ++n) {
+        TurnIn t;
+        t.slot = n - 1;
+        t.nation = n;
+        t.file = std::make_unique<GameFileState>();
+        t.file->state = base;
+        turn_ins.push_back(std::move(t));
+    }
+    return turn_ins;
+}
+
 // The acceptance merge in memory: turn-ins at ACCEPT TRADES carrying each offerer's ranks.
 struct Response {
     int offerer, responder, rank;
@@ -380,14 +394,9 @@ protected:
             x.bluff[0] = x.bluff_replacement[0] = static_cast<uint8_t>(2 * r.responder);
         }
         const GameState base = Game;
-        std::vector<TurnIn> turn_ins;
+        std::vector<TurnIn> turn_ins = TurnInsOf(base);
         for (int n = 1; n <= 4; ++n) {
-            TurnIn t;
-            t.slot = n - 1;
-            t.nation = n;
-            t.file = std::make_unique<GameFileState>();
-            t.file->state = base;
-            GameState& s = t.file->state;
+            GameState& s = turn_ins[static_cast<size_t>(n - 1)].file->state;
             s.RankedCnt = 0;
             for (const Response& r : c.responses) {
                 if (r.offerer != n) continue;
@@ -395,7 +404,6 @@ protected:
                 e.response = CounterOfferTable[&r - c.responses.data()];
                 e.preference = static_cast<uint8_t>(r.rank);
             }
-            turn_ins.push_back(std::move(t));
         }
         const ConsolidationResult out = ConsolidateTurnIns(turn_ins, PhaseAcceptTrades, nullptr, PlayerTable{});
         ASSERT_EQ(out.refused, "") << c.what;
@@ -442,15 +450,7 @@ TEST_F(HostFiles, TheRepeatedDealDrawsByCitiesAndChargesForTheNinthStack) {
         CardDrawPending = 1;
         Phase = PhaseDeclareOffers;
         const GameState base = Game;
-        std::vector<TurnIn> turn_ins;
-        for (int n = 1; n <= 4; ++n) {
-            TurnIn t;
-            t.slot = n - 1;
-            t.nation = n;
-            t.file = std::make_unique<GameFileState>();
-            t.file->state = base;
-            turn_ins.push_back(std::move(t));
-        }
+        std::vector<TurnIn> turn_ins = TurnInsOf(base);
         const ConsolidationResult out = ConsolidateTurnIns(turn_ins, PhaseAcquireGoods, &base, PlayerTable{});
         ASSERT_EQ(out.refused, "");
         EXPECT_EQ(CardsHeld(2), 2 * (1 + twice) + 1) << twice;

@@ -120,10 +120,7 @@ void AcceptTrades() {
             if (Nations[n].player_kind == kComputer) std::memset(Nations[n].calamity_passed, 0, 9);
     for (int i = 0; i < CounterOfferCnt; ++i) {
         CounterOffer& c = CounterOfferTable[i];
-        std::memset(c.shown, 0, sizeof c.shown);
-        c.shown[0] = c.truly_stated[0];
-        c.shown[1] = c.truly_stated[1];
-        c.shown[2] = c.bluff[0];
+        SetResponseShownCards(c);
         if (!GoodsKnown()) ShuffleCards(3, c.shown);
     }
     ComposeMode = 0;
