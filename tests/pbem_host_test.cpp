@@ -16,12 +16,14 @@
 #include "pbem/consolidation.h"
 #include "pbem/exchange_files.h"
 #include "pbem/host_files.h"
+#include "pbem/pbem_edit.h"
 #include "pbem/pbem_host.h"
 #include "platform/files.h"
 #include "tests/scratch_dir.h"
 #include "tests/state_fixture.h"
 #include "core/state/primitives.h"
 #include "trade/hands.h"
+#include "ui/button_codes.h"
 
 namespace fs = std::filesystem;
 
@@ -345,6 +347,43 @@ TEST_F(HostFiles, TheMissingAndSendListsNameTheirPlayers) {
               "      Email the following files located in the PBEM_OUT sub-directory:\n\n"
               "IBER0313.PLR to Player2 p2@mail\n"
               "ILLY0313.PLR to Player3 p3@mail\n");
+}
+
+TEST_F(HostFiles, TheEditScreenKeepsOnlyTheEditsTheHostAccepted) {
+    static bool intended;
+    struct Case {
+        const char* what;
+        const char* revised;  // slot 1's revised text
+        std::vector<int> clicks;
+        bool intended;
+        int want_host, want_edited, want_last;
+        const char* want_name;
+    };
+    const Case cases[] = {
+        {"nothing changed", "", {ButtonDone}, true, 0, 0, ChoiceDone, "Player2 p2@mail"},
+        {"a revised text", "Bo new@mail", {ButtonDone}, true, 0, 1, ChoiceDone, "Bo new@mail"},
+        {"a host change confirmed", "", {ButtonPbemHostRight, ButtonDone}, true, 1, 1, ChoiceDone, "Player2 p2@mail"},
+        {"a host change not confirmed keeps the screen", "", {ButtonPbemHostRight, ButtonDone}, false, 1, 0, ChoiceNone,
+         "Player2 p2@mail"},
+        {"CANCEL keeps neither", "Bo new@mail", {ButtonPbemHostRight, ButtonCancel}, true, 0, 0, ChoiceDone,
+         "Player2 p2@mail"},
+        {"the arrows stop at the first and last slot", "",
+         {ButtonPbemHostLeft, ButtonPbemHostRight, ButtonPbemHostRight, ButtonPbemHostRight, ButtonPbemHostRight},
+         true, 3, 0, ChoiceNone, "Player2 p2@mail"},
+    };
+    for (const Case& c : cases) {
+        Prepare();
+        ResetPbemEdit();
+        std::snprintf(RevisedNames[1], sizeof RevisedNames[1], "%s", c.revised);
+        intended = c.intended;
+        BeginEditPbemUserInfo();
+        int last = ChoiceNone;
+        for (int id : c.clicks) last = EditPbemUserInfoButton(id, [] { return intended; });
+        EXPECT_EQ(last, c.want_last) << c.what;
+        EXPECT_EQ(PbemHost, c.want_host) << c.what;
+        EXPECT_EQ(PlayerInfoEdited, c.want_edited) << c.what;
+        EXPECT_STREQ(PbemPlayers[1].name_address, c.want_name) << c.what;
+    }
 }
 
 // The turn-ins of the four slots as values, each a copy of the state.

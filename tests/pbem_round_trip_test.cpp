@@ -115,7 +115,7 @@ const std::string kRestOfRound = "click 369 434\nwait 500\nclick 320 396\nwait 5
 // RESUME (the first extra button), then the rest of the round.
 const std::string kThroughTheRound = "click 220 225\nwait 500\n" + kRestOfRound;
 // HOST PROCESS (the first extra button), NO to the edit, CONTINUE of the send list.
-const std::string kConsolidate = "click 220 225\nwait 500\nclick 320 262\nwait 500\nclick 320 239\nwait 500\n";
+const std::string kConsolidate = "click 220 225\nwait 500\nclick 320 240\nwait 500\nclick 320 239\nwait 500\n";
 
 TEST_F(PbemRoundTrip, TheTurnInsOfEveryPlayerAreConsolidatedAndTheAnswersTravelBack) {
     WriteFirstFiles();

@@ -39,7 +39,7 @@ void ResetShellState() {
     PendingTitleChoice = 0;
     ResetTitleMenu();
     ResetPbemHost();
-    PlayerInfoEdited = 0;
+    ResetPbemEdit();
     GameHasAutosave = false;
     ResetSystemMenu();
     ResetSettingsButtons();

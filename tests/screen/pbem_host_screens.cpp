@@ -1,5 +1,5 @@
 // The host's screens of a play-by-email game on a four-nation board of the real data set: the
-// missing files with the box of the missing nations, the send list and the list of the turn-ins
+// edit of the players' addresses and of the host, the missing files with the box of the missing nations, the send list and the list of the turn-ins
 // written for nations that sit out. Runs in a temporary working directory (the screens write
 // "missing.txt" and "sendlist.txt").
 #include <unistd.h>
@@ -11,6 +11,7 @@
 #include "core/state/nation.h"
 #include "core/state/territory.h"
 #include "pbem/host_screens.h"
+#include "pbem/pbem_edit.h"
 #include "platform/input.h"
 #include "platform/system.h"
 #include "tests/real_board.h"
@@ -39,6 +40,8 @@ int main() {
     PbemHost = 0;
     MarkMouseVisible();
     ShowMouse();
+    // The edit: a revised address for player 2, the host moved to player 2 and confirmed.
+    EditPbemUserInfo();
     const std::string second = std::string(NationCode[nations[1]]) + "0312.hst";
     const std::string fourth = std::string(NationCode[nations[3]]) + "0312.hst";
     // A turn-in of a nation nobody plays (nation 9 is not in a four-nation game).
