@@ -196,6 +196,34 @@ TEST_F(PbemRoundTrip, TheTurnInsOfEveryPlayerAreConsolidatedAndTheAnswersTravelB
     }
 }
 
+TEST_F(PbemRoundTrip, AfterAHostMoveTheOldHostKeepsItsOwnAnswerAndMailsTheNewHosts) {
+    WriteFirstFiles();
+    for (int i = 1; i < kPlayers; ++i) Mail(0, FirstFileName(i + 1), i);
+    for (int i = 0; i < kPlayers; ++i) ASSERT_EQ(Play(i, kFirstStretch).status, 0) << i;
+    for (int i = 1; i < kPlayers; ++i) Mail(i, TurnInFileName(ExchangeBaseName(i + 1, 1, 0)), 0);
+    // HOST PROCESS, YES to the edit; the host moves to player 2 (confirmed), then the send list.
+    const program::Result h = Play(0,
+                                   "click 220 225\nwait 500\nclick 320 262\nwait 500\nclick 377 224\nwait 100\n"
+                                   "click 320 294\nwait 500\nclick 320 262\nwait 500\nclick 320 239\nwait 500\n" +
+                                       kRestOfRound,
+                                   "1");
+    EXPECT_EQ(h.status, 0) << h.out;
+    EXPECT_EQ(ReadText(Site(0) / "sendlist.txt"),
+              "      Email the following files located in the PBEM_OUT sub-directory:\n\n"
+              "IBER0106.PLR to player2\nILLY0106.PLR to player3\nTHRC0106.PLR to player4\n");
+    const SavedGame moved = ReadSaved(Site(0) / "PBEM_OUT" / "IBER0106.plR");
+    ASSERT_TRUE(moved.ok);
+    EXPECT_EQ(moved.state.state.PbemHost, 1);
+    EXPECT_EQ(moved.state.state.Options.flags & kOptLocalFile, 0);
+    // The old host's own answer stayed here, and it played it.
+    EXPECT_TRUE(fs::exists(Site(0) / "AFRC0106.plR"));
+    EXPECT_FALSE(fs::exists(Site(0) / "PBEM_OUT" / "AFRC0106.plR"));
+    const SavedGame played = ReadSaved(Site(0) / "savgamea.dat");
+    ASSERT_TRUE(played.ok);
+    EXPECT_EQ(played.state.state.Options.file_nation, 1);
+    EXPECT_EQ(played.state.state.PbemHost, 1);
+}
+
 TEST_F(PbemRoundTrip, AFileHeldBackIsPlayedByTheHostFromItsCopy) {
     WriteFirstFiles();
     for (int i = 1; i < kPlayers; ++i) Mail(0, FirstFileName(i + 1), i);
