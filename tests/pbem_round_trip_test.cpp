@@ -16,6 +16,7 @@
 #include "core/state/terrflag.h"
 #include "core/state/territory.h"
 #include "game_data_fixture.h"
+#include "calamity/elimination.h"
 #include "pbem/exchange_files.h"
 #include "pbem/host_files.h"
 #include "program_run.h"
@@ -40,7 +41,7 @@ protected:
     // The first files of a four-nation game, slot k playing nation k + 1 and slot 0 hosting,
     // as the host's program leaves them: its own in its working directory, the others in
     // PBEM_OUT with copies in PBEMCOPY.
-    void WriteFirstFiles() {
+    void WriteFirstFiles(bool fourth_without_units = false) {
         gamedata::WriteDataSet(Data(), ComputeBoardVariant(kPlayers, true), true);
         for (int i = 0; i < kPlayers; ++i) fs::create_directories(Site(i));
         SetUpSmallGame(kPlayers);
@@ -57,6 +58,15 @@ protected:
             std::snprintf(PbemPlayers[i].name_address, sizeof PbemPlayers[i].name_address, "player%d", i + 1);
         }
         PlaceOneTokenEach();
+        if (fourth_without_units) {
+            TerrRecord& t = TerrAt(40);
+            t.NumOccupyingNations = 0;
+            t.OccpNat[3] = 0;
+            t.NumTok[3] = 0;
+            Nations[4].terr_occp_count = 0;
+            Nations[4].terr_occp[0] = 0;
+            Nations[4].tokens_inplay = 0;
+        }
         MakeConsistent();
         for (int n = 1; n <= kPlayers; ++n) TerrValue[n][10 * n] = static_cast<int8_t>(20 + n);
         std::memcpy(TerrValueBase, TerrValue, sizeof TerrValue);
@@ -222,6 +232,34 @@ TEST_F(PbemRoundTrip, AfterAHostMoveTheOldHostKeepsItsOwnAnswerAndMailsTheNewHos
     ASSERT_TRUE(played.ok);
     EXPECT_EQ(played.state.state.Options.file_nation, 1);
     EXPECT_EQ(played.state.state.PbemHost, 1);
+}
+
+TEST_F(PbemRoundTrip, AnEliminationEndsTheGameAtTheHostAndAtAPlayer) {
+    WriteFirstFiles(true);
+    Mail(0, FirstFileName(2), 1);
+    // A turn-in of an earlier stretch lies at both sites, and a file of another kind.
+    const fs::path old = fs::current_path();
+    fs::current_path(Site(0));
+    std::snprintf(PbemBaseName, sizeof PbemBaseName, "ILLY0312");
+    Options.file_nation = 3;
+    std::string failed;
+    ASSERT_TRUE(WriteExchangeFile("", "ILLY0312.hst", "a turn-in", &failed)) << failed;
+    fs::current_path(old);
+    fs::copy_file(Site(0) / "ILLY0312.hst", Site(1) / "ILLY0312.hst");
+    for (int i : {0, 1}) {
+        Write((Site(i) / "notes.plx").string(), "notes");
+        // START NEW, CONTINUE of the elimination, EXIT of the final standings.
+        const program::Result r = Play(i, "click 220 225\nwait 500\nclick 320 409\nwait 500\nclick 320 356\n");
+        EXPECT_EQ(r.status, 0) << i << ": " << r.out;
+        EXPECT_FALSE(fs::exists(Site(i) / "ILLY0312.hst")) << i;
+        EXPECT_TRUE(fs::exists(Site(i) / "notes.plx")) << i;
+    }
+    Options.file_nation = 1;
+    EXPECT_EQ(PbemEliminationText(4),
+              "The elimination of THRACE means that this game has come to a conclusion. As the host, send the last "
+              "batch of .PLR files to the other players so that they can see the Final Standings.");
+    Options.file_nation = 2;
+    EXPECT_EQ(PbemEliminationText(4), "The elimination of THRACE means that this game has come to a conclusion. ");
 }
 
 TEST_F(PbemRoundTrip, AFileHeldBackIsPlayedByTheHostFromItsCopy) {
