@@ -13,6 +13,7 @@
 #include "core/state/game_state.h"
 #include "core/state/nation.h"
 #include "core/state/phase_names.h"
+#include "core/state/primitives.h"
 #include "core/state/terrflag.h"
 #include "core/state/territory.h"
 #include "headless_child.h"
@@ -20,6 +21,7 @@
 #include "state_fixture.h"
 #include "trade/hands.h"
 #include "trade/trade_phases.h"
+#include "ui/input.h"
 #include "ui_fixture.h"
 
 namespace fs = std::filesystem;
@@ -40,6 +42,7 @@ protected:
         std::memset(TerrInPlay, 1, sizeof TerrInPlay);
         SetStopAfterRounds(0);
         DemoPlayers = 5;  // message boxes go on by themselves
+        SetupNationTabs(5);
         Options.humans = 5;
         Options.computers = 0;
         Options.flags |= kOptPbem;
@@ -64,11 +67,11 @@ protected:
     // Runs the state in a child that answers the notices: the acceptance order (CONTINUE at y 290
     // with five nations) and the turn-in notice (y 220). The waits of the phase's own messages
     // may take clicks too, so the two are offered again and again.
-    static int Run(PhaseId state, PhaseId next) {
+    static int Run(PhaseId state, PhaseId next, const std::string& first = "") {
         static PhaseId s_state, s_next;
         s_state = state;
         s_next = next;
-        std::string clicks;
+        std::string clicks = first;
         for (int i = 0; i < 10; ++i) clicks += "wait 10\nclick 320 295\nwait 10\nclick 320 225\n";
         return headless::RunInChild(clicks, []() -> int {
             uitest::ScreenLayer screen;
@@ -93,13 +96,29 @@ TEST_F(PbemStops, EveryAlwaysStopEndsTheRunWithTheNextStateInTheTurnIn) {
         PhaseId state, next;
         int session;
         void (*prepare)();
+        const char* first_clicks = "";
     } cases[] = {
+        {"ACQUIRE GOODS while a nation with a city may buy a card", PhaseAcquireGoods, PhaseDeclareOffers, 1,
+         [] {
+             AddCity(30, kIllyria);
+             Nations[kIllyria].treasury = 20;
+             Nations[kIllyria].stock = static_cast<uint8_t>(Nations[kIllyria].stock - 20);
+         },
+         "wait 100\nclick 365 327\n"},  // FINISHED of the acquisition
         {"DECLARE OFFERS while two other nations can trade", PhaseDeclareOffers, PhaseCounterOffers, 1,
          [] {
              GiveCards(2, 7);
              GiveCards(3, 7);
          }},
         {"ACCEPT TRADES with no one wishing another session", PhaseAcceptTrades, PhaseCalamities, 1, [] {}},
+        {"COUNTER OFFERS with another nation's offer out", PhaseCounterOffers, PhaseAcceptTrades, 1,
+         [] {
+             GiveCards(2, 7);
+             TradeOffer& o = Nations[2].offer;
+             int k = 0;
+             for (int c = 1; c <= 18 && k < 3; ++c)
+                 for (int i = 0; i < Nations[2].goods[c] && k < 3; ++i) (k < 2 ? o.truly_stated[k] : o.bluff[0]) = static_cast<uint8_t>(c), ++k;
+         }},
         {"DISCARD EXCESS after a choice of advances", PhaseDiscardExcess, PhaseShowAst, 1,
          [] { AdvanceChoicePending = 1; }},
         {"DISCARD EXCESS after a choice of city support", PhaseDiscardExcess, PhaseShowAst, 1,
@@ -112,12 +131,18 @@ TEST_F(PbemStops, EveryAlwaysStopEndsTheRunWithTheNextStateInTheTurnIn) {
         TradeSession = static_cast<int16_t>(c.session);
         AdvanceChoicePending = SupportChoicePending = 0;
         c.prepare();
-        EXPECT_EQ(Run(c.state, c.next), 0) << c.what;
+        EXPECT_EQ(Run(c.state, c.next, c.first_clicks), 0) << c.what;
         auto s = TurnIn();
         EXPECT_EQ(s->state.Phase, c.next) << c.what;
         EXPECT_STREQ(s->description, "AFRICA to Host file") << c.what;
         if (c.state == PhaseAcceptTrades) {
             EXPECT_EQ(s->state.AcceptancePending, 1);
+        }
+        if (c.state == PhaseAcquireGoods) {
+            EXPECT_EQ(s->state.CardDrawPending, 1);  // the host repeats the deal
+        }
+        if (c.state == PhaseCounterOffers) {
+            EXPECT_NE(childreport::ReadText("random.txt").find("AFRICA - "), std::string::npos);
         }
         for (const char* gone : {"AFRC0106.plR", "savgamea.dat", "savgameb.dat"})
             EXPECT_FALSE(fs::exists(gone)) << c.what << ": " << gone;
@@ -141,6 +166,10 @@ TEST_F(PbemStops, AStateWithoutAChoiceGoesOn) {
         EXPECT_FALSE(fs::exists("PBEM_OUT/AFRC0106.hst")) << c.what;
         EXPECT_TRUE(fs::exists("AFRC0106.plR")) << c.what;
     }
+    // A deal that no purchase can change is final: the stretch goes on.
+    AddCity(30, kIllyria);
+    EXPECT_EQ(Run(PhaseAcquireGoods, PhaseDeclareOffers, "wait 100\nclick 365 327\n"), kNoStop);
+    EXPECT_FALSE(fs::exists("PBEM_OUT/AFRC0106.hst"));
 }
 
 TEST_F(PbemStops, ASitOutEndsTheTradingStepsWithoutATurnIn) {

@@ -2,12 +2,17 @@
 // the small data set: the stretch to the next stop point and what it leaves behind.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "core/state/game_state.h"
 #include "core/state/nation.h"
 #include "core/state/phase_names.h"
+#include "core/state/primitives.h"
 #include "core/state/terrflag.h"
 #include "core/state/territory.h"
 #include "game_data_fixture.h"
@@ -49,25 +54,34 @@ protected:
         }
         PlaceOneTokenEach();
         for (int n = 1; n <= 4; ++n) TerrValue[n][10 * n] = static_cast<int8_t>(20 + n);
+        std::memcpy(TerrValueBase, TerrValue, sizeof TerrValue);  // what a file carries
         Options.file_nation = static_cast<int8_t>(nation);
         Round = static_cast<int16_t>(round);
         Phase = static_cast<uint8_t>(phase);
     }
-    void WriteAnswer(const std::string& name) {
+    void WriteAnswer(const std::string& name, const fs::path& dir) {
+        fs::create_directories(dir);
         const fs::path old = fs::current_path();
-        fs::current_path(Work());
+        fs::current_path(dir);
         std::string failed;
         EXPECT_TRUE(WriteExchangeFile("", name, "PBEM file", &failed)) << failed;
         fs::current_path(old);
     }
+    void WriteAnswer(const std::string& name) { WriteAnswer(name, Work()); }
     // "0" rounds: no stop after SHOW AST.
     program::Result Play(const std::string& script, const std::string& stop_after_rounds = "0") const {
+        return PlayAt(Work(), script, stop_after_rounds, false);
+    }
+    program::Result PlayAt(const fs::path& work, const std::string& script, const std::string& stop_after_rounds,
+                           bool sound) const {
         program::Run run;
-        run.work = Work();
-        run.args = {"/NT", "/NS"};
+        run.work = work;
+        run.args = {"/NT"};
+        if (!sound) run.args.push_back("/NS");
         run.env = {{"QUORVANE_DATA", Data().string()},
-                   {"QUORVANE_SHOT_DIR", Work().string()},
-                   {"QUORVANE_STOP_AFTER_ROUNDS", stop_after_rounds}};
+                   {"QUORVANE_SHOT_DIR", work.string()},
+                   {"QUORVANE_STOP_AFTER_ROUNDS", stop_after_rounds},
+                   {"QUORVANE_AUDIO", sound ? "record" : "none"}};
         run.script = script;
         return program::Start(run);
     }
@@ -77,7 +91,7 @@ TEST_F(PbemStretch, AStretchWithoutChoicesRunsIntoShowAst) {
     MakeGame(kThrace, 3, PhaseMonotheismConvert);
     WriteAnswer("THRC0316.plR");
     // RESUME, then FINISHED of the chart step; the run ends after SHOW AST.
-    const program::Result r = Play("click 220 225\nwait 1000\nclick 300 395\nwait 1000\nshot a.png\n", "1");
+    const program::Result r = Play("click 220 225\nwait 1000\nclick 300 395\n", "1");
     EXPECT_EQ(r.status, 0) << r.out;
     for (const fs::path& dir : {Work(), Work() / "PBEM_OUT"})
         for (const char* f : {"THRC0316.hst", "THRC0316.HST"}) EXPECT_FALSE(fs::exists(dir / f));
@@ -114,6 +128,176 @@ TEST_F(PbemStretch, FromTheFirstFileToTheTurnInAfterMovement) {
     for (const char* kept : {"IBER0100.1ST", "ILLY0100.1ST", "THRC0100.1ST"})
         EXPECT_TRUE(fs::exists(Work() / "PBEM_OUT" / kept)) << kept;
     EXPECT_EQ(ReadText(Work() / "sendhost.txt").substr(0, 55), "The file AFRC0100.HST has been written.  When the other");
+}
+
+// The host's set-up from the title menu: the play-by-email switch, `players` humans, one row per
+// player (the first nation offered, its first territory, a name), then YES to the warning.
+std::string CreationScript(int players) {
+    std::string s = "click 220 145\n";                                     // START A NEW GAME
+    s += "click 100 157\n";                                                // play-by-email
+    for (int k = 3; k < players; ++k) s += "click 110 106\n";              // humans +
+    s += "click 250 425\nwait 200\n";                                     // START GAME
+    for (int r = 0; r < players; ++r) {
+        const std::string y = std::to_string(35 * r + 84);
+        s += "click 210 " + y + "\nclick 450 " + y + "\nwait 10\ntext player" + std::to_string(r + 1) + "\nkey 13\n";
+    }
+    s += "click 320 " + std::to_string(35 * (players + 2) + 84) + "\nwait 200\n";  // START
+    return s;
+}
+
+TEST_F(PbemStretch, ANewGameWritesEveryFirstFileAndStartsTheHosts) {
+    for (const int players : {3, 5}) {
+        fs::remove_all(Work());
+        fs::remove_all(Data());
+        gamedata::WriteDataSet(Data(), ComputeBoardVariant(players, players > 3), players > 3);
+        fs::create_directories(Work() / "PBEM_OUT");
+        // What an earlier game left, and files of other forms.
+        for (const char* f : {"PBEM_OUT/EGYP0312.plR", "PBEM_OUT/ASSY0106.hst", "PBEM_OUT/BABL0100.1ST", "notes.pl",
+                              "x.hst"})
+            std::ofstream(Work() / f) << "an earlier game";
+        program::Run run;
+        run.work = Work();
+        run.args = {"/NT", "/NS"};
+        run.env = {{"QUORVANE_DATA", Data().string()}, {"QUORVANE_SEED", "13:45:30:99"}};
+        // The set-up, YES to the warning, then the host's own first file to the end of its
+        // movement and CONTINUE of the notice.
+        run.script = CreationScript(players) +
+                     "click 320 262\nwait 500\nclick 400 430\nwait 500\nclick 320 262\nwait 500\nclick 320 225\n";
+        const program::Result r = program::Start(run);
+        EXPECT_EQ(r.status, 0) << players << " players: " << r.out;
+
+        // Slot 1 hosts and plays AFRICA: its first file was played into its turn-in.
+        EXPECT_FALSE(fs::exists(Work() / "AFRC0100.1ST"));
+        EXPECT_TRUE(ReadSaved(Work() / "AFRC0100.hst").ok);
+        std::vector<uint8_t> common;
+        for (int n = 2; n <= players; ++n) {
+            GameOptions o{};
+            o.flags = players > 3 ? kOptMoreThanThree : 0;
+            const std::string name = std::string(ExchangeNationCode(n, o)) + "0100.1ST";
+            auto s = std::make_unique<GameFileState>();
+            const fs::path old = fs::current_path();
+            fs::current_path(Work());
+            const ExchangeRead read = ReadExchangeFile("PBEM_OUT", name, s.get(), nullptr);
+            fs::current_path(old);
+            ASSERT_EQ(read, ExchangeRead::Ok) << name;
+            EXPECT_EQ(s->state.PbemGameId, s->state.RandomSeed);  // the seed as the files were written
+            EXPECT_EQ(s->state.Options.flags & kOptLocalFile, 0);
+            EXPECT_EQ(s->state.PbemPlayers[n - 1].nation, n);
+            EXPECT_STREQ(s->state.PbemPlayers[n - 1].name_address, ("player" + std::to_string(n)).c_str());
+            s->state.Options.file_nation = 0;
+            std::memset(s->state.FileName, 0, sizeof s->state.FileName);
+            std::memset(s->description, 0, sizeof s->description);
+            const std::vector<uint8_t> bytes = SerializeGameState(*s);
+            if (common.empty()) common = bytes;
+            EXPECT_EQ(bytes, common) << name;
+        }
+        for (const char* gone : {"PBEM_OUT/EGYP0312.plR", "PBEM_OUT/ASSY0106.hst", "PBEM_OUT/BABL0100.1ST"})
+            EXPECT_FALSE(fs::exists(Work() / gone)) << gone;
+        for (const char* kept : {"notes.pl", "x.hst"}) EXPECT_TRUE(fs::exists(Work() / kept)) << kept;
+    }
+}
+
+TEST_F(PbemStretch, ThreeSitesPlayingCopiesOfOneAnswerStopAlike) {
+    // An advance only ILLYRIA can pay for: every site stops after DISCARD EXCESS.
+    MakeGame(kAfrica, 3, PhaseMonotheismConvert);
+    Nations[kIllyria].treasury = 50;  // from its stock: its units still add up
+    Nations[kIllyria].stock = static_cast<uint8_t>(Nations[kIllyria].stock - 50);
+    const int sites[3] = {kAfrica, kIberia, kIllyria};
+    for (const int n : sites) {
+        Options.file_nation = static_cast<int8_t>(n);
+        WriteAnswer(std::string(NationCode[n]) + "0316.plR", Work() / NationCode[n]);
+    }
+    std::vector<std::unique_ptr<GameFileState>> turn_ins;
+    for (const int n : sites) {
+        const fs::path work = Work() / NationCode[n];
+        // RESUME, then CONTINUE of the notice; sound at the first site only.
+        const program::Result r = PlayAt(work, "click 220 225\nwait 1000\nclick 320 225\n", "0", n == kAfrica);
+        EXPECT_EQ(r.status, 0) << NationCode[n] << ": " << r.out;
+        const std::string name = std::string(NationCode[n]) + "0316.hst";
+        const fs::path file = n == kAfrica ? work / name : work / "PBEM_OUT" / name;  // AFRICA hosts
+        SavedGame g = ReadSaved(file);
+        ASSERT_TRUE(g.ok) << file;
+        EXPECT_EQ(g.state.state.Phase, PhaseShowAst) << NationCode[n];
+        EXPECT_EQ(g.state.state.Options.file_nation, n);
+        for (int k = 1; k <= 4; ++k) EXPECT_EQ(g.state.state.TerrValue[k][10 * k], 20 + k) << NationCode[n];
+        // What tells the files apart: their nation, names and description.
+        g.state.state.Options.file_nation = 0;
+        std::memset(g.state.state.FileName, 0, sizeof g.state.state.FileName);
+        std::memset(g.state.pbem_base_name, 0, sizeof g.state.pbem_base_name);
+        std::memset(g.state.description, 0, sizeof g.state.description);
+        turn_ins.push_back(std::make_unique<GameFileState>(g.state));
+    }
+    const std::vector<uint8_t> first = SerializeGameState(*turn_ins[0]);
+    for (size_t i = 1; i < turn_ins.size(); ++i) EXPECT_EQ(SerializeGameState(*turn_ins[i]), first) << "site " << i;
+}
+
+TEST_F(PbemStretch, ThreeSitesTaxAndDeclareAlikeButForEachNationsOwnChoices) {
+    // IBERIA holds Coinage and a city and pays its tax at rate 3; it lowers the rate at its own
+    // site and declares a purchase there. Every stretch runs from SHOW AST to the end of MOVEMENT.
+    MakeGame(kAfrica, 3, PhaseShowAst);
+    AddCity(20, kIberia);
+    Nations[kIberia].advance[kCoinage] = 1;
+    Nations[kIberia].tax_rate = 3;
+    Nations[kIberia].treasury = 30;
+    MakeConsistent();
+    const int sites[3] = {kAfrica, kIberia, kIllyria};
+    for (const int n : sites) {
+        Options.file_nation = static_cast<int8_t>(n);
+        WriteAnswer(std::string(NationCode[n]) + "0320.plR", Work() / NationCode[n]);
+    }
+    std::vector<std::unique_ptr<GameFileState>> turn_ins;
+    for (const int n : sites) {
+        const fs::path work = Work() / NationCode[n];
+        // RESUME; FINISHED of the chart step; at IBERIA's site the tax rate one lower and
+        // FINISHED; FINISHED of the movement and YES; BUY ONE CARD at IBERIA's site; CONTINUE.
+        std::string script = "click 220 225\nwait 1000\nclick 300 395\nwait 1000\n";
+        if (n == kIberia) script += "click 300 390\nclick 320 410\nwait 1000\n";
+        script += "click 400 430\nwait 500\nclick 320 262\nwait 500\n";
+        if (n == kIberia) script += "click 170 355\nwait 500\n";
+        script += "click 320 225\n";
+        const program::Result r = PlayAt(work, script, "0", n == kAfrica);
+        EXPECT_EQ(r.status, 0) << NationCode[n] << ": " << r.out;
+        const std::string name = std::string(NationCode[n]) + "0320.hst";
+        SavedGame g = ReadSaved(n == kAfrica ? work / name : work / "PBEM_OUT" / name);
+        ASSERT_TRUE(g.ok) << name;
+        EXPECT_EQ(g.state.state.Phase, PhaseViewMovement) << name;
+        EXPECT_EQ(g.state.state.Round, 4) << name;
+        turn_ins.push_back(std::make_unique<GameFileState>(g.state));
+    }
+    const Nation& own = turn_ins[1]->state.board.Nations[kIberia];
+    const Nation& elsewhere = turn_ins[0]->state.board.Nations[kIberia];
+    EXPECT_EQ(own.tax_rate, 2);  // lowered at its own site
+    EXPECT_EQ(own.treasury, 32);
+    EXPECT_EQ(elsewhere.tax_rate, 3);  // its dialog's starting rate everywhere else
+    EXPECT_EQ(elsewhere.treasury, 33);
+    EXPECT_EQ(turn_ins[1]->state.BuyDeclaration[kIberia], -97);
+    EXPECT_EQ(turn_ins[0]->state.BuyDeclaration[kIberia], 0);
+    // Each nation's part agrees at every site but its own (where its player decided), and the
+    // shared parts agree everywhere.
+    for (int k = 1; k <= 4; ++k) {
+        std::vector<const GameState*> others;
+        for (int i = 0; i < 3; ++i)
+            if (sites[i] != k) others.push_back(&turn_ins[i]->state);
+        for (size_t i = 1; i < others.size(); ++i) {
+            EXPECT_EQ(std::memcmp(&others[i]->board.Nations[k], &others[0]->board.Nations[k], sizeof(Nation)), 0)
+                << "nation " << k;
+            EXPECT_EQ(others[i]->BuyDeclaration[k], others[0]->BuyDeclaration[k]) << "nation " << k;
+            for (int t = 0; t < kTerrRecords; ++t) {
+                EXPECT_EQ(others[i]->board.Terr[t].OccpNat[k - 1], others[0]->board.Terr[t].OccpNat[k - 1]);
+                EXPECT_EQ(others[i]->board.Terr[t].NumTok[k - 1], others[0]->board.Terr[t].NumTok[k - 1]);
+            }
+        }
+    }
+    for (int i = 1; i < 3; ++i) {
+        const GameState& a = turn_ins[i]->state;
+        const GameState& b = turn_ins[0]->state;
+        EXPECT_EQ(a.RandomSeed, b.RandomSeed) << "site " << i;
+        EXPECT_EQ(std::memcmp(a.PreRolled, b.PreRolled, sizeof a.PreRolled), 0) << "site " << i;
+        EXPECT_EQ(std::memcmp(a.TradingStock, b.TradingStock, sizeof a.TradingStock), 0) << "site " << i;
+        EXPECT_EQ(std::memcmp(a.DiscardStack, b.DiscardStack, sizeof a.DiscardStack), 0) << "site " << i;
+        EXPECT_EQ(std::memcmp(a.TerrValue, b.TerrValue, sizeof a.TerrValue), 0) << "site " << i;
+        EXPECT_EQ(std::memcmp(a.PbemPlayers, b.PbemPlayers, sizeof a.PbemPlayers), 0) << "site " << i;
+    }
 }
 
 }  // namespace

@@ -31,7 +31,8 @@ void Fatal(const char* text) { FatalError(text); }
 
 // Every file this program writes into the working directory.
 const std::vector<std::string> kGameFilePatterns = {"savgam*.dat", "unit_err.dat", "qvrn.cfg", "*err.gif", "*.1st",
-                                                    "*.pl?", "*.hst", "sendhost.txt", "sendlist.txt", "missing.txt"};
+                                                    "*.pl?", "*.hst", "sendhost.txt", "sendlist.txt", "missing.txt",
+                                                    "random.txt"};
 
 // Closing the window quits as QUIT TO DOS does.
 void QuitSilently() {
