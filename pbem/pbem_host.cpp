@@ -82,6 +82,14 @@ std::string RunConsolidation(const PlayerTable& edited, ConsolidationResult* r) 
     Game = c->nations;
     NationsInGame = Options.humans + Options.computers;
     ApplyNationVariant();
+    // Every slot plays its own nation of the game, each once.
+    bool taken[kLastPlayableNation + 1] = {};
+    for (int i = 0; i < NationsInGame; ++i) {
+        const int n = i < 8 ? PbemPlayers[i].nation : 0;
+        if (n < 1 || n > kLastPlayableNation || taken[n] || Nations[n].player_kind == kNotInPlay)
+            return "The players of this game do not match its nations.\n";
+        taken[n] = true;
+    }
     std::vector<TurnIn> turn_ins;
     for (int i = 0; i < NationsInGame && i < 8; ++i) {
         const int n = PbemPlayers[i].nation;

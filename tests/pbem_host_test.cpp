@@ -249,6 +249,13 @@ TEST_F(DeclareStretch, RefusalsNameTheFileAndLeaveEveryFileAsItWas) {
              }
          },
          "Every turn-in file of this consolidation sits out the trading session.\n"},
+        {"two slots of one nation",
+         [](const std::vector<std::string>&) {
+             auto s = Parse("PBEMCOPY/IBER0312.plR");
+             s->state.PbemPlayers[2].nation = 2;
+             Place(kPbemCopyDir, s->state, "");
+         },
+         "The players of this game do not match its nations.\n"},
     };
     const auto clean = Tree();
     for (const Case& c : cases) {
