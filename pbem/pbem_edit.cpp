@@ -67,7 +67,7 @@ void DrawRevisedCell(int row) {
 }
 
 void DrawHostBox() {
-    char text[16];
+    char text[24];
     std::snprintf(text, sizeof text, "Player %d", PbemHost + 1);
     DrawBox(298, HostY(), 70, text, true);
 }
@@ -81,7 +81,7 @@ void DrawScreen() {
     PrintCentred(90, 67, 70, "Nation");
     PrintText(220, 67, "Current");
     PrintText(420, 63, "Revised");
-    char label[16];
+    char label[24];
     for (int r = 0; r < Slots(); ++r) {
         const int n = PbemPlayers[r].nation;
         std::snprintf(label, sizeof label, "Player %d", r + 1);

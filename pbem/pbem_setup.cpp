@@ -137,7 +137,7 @@ void DrawStartCell(int row) {
 void DrawNameCell(int row) { DrawCell(kNameCellX, kNameCellW, row, PbemPlayers[row].name_address, false); }
 
 void DrawHostBox() {
-    char text[16];
+    char text[24];
     std::snprintf(text, sizeof text, "Player %d", PbemHost + 1);
     KeepTarget keep;
     plat::SetTarget(Page1Handle);
@@ -193,7 +193,7 @@ void DrawScreen() {
     PrintCentred(kNationCellX, 63, kNationCellW, "Nation");
     PrintCentred(kStartCellX, 63, kStartCellW, "Starting Territory");
     PrintText(420, 63, "Player's Name and Address");
-    char label[16];
+    char label[24];
     for (int r = 0; r < Slots(); ++r) {
         std::snprintf(label, sizeof label, "Player %d", r + 1);
         plat::SetColor(5);
