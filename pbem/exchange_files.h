@@ -80,8 +80,10 @@ struct PendingExchangeFile {
 // Sets FileName to name and serialises the live state under the description.
 PendingExchangeFile PrepareExchangeFile(const std::string& dir, const std::string& name, const char* description);
 // Writes every file under a temporary name, reads each back and checks its bytes and CRC, then
-// renames them all into place. On failure no target is touched (the temporary files are
-// removed) and *failed is the DOS name that could not be written. The directories must exist.
+// renames them all into place. When a write or check fails no target is touched; the temporary
+// files are removed and *failed is the DOS name that could not be written (a rename refused
+// after others went through leaves those in place and names its file). The directories must
+// exist.
 bool PlaceExchangeFiles(std::vector<PendingExchangeFile>* files, std::string* failed);
 // The same for one file of the live state.
 bool WriteExchangeFile(const std::string& dir, const std::string& name, const char* description,

@@ -51,6 +51,7 @@ bool StaysWithHost() { return TurnInDirectory().empty(); }
 }  // namespace
 
 void ShowContinueAt(int y) {
+    const int old_x = GetButtonX(ContinueButton, ButtonDone), old_y = GetButtonY(ContinueButton, ButtonDone);
     SetButtonX(ContinueButton, ButtonDone, 265);
     SetButtonY(ContinueButton, ButtonDone, y);
     plat::SetTarget(Page1Handle);
@@ -58,6 +59,8 @@ void ShowContinueAt(int y) {
     ShowPage1();
     while (WaitForChoice(ContinueButton, 0) != ChoiceDone) {
     }
+    SetButtonX(ContinueButton, ButtonDone, old_x);
+    SetButtonY(ContinueButton, ButtonDone, old_y);
 }
 
 std::string SendHostText() {
