@@ -7,6 +7,7 @@
 #include "core/shell/dispatch.h"
 #include "core/state/exit.h"
 #include "core/state/territory.h"
+#include "pbem/exchange_files.h"
 #include "phases/round_phases.h"
 #include "phases/stock.h"
 #include "platform/files.h"
@@ -69,13 +70,6 @@ void RemoveNationFromPlay(int n) {
     }
 }
 
-int DeleteExchangeFiles(const char* pattern) {
-    int removed = 0;
-    for (const std::string& name : plat::FindFiles(pattern))
-        if (plat::RemoveFile(name)) ++removed;
-    return removed;
-}
-
 void ShowLastHumanEliminated(int n) {
     EndScreenBackground();
     const std::string first = Format("%s, none of your cities or units", NationName[n]);
@@ -99,18 +93,23 @@ void ShowWorldConquered() {
     ReleaseGameForTitle();
 }
 
-void EndPbemGameOnElimination(int n) {
+std::string PbemEliminationText(int n) {
     std::string text = Format("The elimination of %s means that this game has come to a conclusion. ", NationName[n]);
     if (Options.file_nation == HostNation())
         text += "As the host, send the last batch of .PLR files to the other players so that they can see the Final "
                 "Standings.";
+    return text;
+}
+
+void EndPbemGameOnElimination(int n) {
+    const std::string text = PbemEliminationText(n);
     std::snprintf(ExitMessage, kExitMessageSize, "%s", text.c_str());
     EndScreenBackground();
     int width = 0;
     DrawWrappedText(50, 50, 540, 2, text.c_str(), &width, 1);
     WaitForEndContinue();
     ShowFinalStandings();
-    DeleteExchangeFiles("*.hst");
+    DeleteExchangeFiles("", ExchangeKind::TurnIn);
     ExitMessage[0] = '\0';
     ExitProgram();
 }
@@ -125,7 +124,7 @@ void CheckEliminations() {
             --Options.computers;
             ShowEventMessage(WaitContinue, n, FocusNation, text.c_str(), MediaNone);
         } else if (pbem) {
-            DeleteExchangeFiles("*.pl?");
+            DeleteExchangeFiles("", ExchangeKind::Answer);
             EndPbemGameOnElimination(n);
         } else if (Options.humans > 1) {
             --Options.humans;

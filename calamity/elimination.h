@@ -8,9 +8,9 @@
 
 // Takes nation n out of play: its cards back to the stacks, the cards it gave counted as drawn.
 void RemoveNationFromPlay(int n);
-// The exchange files of this game's directory that match pattern ("*.pl?", "*.hst"), deleted.
-int DeleteExchangeFiles(const char* pattern);
 
 [[noreturn]] void ShowLastHumanEliminated(int n);
 [[noreturn]] void ShowWorldConquered();
 [[noreturn]] void EndPbemGameOnElimination(int n);
+// What EndPbemGameOnElimination shows for nation n at this site (the host's file says more).
+std::string PbemEliminationText(int n);

@@ -30,7 +30,9 @@ ButtonSet& PbemSetupButtons();
 // The screen's working state as the program starts with it.
 void ResetPbemSetup();
 
-// Writes the first file of every player, then the send list and the host's copies.
+// Writes the first file of every player with the host's copies, then shows the send list.
 void WritePbemInitialFiles();
+// The files of WritePbemInitialFiles without the send list.
+void PlacePbemInitialFiles();
 // Every play-by-email player's first token on its starting territory.
 void PlacePbemStartTokens();

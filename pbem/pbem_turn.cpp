@@ -73,6 +73,11 @@ std::string TurnInDirectory() {
 }
 
 void WritePbemInitialFiles() {
+    PlacePbemInitialFiles();
+    ShowPbemSendList("0100.1ST");
+}
+
+void PlacePbemInitialFiles() {
     MakeOutDirectory();
     const std::vector<std::string> earlier = ExchangeFilesPresent();
     PbemGameId = RandomSeed;
@@ -95,7 +100,6 @@ void WritePbemInitialFiles() {
     if (!PlaceExchangeFiles(&files, &failed)) CannotWrite(failed);
     // Only now, with every new file in place, does anything of an earlier game go.
     RemoveUnless(earlier, files);
-    ShowPbemSendList("0100.1ST");
     RefreshHostCopies();
 }
 

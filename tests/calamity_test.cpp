@@ -523,7 +523,8 @@ TEST_F(Calamity, EliminationsEndTheGameAtOneMachineAndByEmail) {
             Nations[A].player_kind = kHuman;
             Options.flags |= kOptPbem;
             WriteBytes("THRC0302.pl4", {1});
-            WriteBytes("game.hst", {1});
+            WriteBytes("AFRC0302.hst", {1});
+            WriteBytes("game.hst", {1});  // no exchange file
             WriteBytes("keep.dat", {1});
         }
         TakeTokensToStock(31, A, 1);
@@ -537,7 +538,8 @@ TEST_F(Calamity, EliminationsEndTheGameAtOneMachineAndByEmail) {
         if (ending == 2) {
             EXPECT_THROW(CheckEliminations(), ProgramExit);
             EXPECT_FALSE(plat::FileExists("THRC0302.pl4"));
-            EXPECT_FALSE(plat::FileExists("game.hst"));
+            EXPECT_FALSE(plat::FileExists("AFRC0302.hst"));
+            EXPECT_TRUE(plat::FileExists("game.hst"));
             EXPECT_TRUE(plat::FileExists("keep.dat"));
             EXPECT_EQ(ExitMessage[0], '\0');
         } else {

@@ -106,7 +106,7 @@ TEST_F(PbemStretch, FromTheFirstFileToTheTurnInAfterMovement) {
     MakeGame(kAfrica, 1, PhaseTaxation);
     const fs::path old = fs::current_path();
     fs::current_path(Work());
-    WritePbemInitialFiles();
+    PlacePbemInitialFiles();
     fs::current_path(old);
     // START NEW AFRICAN PBEM GAME, FINISHED of the movement and YES, CONTINUE of the notice.
     const program::Result r =
@@ -159,10 +159,11 @@ TEST_F(PbemStretch, ANewGameWritesEveryFirstFileAndStartsTheHosts) {
         run.work = Work();
         run.args = {"/NT", "/NS"};
         run.env = {{"QUORVANE_DATA", Data().string()}, {"QUORVANE_SEED", "13:45:30:99"}};
-        // The set-up, YES to the warning, then the host's own first file to the end of its
-        // movement and CONTINUE of the notice.
-        run.script = CreationScript(players) +
-                     "click 320 262\nwait 500\nclick 400 430\nwait 500\nclick 320 262\nwait 500\nclick 320 225\n";
+        // The set-up, YES to the warning, CONTINUE of the send list (one row per other player),
+        // then the host's own first file to the end of its movement and CONTINUE of the notice.
+        run.script = CreationScript(players) + "click 320 262\nwait 500\nclick 320 " +
+                     std::to_string(30 * (players - 1) + 149) +
+                     "\nwait 500\nclick 400 430\nwait 500\nclick 320 262\nwait 500\nclick 320 225\n";
         const program::Result r = program::Start(run);
         EXPECT_EQ(r.status, 0) << players << " players: " << r.out;
 

@@ -70,7 +70,7 @@ TEST_F(PbemFiles, TheFirstFilesDifferOnlyInTheirNationAndReplaceAnEarlierGame) {
         Mkdir("PBEM_OUT");
         for (const std::string& f : EarlierGame()) Write(f, "an earlier game");
         NewGame(players, 1);
-        WritePbemInitialFiles();
+        PlacePbemInitialFiles();
 
         std::vector<uint8_t> common;
         for (int i = 0; i < players; ++i) {
@@ -105,7 +105,7 @@ TEST_F(PbemFiles, FirstFilesThatCannotBeWrittenLeaveTheEarlierGame) {
     Write("PBEM_OUT", "a file where the directory should be");
     NewGame(4, 0);
     try {
-        WritePbemInitialFiles();
+        PlacePbemInitialFiles();
         ADD_FAILURE() << "no exit";
     } catch (const ProgramExit&) {
         EXPECT_STREQ(ExitMessage, "PBEM_OUT could not be written.");

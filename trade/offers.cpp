@@ -138,6 +138,13 @@ int ValidateOffer(int nation) {
     return ChoiceDone;
 }
 
+void SetResponseShownCards(CounterOffer& c) {
+    std::memset(c.shown, 0, sizeof c.shown);
+    c.shown[0] = c.truly_stated[0];
+    c.shown[1] = c.truly_stated[1];
+    c.shown[2] = c.bluff[0];
+}
+
 void CollectOffers() {
     std::memset(OfferTable, 0, sizeof OfferTable);
     OfferCnt = 0;

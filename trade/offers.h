@@ -28,6 +28,8 @@ bool TradePbem();
 bool InPlay(int nation);
 // The number of cards a nation must hold to trade; a computer nation needs at least 6.
 int TradeMinimum(int nation);
+// A response's shown cards: its two truly stated cards and its declared card, the rest empty.
+void SetResponseShownCards(CounterOffer& c);
 // Fills OfferTable from the nations' offers.
 void CollectOffers();
 // The row of the nation's offer, -1 when it has none.

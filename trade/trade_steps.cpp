@@ -15,6 +15,7 @@
 #include "trade/offers.h"
 #include "trade/trade_execution.h"
 #include "trade/trade_phases.h"
+#include "trade/trade_review.h"
 #include "trade/trade_screens.h"
 #include "ui/button_codes.h"
 #include "ui/messages.h"
@@ -119,10 +120,7 @@ void AcceptTrades() {
             if (Nations[n].player_kind == kComputer) std::memset(Nations[n].calamity_passed, 0, 9);
     for (int i = 0; i < CounterOfferCnt; ++i) {
         CounterOffer& c = CounterOfferTable[i];
-        std::memset(c.shown, 0, sizeof c.shown);
-        c.shown[0] = c.truly_stated[0];
-        c.shown[1] = c.truly_stated[1];
-        c.shown[2] = c.bluff[0];
+        SetResponseShownCards(c);
         if (!GoodsKnown()) ShuffleCards(3, c.shown);
     }
     ComposeMode = 0;
@@ -142,4 +140,15 @@ void AcceptTrades() {
     }
 }
 
-void ReviewTradeDetails() {}
+void ReviewTradeDetails() {
+    const int n = Options.file_nation;
+    if (AcceptancePending == 1 && n >= 1 && n <= kLastPlayableNation && PbemTraded[n - 1] != 255) {
+        CurTradeDetail = PbemTradeRecords[n - 1];
+        for (int i = 0; i < TradeLog.count && i < kTradeLogRows; ++i) {
+            const int o = TradeLog.offerer[i], r = TradeLog.responder[i];
+            if (o == n && r >= 1 && r <= kLastPlayableNation) ShowTradeDetails(0, n, r, PreTradeNations[n]);
+            if (r == n && o >= 1 && o <= kLastPlayableNation) ShowTradeDetails(1, n, o, PreTradeNations[n]);
+        }
+    }
+    AcceptancePending = 0;
+}

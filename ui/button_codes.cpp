@@ -65,7 +65,7 @@ constexpr Range kCodes[] = {
     {ButtonEffectsUp, ButtonMusicDown, -131, -1},
     {ButtonToggleFastAiMoves, ButtonTogglePauseCitySupport, -135, -1},
     {ButtonToggleAltAdvanceColours, ButtonToggleAltAdvanceColours, -172, 0},
-    {234, 234, -149, 0},
+    {ButtonHostPlaysMissing, ButtonHostPlaysMissing, -149, 0},
     {236, 256, -151, -1},
 };
 

@@ -122,6 +122,7 @@ enum ButtonId : int {
     ButtonToolsRowLast = 185,
 
     // Answers of boxes and dialogs.
+    ButtonHostPlaysMissing = 234,  // the host's missing-files screen
     ButtonDone = 42,  // CONTINUE, START GAME, the system menu's CANCEL
     ButtonCancel = 78,
     ButtonYes = 202,

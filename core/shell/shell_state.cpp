@@ -17,6 +17,8 @@
 #include "core/shell/title_loop.h"
 #include "core/shell/title_menu.h"
 #include "core/state/utils.h"
+#include "pbem/pbem_edit.h"
+#include "pbem/pbem_host.h"
 #include "pbem/pbem_setup.h"
 #include "pbem/pbem_turn.h"
 #include "phases/movement.h"
@@ -36,6 +38,8 @@ void ResetShellState() {
 
     PendingTitleChoice = 0;
     ResetTitleMenu();
+    ResetPbemHost();
+    ResetPbemEdit();
     GameHasAutosave = false;
     ResetSystemMenu();
     ResetSettingsButtons();

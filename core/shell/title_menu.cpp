@@ -128,6 +128,16 @@ void LoadPbemChoice(int choice) {
     Options.flags = static_cast<uint16_t>((Options.flags | kOptPbem) & ~kOptNewGame);
 }
 
+// After the host's processing the menu goes into the file the processing named: the host's own
+// new answer, or the file of a missing nation the host plays.
+void TakeHostsFile(int result) {
+    const std::string& name = HostFileToPlay();
+    if (name.empty()) return;
+    if (result == kChoiceResumePbem) LoadedFileName = name;
+    if (result == kChoiceStartPbem) g.first_file = name;
+    ForgetHostFileToPlay();
+}
+
 }  // namespace
 
 int TitleMenuButton(int id) {
@@ -190,6 +200,7 @@ void RunTitleMenu() {
     int result = PendingTitleChoice != 0 ? PendingTitleChoice : 1;
     for (;;) {
         BuildTitleMenu();
+        TakeHostsFile(result);
         if (result == 1) DrawMenu();
         for (;;) {
             int choice = result;
@@ -205,10 +216,12 @@ void RunTitleMenu() {
                 return;
             }
             if (choice == kChoiceHostPbem) {
-                result = 1;
-                if (CheckConsolidationFiles() == 1) {
+                result = CheckConsolidationFiles();
+                if (result == 1) {
                     ConsolidatePbemTurn();
                     result = kChoiceResumePbem;
+                } else if (result == 0) {
+                    result = 1;
                 }
                 break;  // build the menu again from the files now present
             }

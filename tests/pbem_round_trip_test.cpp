@@ -1,0 +1,310 @@
+// A play-by-email round between four working directories, each run of the program a fresh
+// process on the small data set: the host and three players play their first files to the stop
+// after MOVEMENT, the turn-ins travel to the host as mail would (exactly the files the notices
+// name, byte for byte), the host consolidates and goes into its own answer, and the answers
+// travel back.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "core/state/game_state.h"
+#include "core/state/nation.h"
+#include "core/state/phase_names.h"
+#include "core/state/savefile.h"
+#include "core/state/terrflag.h"
+#include "core/state/territory.h"
+#include "game_data_fixture.h"
+#include "calamity/elimination.h"
+#include "pbem/exchange_files.h"
+#include "pbem/host_files.h"
+#include "program_run.h"
+#include "saved_game.h"
+#include "scratch_dir.h"
+#include "state_fixture.h"
+#include "trade/cards.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using childreport::ReadText;
+
+constexpr int kPlayers = 4;
+
+class PbemRoundTrip : public ScratchDirTest {
+protected:
+    fs::path Data() const { return root_ / "data"; }
+    fs::path Site(int slot) const { return root_ / ("site" + std::to_string(slot)); }
+
+    // The first files of a four-nation game, slot k playing nation k + 1 and slot 0 hosting,
+    // as the host's program leaves them: its own in its working directory, the others in
+    // PBEM_OUT with copies in PBEMCOPY.
+    void WriteFirstFiles(bool fourth_without_units = false) {
+        gamedata::WriteDataSet(Data(), ComputeBoardVariant(kPlayers, true), true);
+        for (int i = 0; i < kPlayers; ++i) fs::create_directories(Site(i));
+        SetUpSmallGame(kPlayers);
+        ApplyNationVariant();
+        InitTradingCards();
+        Options.humans = kPlayers;
+        Options.computers = 0;
+        Options.flags = kOptPbem | kOptMoreThanThree | 0x0400;
+        NationsInGame = kPlayers;
+        for (int n = 1; n <= kPlayers; ++n) Nations[n].player_kind = kHuman;
+        for (int i = 0; i < kPlayers; ++i) {
+            PbemPlayers[i].nation = static_cast<int8_t>(i + 1);
+            PbemPlayers[i].start_area = static_cast<uint8_t>(10 * (i + 1));
+            std::snprintf(PbemPlayers[i].name_address, sizeof PbemPlayers[i].name_address, "player%d", i + 1);
+        }
+        PlaceOneTokenEach();
+        if (fourth_without_units) {
+            TerrRecord& t = TerrAt(40);
+            t.NumOccupyingNations = 0;
+            t.OccpNat[3] = 0;
+            t.NumTok[3] = 0;
+            Nations[4].terr_occp_count = 0;
+            Nations[4].terr_occp[0] = 0;
+            Nations[4].tokens_inplay = 0;
+        }
+        MakeConsistent();
+        for (int n = 1; n <= kPlayers; ++n) TerrValue[n][10 * n] = static_cast<int8_t>(20 + n);
+        std::memcpy(TerrValueBase, TerrValue, sizeof TerrValue);
+        Round = 1;
+        Phase = PhaseTaxation;
+        PbemGameId = RandomSeed = 12345;
+        const fs::path old = fs::current_path();
+        fs::current_path(Site(0));
+        std::vector<PendingExchangeFile> files;
+        for (int i = 0; i < kPlayers; ++i) {
+            const int n = i + 1;
+            Options.file_nation = static_cast<int8_t>(n);
+            if (i == 0)
+                Options.flags |= kOptLocalFile;
+            else
+                Options.flags &= static_cast<uint16_t>(~kOptLocalFile);
+            files.push_back(PrepareExchangeFile(i == 0 ? "" : kPbemOutDir, FirstFileName(n), "Initial PBEM file"));
+            if (i != 0) {
+                PendingExchangeFile copy = files.back();
+                copy.dir = kPbemCopyDir;
+                files.push_back(copy);
+            }
+        }
+        fs::create_directories(kPbemOutDir);
+        fs::create_directories(kPbemCopyDir);
+        std::string failed;
+        EXPECT_TRUE(PlaceExchangeFiles(&files, &failed)) << failed;
+        fs::current_path(old);
+    }
+
+    program::Result Play(int slot, const std::string& script, const std::string& stop_after_rounds = "0") const {
+        program::Run run;
+        run.work = Site(slot);
+        run.args = {"/NT", "/NS"};
+        run.env = {{"QUORVANE_DATA", Data().string()},
+                   {"QUORVANE_SHOT_DIR", Site(slot).string()},
+                   {"QUORVANE_STOP_AFTER_ROUNDS", stop_after_rounds},
+                   {"QUORVANE_WATCHDOG_MS", "30000"},
+                   {"QUORVANE_AUDIO", slot % 2 == 0 ? "none" : "record"}};
+        run.script = script;
+        return program::Start(run);
+    }
+
+    // Mail: the file copied byte for byte from the sender's PBEM_OUT into the receiver's directory.
+    void Mail(int from, const std::string& name, int to) const {
+        std::error_code ec;
+        fs::copy_file(Site(from) / "PBEM_OUT" / name, Site(to) / name, fs::copy_options::overwrite_existing, ec);
+        EXPECT_FALSE(ec) << name << ": " << ec.message();
+    }
+};
+
+// START NEW (the first extra button), FINISHED of the movement and YES, CONTINUE of the notice.
+constexpr char kFirstStretch[] = "click 220 225\nwait 500\nclick 400 430\nwait 500\nclick 320 262\nwait 500\nclick 320 225\n";
+// FINISHED of VIEW MOVEMENT and of the acquisition of goods: the round runs on to its end.
+const std::string kRestOfRound = "click 369 434\nwait 500\nclick 320 396\nwait 500\n";
+// RESUME (the first extra button), then the rest of the round.
+const std::string kThroughTheRound = "click 220 225\nwait 500\n" + kRestOfRound;
+// HOST PROCESS (the first extra button), NO to the edit, CONTINUE of the send list.
+const std::string kConsolidate = "click 220 225\nwait 500\nclick 320 240\nwait 500\nclick 320 239\nwait 500\n";
+
+TEST_F(PbemRoundTrip, TheTurnInsOfEveryPlayerAreConsolidatedAndTheAnswersTravelBack) {
+    WriteFirstFiles();
+    for (int i = 1; i < kPlayers; ++i) Mail(0, FirstFileName(i + 1), i);
+    for (int i = 0; i < kPlayers; ++i) {
+        const program::Result r = Play(i, kFirstStretch);
+        ASSERT_EQ(r.status, 0) << "site " << i << ": " << r.out;
+    }
+    // The host's own turn-in stays with it; every other one is named in its site's notice.
+    ASSERT_TRUE(fs::exists(Site(0) / "AFRC0100.hst"));
+    for (int i = 1; i < kPlayers; ++i) {
+        const std::string name = TurnInFileName(ExchangeBaseName(i + 1, 1, 0));
+        std::string upper = name;
+        for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        EXPECT_NE(ReadText(Site(i) / "sendhost.txt").find(upper.substr(0, 8)), std::string::npos) << i;
+        Mail(i, name, 0);
+    }
+    const auto before_host = ReadText(Site(0) / "PBEMCOPY" / "IBER0100.1ST");
+
+    // The host consolidates; then its own answer runs through the round without a stop.
+    const program::Result h = Play(0, kConsolidate + kRestOfRound, "1");
+    EXPECT_EQ(h.status, 0) << h.out;
+    const std::string list = ReadText(Site(0) / "sendlist.txt");
+    EXPECT_EQ(list,
+              "      Email the following files located in the PBEM_OUT sub-directory:\n\n"
+              "IBER0106.PLR to player2\nILLY0106.PLR to player3\nTHRC0106.PLR to player4\n");
+    for (const char* n : {"AFRC0100.hst", "IBER0100.hst", "ILLY0100.hst", "THRC0100.hst"})
+        EXPECT_FALSE(fs::exists(Site(0) / n)) << n;
+    EXPECT_NE(ReadText(Site(0) / "PBEMCOPY" / "IBER0106.plR"), before_host);
+    EXPECT_FALSE(fs::exists(Site(0) / "PBEMCOPY" / "IBER0100.1ST"));
+
+    // The answers agree but for the fields of each file.
+    SavedGame first = ReadSaved(Site(0) / "PBEM_OUT" / "IBER0106.plR");
+    ASSERT_TRUE(first.ok);
+    EXPECT_TRUE(first.crc_ok);
+    EXPECT_EQ(first.state.state.Phase, PhaseViewMovement);
+    for (const char* n : {"ILLY0106.plR", "THRC0106.plR"}) {
+        SavedGame a = ReadSaved(Site(0) / "PBEM_OUT" / n);
+        ASSERT_TRUE(a.ok) << n;
+        a.state.state.Options = first.state.state.Options;
+        std::memcpy(a.state.state.FileName, first.state.state.FileName, sizeof a.state.state.FileName);
+        std::memcpy(a.state.description, first.state.description, sizeof a.state.description);
+        EXPECT_EQ(SerializeGameState(a.state), SerializeGameState(first.state)) << n;
+    }
+    // Every nation's part is as its own site left it.
+    for (int i = 1; i < kPlayers; ++i) {
+        const int n = i + 1;
+        const SavedGame t = ReadSaved(Site(i) / "PBEM_OUT" / TurnInFileName(ExchangeBaseName(n, 1, 0)));
+        ASSERT_TRUE(t.ok) << n;
+        EXPECT_EQ(std::memcmp(&t.state.state.board.Nations[n], &first.state.state.board.Nations[n], sizeof(Nation)), 0)
+            << n;
+        for (int k = 0; k < kTerrRecords; ++k)
+            EXPECT_EQ(t.state.state.board.Terr[k].NumTok[n - 1], first.state.state.board.Terr[k].NumTok[n - 1]) << n;
+    }
+
+    // The answers travel back; each player's file runs through the round to the chart step, and
+    // every site ends the round in the same state.
+    for (int i = 1; i < kPlayers; ++i) {
+        const std::string name = AnswerFileName(i + 1, 1, PhaseViewMovement, 1);
+        EXPECT_NE(list.find(name.substr(0, 8)), std::string::npos);
+        Mail(0, name, i);
+        const program::Result r = Play(i, kThroughTheRound, "1");
+        ASSERT_EQ(r.status, 0) << "site " << i << ": " << r.out;
+    }
+    SavedGame host = ReadSaved(Site(0) / "savgamea.dat");
+    ASSERT_TRUE(host.ok);
+    EXPECT_EQ(host.state.state.Round, 2);
+    EXPECT_EQ(host.state.state.Phase, PhaseTaxation);
+    for (int i = 1; i < kPlayers; ++i) {
+        SavedGame a = ReadSaved(Site(i) / "savgamea.dat");
+        ASSERT_TRUE(a.ok) << i;
+        a.state.state.Options.file_nation = host.state.state.Options.file_nation;
+        a.state.state.Options.flags = host.state.state.Options.flags;
+        EXPECT_EQ(std::memcmp(&a.state.state.board, &host.state.state.board, sizeof(Board)), 0) << i;
+        EXPECT_EQ(a.state.state.RandomSeed, host.state.state.RandomSeed) << i;
+        EXPECT_EQ(std::memcmp(a.state.state.TradingStock, host.state.state.TradingStock, sizeof host.state.state.TradingStock), 0)
+            << i;
+    }
+}
+
+TEST_F(PbemRoundTrip, AfterAHostMoveTheOldHostKeepsItsOwnAnswerAndMailsTheNewHosts) {
+    WriteFirstFiles();
+    for (int i = 1; i < kPlayers; ++i) Mail(0, FirstFileName(i + 1), i);
+    for (int i = 0; i < kPlayers; ++i) ASSERT_EQ(Play(i, kFirstStretch).status, 0) << i;
+    for (int i = 1; i < kPlayers; ++i) Mail(i, TurnInFileName(ExchangeBaseName(i + 1, 1, 0)), 0);
+    // HOST PROCESS, YES to the edit; the host moves to player 2 (confirmed), then the send list.
+    const program::Result h = Play(0,
+                                   "click 220 225\nwait 500\nclick 320 262\nwait 500\nclick 377 224\nwait 100\n"
+                                   "click 320 294\nwait 500\nclick 320 262\nwait 500\nclick 320 239\nwait 500\n" +
+                                       kRestOfRound,
+                                   "1");
+    EXPECT_EQ(h.status, 0) << h.out;
+    EXPECT_EQ(ReadText(Site(0) / "sendlist.txt"),
+              "      Email the following files located in the PBEM_OUT sub-directory:\n\n"
+              "IBER0106.PLR to player2\nILLY0106.PLR to player3\nTHRC0106.PLR to player4\n");
+    const SavedGame moved = ReadSaved(Site(0) / "PBEM_OUT" / "IBER0106.plR");
+    ASSERT_TRUE(moved.ok);
+    EXPECT_EQ(moved.state.state.PbemHost, 1);
+    EXPECT_EQ(moved.state.state.Options.flags & kOptLocalFile, 0);
+    // The old host's own answer stayed here, and it played it.
+    EXPECT_TRUE(fs::exists(Site(0) / "AFRC0106.plR"));
+    EXPECT_FALSE(fs::exists(Site(0) / "PBEM_OUT" / "AFRC0106.plR"));
+    const SavedGame played = ReadSaved(Site(0) / "savgamea.dat");
+    ASSERT_TRUE(played.ok);
+    EXPECT_EQ(played.state.state.Options.file_nation, 1);
+    EXPECT_EQ(played.state.state.PbemHost, 1);
+}
+
+TEST_F(PbemRoundTrip, AnEliminationEndsTheGameAtTheHostAndAtAPlayer) {
+    WriteFirstFiles(true);
+    Mail(0, FirstFileName(2), 1);
+    // A turn-in of an earlier stretch lies at both sites, and a file of another kind.
+    const fs::path old = fs::current_path();
+    fs::current_path(Site(0));
+    std::snprintf(PbemBaseName, sizeof PbemBaseName, "ILLY0312");
+    Options.file_nation = 3;
+    std::string failed;
+    ASSERT_TRUE(WriteExchangeFile("", "ILLY0312.hst", "a turn-in", &failed)) << failed;
+    fs::current_path(old);
+    fs::copy_file(Site(0) / "ILLY0312.hst", Site(1) / "ILLY0312.hst");
+    for (int i : {0, 1}) {
+        Write((Site(i) / "notes.plx").string(), "notes");
+        // START NEW, CONTINUE of the elimination, EXIT of the final standings.
+        const program::Result r = Play(i, "click 220 225\nwait 500\nclick 320 409\nwait 500\nclick 320 356\n");
+        EXPECT_EQ(r.status, 0) << i << ": " << r.out;
+        EXPECT_FALSE(fs::exists(Site(i) / "ILLY0312.hst")) << i;
+        EXPECT_TRUE(fs::exists(Site(i) / "notes.plx")) << i;
+    }
+    Options.file_nation = 1;
+    EXPECT_EQ(PbemEliminationText(4),
+              "The elimination of THRACE means that this game has come to a conclusion. As the host, send the last "
+              "batch of .PLR files to the other players so that they can see the Final Standings.");
+    Options.file_nation = 2;
+    EXPECT_EQ(PbemEliminationText(4), "The elimination of THRACE means that this game has come to a conclusion. ");
+}
+
+TEST_F(PbemRoundTrip, AFileHeldBackIsPlayedByTheHostFromItsCopy) {
+    WriteFirstFiles();
+    for (int i = 1; i < kPlayers; ++i) Mail(0, FirstFileName(i + 1), i);
+    for (int i = 1; i < kPlayers; ++i) ASSERT_EQ(Play(i, kFirstStretch).status, 0) << i;
+    Mail(1, "IBER0100.hst", 0);
+    Mail(2, "ILLY0100.hst", 0);
+    // THRACE's file is held back and the host has not played its own. HOST PROCESS (below START
+    // NEW of the host's own first file) shows both missing; FINISHED, then QUIT TO DOS, changes
+    // nothing.
+    const auto tree = [this] {
+        std::map<std::string, std::string> out;
+        for (const auto& e : fs::recursive_directory_iterator(Site(0)))
+            if (e.is_regular_file() && e.path().filename().string()[0] != '.' && e.path().filename() != "missing.txt")
+                out[e.path().string()] = ReadText(e.path());
+        return out;
+    };
+    const auto before = tree();
+    ASSERT_EQ(Play(0, "click 220 265\nwait 500\nclick 320 209\nwait 500\nclick 320 409\n").status, 0);
+    EXPECT_EQ(ReadText(Site(0) / "missing.txt"),
+              "    The following files for this consolidation are missing:\n\n"
+              "AFRC0100.hst from player1\nTHRC0100.hst from player4\n");
+    EXPECT_EQ(tree(), before);
+    // HOST PLAYS MISSING, THRACE: its first file comes back from the copy and is played here.
+    ASSERT_EQ(Play(0, std::string("click 220 265\nwait 500\nclick 320 264\nwait 500\nclick 320 246\nwait 500\n") +
+                          "click 400 430\nwait 500\nclick 320 262\nwait 500\nclick 320 225\n")
+                  .status,
+              0);
+    EXPECT_TRUE(fs::exists(Site(0) / "THRC0100.hst"));
+    EXPECT_FALSE(fs::exists(Site(0) / "THRC0100.1ST"));
+    EXPECT_TRUE(fs::exists(Site(0) / "PBEMCOPY" / "THRC0100.1ST"));
+    EXPECT_TRUE(fs::exists(Site(0) / "AFRC0100.1ST"));  // the host's unplayed first file survives
+    // The host plays its own, then consolidates.
+    ASSERT_EQ(Play(0, kFirstStretch).status, 0);
+    const program::Result h = Play(0, kConsolidate + kRestOfRound, "1");
+    EXPECT_EQ(h.status, 0) << h.out;
+    EXPECT_TRUE(fs::exists(Site(0) / "PBEM_OUT" / "THRC0106.plR"));
+    // The late file is of a stretch gone by: not counted, not merged.
+    Mail(3, "THRC0100.hst", 0);
+    const fs::path old = fs::current_path();
+    fs::current_path(Site(0));
+    const FileCheck c = CheckTurnInFiles();
+    fs::current_path(old);
+    EXPECT_TRUE(c.found.empty());
+}
+
+}  // namespace
