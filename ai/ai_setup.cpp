@@ -6,11 +6,14 @@
 #include "ai/movement_planner.h"
 #include "ai/neighbour_filters.h"
 #include "ai/sea_routes.h"
+#include "ai/sea_transport.h"
+#include "ai/ship_planning.h"
 #include "ai/spreading.h"
 #include "ai/terrpref.h"
 #include "ai/world_state.h"
 #include "core/state/nation.h"
 #include "core/state/utils.h"
+#include "phases/ship_phases.h"
 
 void AssignTradeTraits() {
     for (int n = 1; n <= kLastPlayableNation; ++n)
@@ -44,4 +47,7 @@ void ResetComputerPlayers() {
     ClearPlannedMoves();
     WorldStateTop = -1;
     MoveListTop = -1;
+    ResetSeaTransportState();
+    ResetShipPlanning();
+    KeepCombinationCount = 0;
 }

@@ -7,6 +7,7 @@
 #include "ai/board_queries.h"
 #include "ai/plan_execution.h"
 #include "ai/planner_standins.h"
+#include "ai/sea_transport.h"
 #include "ai/score_gap.h"
 #include "ai/spreading.h"
 #include "ai/terrpref.h"
@@ -219,6 +220,3 @@ void PlanComputerMovement(int n) {
 
 // Stands in for the prediction of the later nations: they are expected to stay where they are.
 void PredictLaterNations(int) { OnwardDraws = 0; }
-
-// Stands in for the ship-construction planning: no ship is built.
-std::vector<PlannedShip> PlanShipConstruction(int) { return {}; }

@@ -24,9 +24,3 @@ void ReinforceContested(int) {}
 void SpreadFromHeldAreas(int) {}
 // Stands in for the last moves of doomed tokens: nothing moves.
 void AttackFromContested(int) {}
-// Stands in for the sea assault: no ship sails.
-void AISeaAssault(int) {}
-// Stands in for the ship movement: no ship sails.
-void AIMoveShips(int, int) {}
-// Stands in for the ships' pick-up of tokens: nothing is taken aboard.
-void AIShipsPickUpTokens(int) {}

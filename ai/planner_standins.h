@@ -17,6 +17,3 @@ void AttackWithSurplus(int n);
 void ReinforceContested(int n);
 void SpreadFromHeldAreas(int n);
 void AttackFromContested(int n);
-void AISeaAssault(int n);
-void AIMoveShips(int n, int mode);
-void AIShipsPickUpTokens(int n);
