@@ -26,6 +26,8 @@ int32_t ShipThreeLimit = 0;
 int32_t SinglesLeft = 0, PairsLeft = 0, TriplesLeft = 0;
 int32_t ShipPlanEvaluations = 0;
 int32_t ShipPlanClockCapped = 0;
+uint32_t (*ShipPlanClock)() = plat::Hundredths;
+void (*ShipPlanObserver)(int, bool) = nullptr;
 
 namespace {
 
@@ -213,6 +215,7 @@ void ResetShipPlanning() {
     ShipsAllowed = TreasuryShips = MixedShips = LevyShips = 0;
     ShipThreeLimit = SinglesLeft = PairsLeft = TriplesLeft = 0;
     ShipPlanEvaluations = ShipPlanClockCapped = 0;
+    ShipPlanClock = plat::Hundredths;
     g_enum = Enumeration{};
 }
 
@@ -321,8 +324,25 @@ int NextShipPlan(int n) {
     }
 }
 
+int ChooseShipPlan(int baseline) {
+    std::stable_sort(ShipPlans, ShipPlans + ShipPlanCount, [](const ShipPlan& a, const ShipPlan& b) {
+        if (a.score != b.score) return a.score > b.score;
+        if (a.spare != b.spare) return a.spare > b.spare;
+        return a.count < b.count;
+    });
+    const int bar = std::clamp(baseline, -32768, 32767);
+    int kept = 0;
+    while (kept < ShipPlanCount && ShipPlans[kept].score > bar) ++kept;
+    ShipPlanCount = kept;
+    if (kept == 0) return -1;
+    int tied = 1;
+    while (tied < kept && ShipPlans[tied].score == ShipPlans[0].score && ShipPlans[tied].count == ShipPlans[0].count) ++tied;
+    return ScaleRandom(Random(), tied);
+}
+
 int PlanShipConstruction(int n) {
     if (!ShipsEnabled || n < 1 || n > 9) return -1;
+    if (ShipPlanObserver != nullptr) ShipPlanObserver(n, false);
     Nation& nat = Nations[n];
     ListLevySites(n);
     ShipsAllowed = kMaxShips - nat.ships_inplay;
@@ -341,7 +361,7 @@ int PlanShipConstruction(int n) {
     PushWorldState();
     RestoreWorldStateA();
     PushWorldState();
-    const uint32_t start = plat::Hundredths();
+    const uint32_t start = ShipPlanClock();
     PredictLaterNations(n);
     PlanMovementKeepingPhase(n);
     const int baseline = EvaluatePosition(n);
@@ -362,7 +382,7 @@ int PlanShipConstruction(int n) {
         std::fill(std::begin(ExcludedSite), std::end(ExcludedSite), 0);
         PushWorldState();
         while (ShipPlanCount < kShipPlanCapacity && NextShipPlan(n)) {
-            if (plat::Hundredths() - start > kShipPlanClockCap) {
+            if (ShipPlanClock() - start > kShipPlanClockCap) {
                 ShipPlanClockCapped = 1;
                 std::fprintf(stderr, "ship planning of %s stopped by its clock cap after %d sets\n", NationName[n],
                              ShipPlanEvaluations);
@@ -374,23 +394,11 @@ int PlanShipConstruction(int n) {
         }
         PopWorldState();
     }
-    std::stable_sort(ShipPlans, ShipPlans + ShipPlanCount, [](const ShipPlan& a, const ShipPlan& b) {
-        if (a.score != b.score) return a.score > b.score;
-        if (a.spare != b.spare) return a.spare > b.spare;
-        return a.count < b.count;
-    });
-    int kept = 0;
-    while (kept < ShipPlanCount && ShipPlans[kept].score > baseline) ++kept;
-    ShipPlanCount = kept;
-    int chosen = -1;
-    if (kept > 0) {
-        int tied = 1;
-        while (tied < kept && ShipPlans[tied].score == ShipPlans[0].score && ShipPlans[tied].count == ShipPlans[0].count)
-            ++tied;
-        chosen = ScaleRandom(Random(), tied);
-    }
+    const int chosen = ChooseShipPlan(baseline);
+    if (ShipPlanObserver != nullptr) ShipPlanObserver(n, true);
     DropWorldState();
     PopWorldState();
-    while (plat::Hundredths() - start < wait) plat::Delay(10);
+    const uint32_t spent = ShipPlanClock() - start;
+    if (spent < wait) plat::Delay((wait - spent) * 10);
     return chosen;
 }

@@ -38,6 +38,11 @@ extern int32_t SinglesLeft, PairsLeft, TriplesLeft;
 // Sets evaluated by the last planning; set when the clock cap ended it.
 extern int32_t ShipPlanEvaluations;
 extern int32_t ShipPlanClockCapped;
+// The clock the planning reads for its wait and its cap (the platform's hundredths).
+extern uint32_t (*ShipPlanClock)();
+// Told when a ship-construction decision starts (done false) and when it is made; for
+// measurements only.
+extern void (*ShipPlanObserver)(int n, bool done);
 
 // k(k + 1) / 2, for any k >= 0.
 int PairTable(int k);
@@ -51,6 +56,9 @@ int CountLevyShip(int n);
 // 1 with the next candidate set in ShipPlans[ShipPlanCount], 0 when the sets are exhausted.
 int NextShipPlan(int n);
 void ShipPlanBudget(int total);
+// Orders ShipPlans (score and spare highest first, fewest ships first), drops the records not above
+// the baseline and picks one of the leading records of the first one's score and size.
+int ChooseShipPlan(int baseline);
 // The index in ShipPlans of the set nation n builds, -1 for none.
 int PlanShipConstruction(int n);
 void ResetShipPlanning();

@@ -23,3 +23,7 @@ extern int32_t KeepCombinationCount;
 // The next mask 15..0 not yet visited of size ships among n's ships, holding every must_keep ship
 // and no must_drop one; -1 when none is left.
 int NextKeepCombination(int n, int size, unsigned must_keep, unsigned must_drop, uint8_t* visited);
+
+// Told of every ship a nation builds, keeps or drops in the ship phases; for measurements only.
+enum ShipEvent { ShipBuilt, ShipKept, ShipDropped };
+extern void (*ShipObserver)(int n, ShipEvent event);

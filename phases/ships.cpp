@@ -151,6 +151,7 @@ void DropShipsOutside(int n, unsigned keep) {
 
 }  // namespace
 
+void (*ShipObserver)(int, ShipEvent) = nullptr;
 KeepCombination KeepCombinations[kKeepCombinations];
 int32_t KeepCombinationCount = 0;
 
@@ -184,6 +185,7 @@ void ReportShipMaintenance(int slot, int dropped, int pos1, int by_levy, int n) 
         std::snprintf(text, sizeof text, "%s maintains a ship in %s using %s.", NationName[n], TerritoryName(p),
                       by_levy ? "Levy" : "Treasury");
     ShowEventMessage(ConfigFlag(kCfgPauseShipMaint) ? WaitContinue : 1000, n, p, text, MediaNone);
+    if (ShipObserver != nullptr) ShipObserver(n, dropped ? ShipDropped : ShipKept);
     if (dropped) {
         plat::Delay(500);
         RemoveShip(slot, n);
@@ -326,6 +328,7 @@ void BuildShip(int pos, int levy, int treasury, int n) {
     PayFromTreasury(n, treasury);
     if (levy > 0) Levy(pos, n, levy);
     PlaceShip(pos, n);
+    if (ShipObserver != nullptr) ShipObserver(n, ShipBuilt);
     if (ConfigFlag(kCfgPauseShipBuild))
         ShowEventMessage(WaitContinue, n, pos, text, MediaNone);
     else
