@@ -11,6 +11,9 @@ void BuildShip(int pos, int levy, int treasury, int n);
 bool PlaceShip(int pos, int n);
 void ReportShipMaintenance(int slot, int dropped, int pos1, int by_levy, int n);
 void AIShipMaintenance(int n);
+// The end of the turn of TurnOrder[i] in a ship phase: its coming movement predicted into world
+// slot A (format names the phase's message, shown from round 7 on).
+void PredictionHousekeeping(int i, const char* format);
 
 // The ship subsets a computer nation's maintenance tried: a keep flag per ship slot and the score.
 struct KeepCombination {

@@ -52,24 +52,6 @@ void PayFromTreasury(int n, int count) {
     Nations[n].stock = static_cast<uint8_t>(Nations[n].stock + count);
 }
 
-void Housekeeping(int i, const char* format) {
-    const int n = TurnOrder[i];
-    if (!HasComputers() || i + 1 >= TurnOrderCount) return;
-    const uint32_t start = plat::Hundredths();
-    if (Round >= 7) {
-        char text[80];
-        std::snprintf(text, sizeof text, format, NationName[n]);
-        ShowEventMessage(WaitNone, n, FocusNone, text, MediaNone);
-    }
-    PushWorldState();
-    RestoreWorldStateA();
-    PlanComputerMovement(n);
-    SaveWorldStateA();
-    PopWorldState();
-    if (Round >= 7)
-        while (plat::Hundredths() - start < 25) plat::Delay(10);
-}
-
 void NobodyDecided() {
     ShowEventMessage(250, TurnOrder[0], FocusNone, "", MediaNone);
 }
@@ -152,6 +134,24 @@ void DropShipsOutside(int n, unsigned keep) {
 }  // namespace
 
 void (*ShipObserver)(int, ShipEvent) = nullptr;
+void PredictionHousekeeping(int i, const char* format) {
+    const int n = TurnOrder[i];
+    if (!HasComputers() || i + 1 >= TurnOrderCount) return;
+    const uint32_t start = plat::Hundredths();
+    if (Round >= 7) {
+        char text[80];
+        std::snprintf(text, sizeof text, format, NationName[n]);
+        ShowEventMessage(WaitNone, n, FocusNone, text, MediaNone);
+    }
+    PushWorldState();
+    RestoreWorldStateA();
+    PlanComputerMovement(n);
+    SaveWorldStateA();
+    PopWorldState();
+    if (Round >= 7)
+        while (plat::Hundredths() - start < 25) plat::Delay(10);
+}
+
 KeepCombination KeepCombinations[kKeepCombinations];
 int32_t KeepCombinationCount = 0;
 
@@ -285,7 +285,7 @@ void ShipMaintenancePhase() {
                 AIShipMaintenance(n);
             }
         }
-        Housekeeping(i, "Maintenance housekeeping for %s");
+        PredictionHousekeeping(i, "Maintenance housekeeping for %s");
     }
     FreeWorldStateStack();
     if (nobody && TurnOrderCount > 0) NobodyDecided();
@@ -439,7 +439,7 @@ void DoShipContruction() {
                 }
             }
         }
-        Housekeeping(i, "Construction housekeeping for %s");
+        PredictionHousekeeping(i, "Construction housekeeping for %s");
     }
     MoveMode = 1;
     FreeWorldStateStack();
