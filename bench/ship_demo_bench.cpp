@@ -14,13 +14,8 @@
 #include "ai/sea_transport.h"
 #include "ai/ship_planning.h"
 #include "ai/world_state.h"
-#include "core/shell/hv_qorn.h"
-#include "core/state/exit.h"
 #include "phases/ship_phases.h"
-
-#ifndef QUORVANE_BENCH_DATA
-#define QUORVANE_BENCH_DATA ""
-#endif
+#include "bench/demo_run.h"
 
 namespace {
 
@@ -52,24 +47,9 @@ void ObservePlan(int, bool done) {
         if (PlannedMoves.ship[i].kind == kShipEmbark) g_carried += PlannedMoves.ship[i].count;
 }
 
-int RunDemo(int, char**) {
-    static char a0[] = "quorvane", a1[] = "/NT", a2[] = "/NS", a3[] = "/SRD8";
-    char* argv[] = {a0, a1, a2, a3, nullptr};
-    return QuorvaneMain(4, argv);
-}
-
 // Arguments: rounds, seed.
 void BM_ShipDemo(benchmark::State& state) {
-    const std::filesystem::path work = std::filesystem::temp_directory_path() / "qv_ship_bench";
-    std::filesystem::create_directories(work);
-    std::filesystem::current_path(work);
-    setenv("QUORVANE_VIDEO", "headless", 1);
-    setenv("QUORVANE_AUDIO", "none", 1);
-    setenv("QUORVANE_FREE_MEMORY", "8000000", 1);
-    const std::string seed = std::to_string(state.range(1)) + ":17:29:41";
-    setenv("QUORVANE_SEED", seed.c_str(), 1);
-    setenv("QUORVANE_STOP_AFTER_ROUNDS", std::to_string(state.range(0)).c_str(), 1);
-    if (std::string(QUORVANE_BENCH_DATA).empty() == false) setenv("QUORVANE_DATA", QUORVANE_BENCH_DATA, 1);
+    const std::filesystem::path work = benchdemo::Prepare("qv_ship_bench", std::to_string(state.range(1)) + ":17:29:41", state.range(0));
     ShipPlanObserver = ObserveDecision;
     ShipObserver = ObserveShip;
     PlanObserver = ObservePlan;
@@ -77,7 +57,7 @@ void BM_ShipDemo(benchmark::State& state) {
         g_decision_ms.clear();
         g_decision_sets.clear();
         g_built = g_kept = g_dropped = g_carried = g_capped = 0;
-        benchmark::DoNotOptimize(RunUntilExit(RunDemo, 0, nullptr));
+        benchmark::DoNotOptimize(benchdemo::Run());
     }
     ShipPlanObserver = nullptr;
     ShipObserver = nullptr;
@@ -98,8 +78,7 @@ void BM_ShipDemo(benchmark::State& state) {
     state.counters["dropped"] = g_dropped;
     state.counters["carried"] = g_carried;
     state.counters["clock_capped"] = g_capped;
-    std::filesystem::current_path(std::filesystem::temp_directory_path());
-    std::filesystem::remove_all(work);
+    benchdemo::Finish(work);
 }
 BENCHMARK(BM_ShipDemo)
     ->ArgsProduct({{30}, {1, 2, 3, 4, 5}})
