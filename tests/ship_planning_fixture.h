@@ -31,7 +31,7 @@ protected:
             TerrFlag[p].terrain = kTerrainCoastal;
             TerrFlag[p].site = 2 << 3;
             TerrInPlay[p] = 1;
-            for (int n = 1; n <= 3; ++n) TerrValue[n][p] = 10;
+            for (int n = 1; n <= 3; ++n) TerrValue[n][p] = TerrValueBase[n][p] = 10;
         }
         for (int n = 1; n <= 3; ++n)
             for (int p = 0; p < kTerritories; ++p) TerrAnalysis[n][p] = 0x80;  // nothing threatens

@@ -7,9 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "ai/ai_setup.h"
 #include "ai/ship_planning.h"
+#include "ai/terrpref.h"
+#include "core/state/savefile.h"
 #include "core/state/cmdline.h"
 #include "core/state/utils.h"
+#include "phases/round_phases.h"
 #include "phases/ship_phases.h"
 #include "platform/clock.h"
 #include "ship_planning_fixture.h"
@@ -246,6 +250,29 @@ TEST_F(ShipDecisions, HousekeepingChangesOnlyWorldSlotAAndWaitsFromRoundSeven) {
         EXPECT_NE(Board(), board) << round << ": the prediction sailed nation 1's ship in slot A";
         std::memcpy(&Game.board, board.data(), sizeof Game.board);
     }
+}
+
+// SHIP CONSTRUCTION keeps nothing between phases that the game file does not hold: a game
+// restored before it builds the same ships.
+TEST_F(ShipDecisions, ARestoredGameBuildsAsTheUninterruptedOne) {
+    Options.computers = 3;
+    MakeConsistent();
+    std::vector<uint8_t> file = WriteSaveGame("test");
+    AppendCrc(&file);
+    ::Board boards[2];
+    for (::Board& b : boards) {
+        if (&b != &boards[0]) {
+            const LoadResult loaded = ReadSaveGame(file.data(), file.size());
+            ASSERT_TRUE(loaded.ok) << loaded.error;
+            ReloadNationBpm();
+        }
+        AllocWorldStateStack();
+        PrepareComputerState();
+        DoShipContruction();
+        b = Game.board;
+    }
+    EXPECT_EQ(boards[0].Nations[1].ships_inplay, 1);
+    EXPECT_EQ(std::memcmp(&boards[0], &boards[1], sizeof(::Board)), 0);
 }
 
 }  // namespace
