@@ -189,12 +189,16 @@ void EvaluateSet(ShipPlan& set, int n, int baseline) {
     const bool rejected = levied && !LevyPaysOff(set, base);
     if (rejected && set.count == 1) used &= ~(1u << base);
     long score = rejected ? kRejected : EvaluatePosition(n);
+    bool refused = rejected;
     for (int r = 0; r < set.count; ++r) {
         if ((used & (1u << (base + r))) != 0 && score > baseline) continue;
         score = kRejected;
+        refused = true;
         if (g_enum.stage == 0) ExcludedSite[set.site[0]] = 1;
         break;
     }
+    // A refused set stays below the baseline however low the baseline is.
+    if (refused) score = std::min<long>(kRejected, baseline);
     set.score = static_cast<int16_t>(std::clamp<long>(score, -32768, 32767));
 }
 

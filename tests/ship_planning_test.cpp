@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ai/ai_setup.h"
+#include "ai/movement_planner.h"
 #include "ai/ship_planning.h"
 #include "ai/terrpref.h"
 #include "core/state/savefile.h"
@@ -161,6 +162,17 @@ TEST_F(ShipDecisions, ALevyShipIsBuiltWhereTheMovementUsesItAndTheBoardIsLeftAlo
     EXPECT_EQ(plans[0], plans[1]);
     const ShipPlan& p = ShipPlans[chosen[0]];
     EXPECT_EQ((std::vector<int>{p.count, p.site[0], p.levy[0], p.treasury[0]}), (std::vector<int>{1, 10, 2, 0}));
+}
+
+TEST_F(ShipDecisions, BelowTheShortRangeNoSetWrapsOrBeatsTheBaseline) {
+    for (int p : {30, 31}) {  // no room at all: 240 tokens over the limits
+        TerrFlag[p].site = 0;
+        Put(p, 1, 120);
+    }
+    SaveWorldStateA();
+    EXPECT_LT(EvaluatePosition(1), -32768);
+    EXPECT_EQ(PlanShipConstruction(1), -1);  // neither a wrapped score nor a refused set's -100
+    EXPECT_GT(ShipPlanEvaluations, 0);
 }
 
 TEST_F(ShipDecisions, NoSetIsTriedWithoutMeansOrSitesNorWithShipsOff) {
