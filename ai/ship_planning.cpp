@@ -118,7 +118,7 @@ void EnterStage(int stage, int n) {
 int EndOf(const ShipMove& m) { return m.kind == kShipEmbark ? m.area : m.area2; }
 
 // Whether the movement plan lands tokens from one of the set's levy-paid ships in a territory
-// outside the nation's own plan.
+// without the computer players' mark.
 bool LevyPaysOff(const ShipPlan& set, int base) {
     for (int r = 0; r < set.count; ++r) {
         if (set.levy[r] == 0) continue;
