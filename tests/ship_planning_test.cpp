@@ -236,8 +236,19 @@ TEST_F(ShipDecisions, MaintenanceWithoutTreasuryDropsEveryShipAndOneTreasuryTrie
     Nations[1].treasury = 1;
     Nations[1].stock = static_cast<uint8_t>(Nations[1].stock - 1);
     SaveWorldStateA();
+    // Until its first report the decision leaves the board as it found it.
+    static std::string before, at_first_report;
+    before = Board();
+    at_first_report.clear();
+    ShipObserver = [](int, ShipEvent e) {
+        if (at_first_report.empty()) at_first_report = Board();
+        seen->push_back(e);
+    };
     AIShipMaintenance(1);
     ShipObserver = nullptr;
+    EXPECT_EQ(at_first_report, before);
+    EXPECT_EQ(WorldStateTop, -1);
+    EXPECT_EQ(MoveListTop, -1);
     EXPECT_EQ(KeepCombinationCount, 2);
     EXPECT_EQ(events.size(), 3u);
     EXPECT_EQ(std::count(events.begin(), events.end(), ShipKept), 1);
