@@ -3,6 +3,7 @@
 // sailing.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "ai/movement_planner.h"
@@ -97,6 +98,47 @@ TEST_F(SeaTransport, APlannedShipMovesAsTheExecutorCarriesItOut) {
     EXPECT_EQ(executed, planned);
     EXPECT_EQ(Nations[1].ship[slot], 15);
     EXPECT_EQ(Nations[1].ship_cargo[slot], 0);
+}
+
+// The planned coastal city site 10 is fed from the inland 20; the ship takes the site's own
+// tokens on with the spare one at 11 and lands them beyond; the executor makes the same moves.
+TEST_F(SeaTransport, TheSeaAssaultLiftsInlandTokensThroughAPlannedCoastalSite) {
+    static int16_t site_neighbours[2] = {1, 20}, inland_neighbours[2] = {1, 10};
+    LandAdj[10] = site_neighbours;
+    LandAdj[20] = inland_neighbours;
+    LandAdjMatrix[10][20] = LandAdjMatrix[20][10] = 1;
+    TerrFlag[20].terrain = 0;
+    Route(10, 14, {11, 12, 13});
+    Put(10, 1, 2);
+    Put(11, 1, 1);
+    Put(20, 1, 4);
+    CityBuilt[10].flags = kCityPlanned;
+    CityBuilt[10].owner = 1;
+    Ship(10, 1);
+    const std::string before = Board();
+    AISeaAssault(1);
+    EXPECT_EQ(WorldStateTop, -1);
+    EXPECT_EQ(MoveListTop, -1);
+    int fed = 0;
+    for (int i = 0; i < PlannedMoves.token_count; ++i) {
+        const TokenMove& m = PlannedMoves.token[i];
+        EXPECT_EQ((std::vector<int>{m.from, m.to, m.reason}), (std::vector<int>{20, 10, kReasonSeaAssault}));
+        fed += m.count;
+    }
+    EXPECT_EQ(fed, 2);
+    ASSERT_GT(PlannedMoves.ship_count, 0);
+    EXPECT_EQ(PlannedMoves.ship[0].kind, kShipEmbark);
+    EXPECT_EQ(PlannedMoves.ship[0].count, 2);
+    std::vector<int> planned;
+    for (int p : {10, 11, 12, 13, 14, 20}) planned.push_back(TerrAt(p).NumTok[0]);
+    EXPECT_EQ(planned, (std::vector<int>{2, 0, 1, 1, 1, 2}));
+    const PlannedMoveLists moves = PlannedMoves;
+    std::memcpy(&Game.board, before.data(), sizeof Game.board);
+    PlannedMoves = moves;
+    ExecutePlannedMoves(1, 0);
+    std::vector<int> executed;
+    for (int p : {10, 11, 12, 13, 14, 20}) executed.push_back(TerrAt(p).NumTok[0]);
+    EXPECT_EQ(executed, planned);
 }
 
 TEST_F(SeaTransport, AMovedShipOrANationThatCouldNotPopulateMovesNoShip) {
