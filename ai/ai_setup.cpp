@@ -8,6 +8,8 @@
 #include "ai/neighbour_filters.h"
 #include "ai/sea_routes.h"
 #include "ai/sea_lift.h"
+#include "ai/sea_transport.h"
+#include "ai/ship_planning.h"
 #include "ai/spreading.h"
 #include "ai/surplus_moves.h"
 #include "ai/terrpref.h"
@@ -15,6 +17,7 @@
 #include "ai/world_state.h"
 #include "core/state/nation.h"
 #include "core/state/utils.h"
+#include "phases/ship_phases.h"
 
 void AssignTradeTraits() {
     for (int n = 1; n <= kLastPlayableNation; ++n)
@@ -56,4 +59,7 @@ void ResetComputerPlayers() {
     ClearPlannedMoves();
     WorldStateTop = -1;
     MoveListTop = -1;
+    ResetSeaTransportState();
+    ResetShipPlanning();
+    KeepCombinationCount = 0;
 }

@@ -6,7 +6,7 @@
 #include "ai/board_queries.h"
 #include "ai/movement_planner.h"
 #include "ai/neighbour_filters.h"
-#include "ai/planner_standins.h"
+#include "ai/planner_steps.h"
 #include "ai/sea_lift.h"
 #include "ai/threat.h"
 #include "ai/territory_analysis.h"

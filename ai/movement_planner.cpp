@@ -6,7 +6,8 @@
 #include "ai/ai_state.h"
 #include "ai/board_queries.h"
 #include "ai/plan_execution.h"
-#include "ai/planner_standins.h"
+#include "ai/planner_steps.h"
+#include "ai/sea_transport.h"
 #include "ai/score_gap.h"
 #include "ai/spreading.h"
 #include "ai/threat.h"
@@ -236,7 +237,3 @@ void PlanComputerMovement(int n) {
     // The predictions of the later nations serve this decision only.
     if (--g_plan_depth == 0) ClearPredictions();
 }
-
-
-// Stands in for the ship-construction planning: no ship is built.
-std::vector<PlannedShip> PlanShipConstruction(int) { return {}; }

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 // Set only while a computer nation's plan is carried out for real.
 extern int32_t RealMoveFlag;
@@ -20,15 +19,6 @@ int SurplusOverLimits(int n);
 int TerritoriesHoldAll(int n);
 void SetShipMovePoints(int n);
 void ResetUnmovedTokens(int n);
-
-// One ship the plan builds: where, and what it takes from the tokens there and the treasury.
-struct PlannedShip {
-    int position;
-    int levy;
-    int treasury;
-};
-// The ships nation n builds in SHIP CONSTRUCTION; empty when it builds none.
-std::vector<PlannedShip> PlanShipConstruction(int n);
 
 // Told when a real plan starts (done false) and when it is made, before its moves are carried out;
 // for measurements only.

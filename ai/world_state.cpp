@@ -40,7 +40,7 @@ std::unique_ptr<Board> g_copy;
     FatalError(text);
 }
 
-const Board& TopSlot() {
+Board& TopSlot() {
     if (WorldStateTop < 0 || WorldStateTop >= static_cast<int>(g_slots.size()))
         FatalError("World State Stack has popped once to often.");
     return g_slots[static_cast<size_t>(WorldStateTop)];
@@ -99,6 +99,8 @@ void DropWorldState() {
 }
 
 void PeekWorldState() { CopyWorldStateOnto(TopSlot(), Game.board); }
+
+Board& TopWorldState() { return TopSlot(); }
 
 void PushMoveLists() {
     if (MoveListTop >= kMoveListLevels - 1) Overflow("Move List Stack has blown its max size. > %d", kMoveListLevels);

@@ -75,6 +75,8 @@ void PushWorldState();
 void PopWorldState();
 void DropWorldState();
 void PeekWorldState();
+// The board copy at the top of the stack; an empty stack ends the program.
+Board& TopWorldState();
 
 // Overflow beyond seven levels and popping an empty stack end the program.
 void PushMoveLists();

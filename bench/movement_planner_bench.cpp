@@ -12,12 +12,7 @@
 
 #include "ai/movement_planner.h"
 #include "ai/world_state.h"
-#include "core/shell/hv_qorn.h"
-#include "core/state/exit.h"
-
-#ifndef QUORVANE_BENCH_DATA
-#define QUORVANE_BENCH_DATA ""
-#endif
+#include "bench/demo_run.h"
 
 namespace {
 
@@ -35,28 +30,14 @@ void Observe(int, bool done) {
     g_longest = std::max<int>(g_longest, PlannedMoves.token_count + PlannedMoves.ship_count);
 }
 
-int RunDemo(int, char**) {
-    static char a0[] = "quorvane", a1[] = "/NT", a2[] = "/NS", a3[] = "/SRD8";
-    char* argv[] = {a0, a1, a2, a3, nullptr};
-    return QuorvaneMain(4, argv);
-}
-
 void BM_ComputerMovementPlans(benchmark::State& state) {
-    const std::filesystem::path work = std::filesystem::temp_directory_path() / "qv_plan_bench";
-    std::filesystem::create_directories(work);
-    std::filesystem::current_path(work);
-    setenv("QUORVANE_VIDEO", "headless", 1);
-    setenv("QUORVANE_AUDIO", "none", 1);
-    setenv("QUORVANE_FREE_MEMORY", "8000000", 1);
-    setenv("QUORVANE_SEED", "11:22:33:44", 1);
-    setenv("QUORVANE_STOP_AFTER_ROUNDS", std::to_string(state.range(0)).c_str(), 1);
-    if (std::string(QUORVANE_BENCH_DATA).empty() == false) setenv("QUORVANE_DATA", QUORVANE_BENCH_DATA, 1);
+    const std::filesystem::path work = benchdemo::Prepare("qv_plan_bench", "11:22:33:44", state.range(0));
     PlanObserver = Observe;
     for (auto _ : state) {
         g_ms.clear();
         g_longest = 0;
         ResetStackHighWater();
-        benchmark::DoNotOptimize(RunUntilExit(RunDemo, 0, nullptr));
+        benchmark::DoNotOptimize(benchdemo::Run());
     }
     PlanObserver = nullptr;
     if (g_ms.empty()) {
@@ -71,8 +52,7 @@ void BM_ComputerMovementPlans(benchmark::State& state) {
     state.counters["world_depth"] = WorldStateHighWater() + 1;
     state.counters["list_depth"] = MoveListHighWater() + 1;
     state.counters["longest_list"] = g_longest;
-    std::filesystem::current_path(std::filesystem::temp_directory_path());
-    std::filesystem::remove_all(work);
+    benchdemo::Finish(work);
 }
 BENCHMARK(BM_ComputerMovementPlans)->Arg(30)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "ai/planner_standins.h"
+#include "ai/planner_steps.h"
 #include "ai/world_state.h"
 #include "core/state/nation.h"
 #include "core/state/primitives.h"

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "ai/movement_planner.h"
+#include "ai/ship_planning.h"
 #include "ai/world_state.h"
 #include "core/state/config.h"
 #include "core/state/nation.h"
@@ -49,24 +50,6 @@ void Levy(int pos, int n, int count) {
 void PayFromTreasury(int n, int count) {
     Nations[n].treasury = static_cast<uint8_t>(Nations[n].treasury - count);
     Nations[n].stock = static_cast<uint8_t>(Nations[n].stock + count);
-}
-
-void Housekeeping(int i, const char* format) {
-    const int n = TurnOrder[i];
-    if (!HasComputers() || i + 1 >= TurnOrderCount) return;
-    const uint32_t start = plat::Hundredths();
-    if (Round >= 7) {
-        char text[80];
-        std::snprintf(text, sizeof text, format, NationName[n]);
-        ShowEventMessage(WaitNone, n, FocusNone, text, MediaNone);
-    }
-    PushWorldState();
-    RestoreWorldStateA();
-    PlanComputerMovement(n);
-    SaveWorldStateA();
-    PopWorldState();
-    if (Round >= 7)
-        while (plat::Hundredths() - start < 25) plat::Delay(10);
 }
 
 void NobodyDecided() {
@@ -137,15 +120,10 @@ void HumanMaintenance(int n) {
     }
 }
 
-// The next subset of size ships among n's ships that holds no dropped one, scanning the masks
-// from *cursor down to 0; -1 when none is left.
-int NextKeepMask(int n, int size, unsigned must_drop, int* cursor) {
-    while (*cursor >= 0) {
-        const unsigned m = static_cast<unsigned>((*cursor)--);
-        if ((m >> Nations[n].ships_inplay) != 0 || (m & must_drop) != 0) continue;
-        if (__builtin_popcount(m) == size) return static_cast<int>(m);
-    }
-    return -1;
+void PlanMovementKeepingPhase(int n) {
+    const uint8_t phase = Phase;
+    PlanComputerMovement(n);
+    Phase = phase;
 }
 
 void DropShipsOutside(int n, unsigned keep) {
@@ -154,6 +132,28 @@ void DropShipsOutside(int n, unsigned keep) {
 }
 
 }  // namespace
+
+void (*ShipObserver)(int, ShipEvent) = nullptr;
+void PredictionHousekeeping(int i, const char* format) {
+    const int n = TurnOrder[i];
+    if (!HasComputers() || i + 1 >= TurnOrderCount) return;
+    const uint32_t start = plat::Hundredths();
+    if (Round >= 7) {
+        char text[80];
+        std::snprintf(text, sizeof text, format, NationName[n]);
+        ShowEventMessage(WaitNone, n, FocusNone, text, MediaNone);
+    }
+    PushWorldState();
+    RestoreWorldStateA();
+    PlanComputerMovement(n);
+    SaveWorldStateA();
+    PopWorldState();
+    if (Round >= 7)
+        while (plat::Hundredths() - start < 25) plat::Delay(10);
+}
+
+KeepCombination KeepCombinations[kKeepCombinations];
+int32_t KeepCombinationCount = 0;
 
 void OrderNationsMilitaryLast() {
     // Before the first census the nations in play stand in nation order.
@@ -185,6 +185,7 @@ void ReportShipMaintenance(int slot, int dropped, int pos1, int by_levy, int n) 
         std::snprintf(text, sizeof text, "%s maintains a ship in %s using %s.", NationName[n], TerritoryName(p),
                       by_levy ? "Levy" : "Treasury");
     ShowEventMessage(ConfigFlag(kCfgPauseShipMaint) ? WaitContinue : 1000, n, p, text, MediaNone);
+    if (ShipObserver != nullptr) ShipObserver(n, dropped ? ShipDropped : ShipKept);
     if (dropped) {
         plat::Delay(500);
         RemoveShip(slot, n);
@@ -193,6 +194,18 @@ void ReportShipMaintenance(int slot, int dropped, int pos1, int by_levy, int n) 
     } else {
         PayFromTreasury(n, 1);
     }
+}
+
+int NextKeepCombination(int n, int size, unsigned must_keep, unsigned must_drop, uint8_t* visited) {
+    const unsigned existing = (1u << std::min<int>(Nations[n].ships_inplay, kMaxShips)) - 1;
+    for (int m = 15; m >= 0; --m) {
+        const unsigned mask = static_cast<unsigned>(m);
+        if (visited[m] || (mask & ~existing) != 0 || (mask & must_drop) != 0 || (mask & must_keep) != must_keep) continue;
+        if (__builtin_popcount(mask) != size) continue;
+        visited[m] = 1;
+        return m;
+    }
+    return -1;
 }
 
 void AIShipMaintenance(int n) {
@@ -206,36 +219,41 @@ void AIShipMaintenance(int n) {
     ShowEventMessage(WaitNone, n, nat.ship[0] - 1, text, MediaNone);
     PushWorldState();
     PredictLaterNations(n);
-    PlanComputerMovement(n);
+    PlanMovementKeepingPhase(n);
     unsigned used = 0;
     for (int i = 0; i < PlannedMoves.ship_count; ++i)
         if (PlannedMoves.ship[i].ship >= 0 && PlannedMoves.ship[i].ship < kMaxShips) used |= 1u << PlannedMoves.ship[i].ship;
     PopWorldState();
-    const int ships = nat.ships_inplay;
+    const int ships = std::min<int>(nat.ships_inplay, kMaxShips);
     unsigned keep = used & ((1u << ships) - 1);
     const int wanted = __builtin_popcount(keep);
+    KeepCombinationCount = 0;
     if (nat.treasury == 0) {
         keep = 0;
     } else if (nat.treasury < wanted) {
-        struct Tried {
-            unsigned mask;
-            int score;
-        };
-        std::vector<Tried> tried;
         static const char* const kSpin[4] = {"|", "/", "-", "\\"};
-        int cursor = 15;
-        for (int m; (m = NextKeepMask(n, nat.treasury, ~keep & 15u, &cursor)) >= 0;) {
-            std::snprintf(text, sizeof text, "%s considers ship maintenance. %s", NationName[n], kSpin[tried.size() % 4]);
+        uint8_t visited[16] = {};
+        for (int m; KeepCombinationCount < kKeepCombinations &&
+                    (m = NextKeepCombination(n, nat.treasury, 0, ~keep & 15u, visited)) >= 0;) {
+            std::snprintf(text, sizeof text, "%s considers ship maintenance. %s", NationName[n],
+                          kSpin[KeepCombinationCount % 4]);
             ShowEventMessage(WaitTextOnly, n, FocusNone, text, MediaNone);
             PeekWorldState();
             DropShipsOutside(n, static_cast<unsigned>(m));
-            PlanComputerMovement(n);
-            tried.push_back({static_cast<unsigned>(m), EvaluatePosition(n)});
+            PlanMovementKeepingPhase(n);
+            KeepCombination& c = KeepCombinations[KeepCombinationCount++];
+            for (int s = 0; s < kMaxShips; ++s) c.keep[s] = (m >> s) & 1;
+            c.score = static_cast<int16_t>(std::clamp(EvaluatePosition(n), -32768, 32767));
         }
-        std::stable_sort(tried.begin(), tried.end(), [](const Tried& a, const Tried& b) { return a.score > b.score; });
-        size_t top = 0;
-        while (top < tried.size() && tried[top].score == tried[0].score) ++top;
-        keep = top > 0 ? tried[static_cast<size_t>(ScaleRandom(Random(), static_cast<int>(top)))].mask : 0;
+        KeepCombination* const end = KeepCombinations + KeepCombinationCount;
+        std::stable_sort(KeepCombinations, end, [](const KeepCombination& a, const KeepCombination& b) { return a.score > b.score; });
+        int top = 0;
+        while (top < KeepCombinationCount && KeepCombinations[top].score == KeepCombinations[0].score) ++top;
+        keep = 0;
+        if (top > 0) {
+            const KeepCombination& c = KeepCombinations[ScaleRandom(Random(), top)];
+            for (int s = 0; s < kMaxShips; ++s) keep |= c.keep[s] ? 1u << s : 0u;
+        }
     }
     PopWorldState();
     while (plat::Hundredths() - start < 75) plat::Delay(10);
@@ -267,7 +285,7 @@ void ShipMaintenancePhase() {
                 AIShipMaintenance(n);
             }
         }
-        Housekeeping(i, "Maintenance housekeeping for %s");
+        PredictionHousekeeping(i, "Maintenance housekeeping for %s");
     }
     FreeWorldStateStack();
     if (nobody && TurnOrderCount > 0) NobodyDecided();
@@ -300,7 +318,8 @@ bool PlaceShip(int pos, int n) {
 }
 
 void BuildShip(int pos, int levy, int treasury, int n) {
-    if (Nations[n].ships_inplay >= kMaxShips) return;
+    // A ship the nation cannot pay for is not built.
+    if (Nations[n].ships_inplay >= kMaxShips || Nations[n].treasury < treasury || TokensThere(pos, n) < levy) return;
     char text[120];
     std::snprintf(text, sizeof text, "%s constructed a ship in %s using %s.", NationName[n], TerritoryName(pos),
                   levy > 0 && treasury > 0 ? "Treasury and Levy" : treasury > 0 ? "Treasury" : "Levy");
@@ -309,6 +328,7 @@ void BuildShip(int pos, int levy, int treasury, int n) {
     PayFromTreasury(n, treasury);
     if (levy > 0) Levy(pos, n, levy);
     PlaceShip(pos, n);
+    if (ShipObserver != nullptr) ShipObserver(n, ShipBuilt);
     if (ConfigFlag(kCfgPauseShipBuild))
         ShowEventMessage(WaitContinue, n, pos, text, MediaNone);
     else
@@ -411,12 +431,15 @@ void DoShipContruction() {
                 HumanConstruction(n);
             } else if (nat.player_kind == kComputer) {
                 // The planner decides for the computer nations only.
-                const std::vector<PlannedShip> plan = PlanShipConstruction(n);
-                if (!plan.empty()) nobody = false;
-                for (const PlannedShip& s : plan) BuildShip(s.position, s.levy, s.treasury, n);
+                const int chosen = PlanShipConstruction(n);
+                if (chosen >= 0) {
+                    nobody = false;
+                    const ShipPlan plan = ShipPlans[chosen];
+                    for (int r = 0; r < plan.count && r < 3; ++r) BuildShip(plan.site[r], plan.levy[r], plan.treasury[r], n);
+                }
             }
         }
-        Housekeeping(i, "Construction housekeeping for %s");
+        PredictionHousekeeping(i, "Construction housekeeping for %s");
     }
     MoveMode = 1;
     FreeWorldStateStack();
