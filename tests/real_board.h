@@ -2,7 +2,10 @@
 // sprites, map picture, territory files) the way the board set-up does, for screen tests.
 #pragma once
 
+#include <cstdio>
 #include <cstring>
+
+#include "core/shell/dispatch.h"
 
 #include "core/state/datapaths.h"
 #include "core/state/mapdata.h"
@@ -13,6 +16,8 @@
 #include "core/state/territory.h"
 #include "platform/files.h"
 #include "platform/gif.h"
+#include "platform/input.h"
+#include "platform/system.h"
 #include "platform/video.h"
 #include "trade/cards.h"
 #include "trade/hands.h"
@@ -77,6 +82,19 @@ inline bool SetUpBoard(int players) {
     ApplyNationVariant();
     SetupNationTabs(NationsInGame);
     return true;
+}
+
+// The start of a screen program on a board of players nations: 0, or the program's exit status
+// (2 without the platform, 3 without the data set, said on standard error under the program's name).
+inline int StartScreenProgram(const char* name, int players, bool video = true) {
+    InstallDispatcher();
+    if (!plat::Startup() || plat::MouseInit() != 0) return 2;
+    if (video) plat::SetVideoMode();
+    if (!SetUpBoard(players)) {
+        std::fprintf(stderr, "%s: the data set is missing\n", name);
+        return 3;
+    }
+    return 0;
 }
 
 // The nations of the board in play as humans in TurnOrder, each with tokens on its first three

@@ -37,13 +37,7 @@ void Pay(int nation, int treasury) {
 }  // namespace
 
 int main() {
-    InstallDispatcher();
-    if (!plat::Startup() || plat::MouseInit() != 0) return 2;
-    plat::SetVideoMode();
-    if (!realboard::SetUpBoard(4)) {
-        std::fprintf(stderr, "advance_screens_demo: the data set is missing\n");
-        return 3;
-    }
+    if (const int status = realboard::StartScreenProgram("advance_screens_demo", 4)) return status;
     realboard::PlaceHomeUnits(1);
     const realboard::PersonsAndComputers kinds = realboard::TwoPersonsTwoComputers();
     const int* humans = kinds.humans;

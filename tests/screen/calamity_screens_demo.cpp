@@ -39,13 +39,7 @@ void Strike(int card) {
 }  // namespace
 
 int main() {
-    InstallDispatcher();
-    if (!plat::Startup() || plat::MouseInit() != 0) return 2;
-    plat::SetVideoMode();
-    if (!realboard::SetUpBoard(4)) {
-        std::fprintf(stderr, "calamity_screens_demo: the data set is missing\n");
-        return 3;
-    }
+    if (const int status = realboard::StartScreenProgram("calamity_screens_demo", 4)) return status;
     realboard::PlaceHomeUnits(3);
     const int h1 = TurnOrder[0], h2 = TurnOrder[1], c1 = TurnOrder[2], c2 = TurnOrder[3];
     Options.humans = 2;

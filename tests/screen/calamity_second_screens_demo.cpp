@@ -37,13 +37,7 @@ void CoastalCities(int n, int k, int first) {
 }  // namespace
 
 int main() {
-    InstallDispatcher();
-    if (!plat::Startup() || plat::MouseInit() != 0) return 2;
-    plat::SetVideoMode();
-    if (!realboard::SetUpBoard(4)) {
-        std::fprintf(stderr, "calamity_second_screens_demo: the data set is missing\n");
-        return 3;
-    }
+    if (const int status = realboard::StartScreenProgram("calamity_second_screens_demo", 4)) return status;
     realboard::PlaceHomeUnits(3);
     const int h1 = TurnOrder[0], c1 = TurnOrder[2];
     Nations[c1].player_kind = kComputer;

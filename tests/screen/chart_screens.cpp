@@ -38,12 +38,7 @@ void SetUpNations() {
 }  // namespace
 
 int main() {
-    InstallDispatcher();
-    if (!plat::Startup() || plat::MouseInit() != 0) return 2;
-    if (!realboard::SetUpBoard(5)) {
-        std::fprintf(stderr, "chart_screens: the data set is missing\n");
-        return 3;
-    }
+    if (const int status = realboard::StartScreenProgram("chart_screens", 5, false)) return status;
     realboard::PlaceHomeUnits(1);
     Round = 6;
     Phase = PhaseShowAst;

@@ -86,13 +86,7 @@ void HeldScene(int human, int other_human, int computer, int other_computer) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    InstallDispatcher();
-    if (!plat::Startup() || plat::MouseInit() != 0) return 2;
-    plat::SetVideoMode();
-    if (!realboard::SetUpBoard(4)) {
-        std::fprintf(stderr, "goods_screens_demo: the data set is missing\n");
-        return 3;
-    }
+    if (const int status = realboard::StartScreenProgram("goods_screens_demo", 4)) return status;
     realboard::PlaceHomeUnits(1);
     const std::string scene = argc > 1 ? argv[1] : "";
     // The humans and the computers each in nation order, as the discard takes them.

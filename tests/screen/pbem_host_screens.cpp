@@ -18,12 +18,7 @@
 #include "ui/mouse.h"
 
 int main() {
-    InstallDispatcher();
-    if (!plat::Startup() || plat::MouseInit() != 0) return 2;
-    if (!realboard::SetUpBoard(4)) {
-        std::fprintf(stderr, "pbem_host_screens: the data set is missing\n");
-        return 3;
-    }
+    if (const int status = realboard::StartScreenProgram("pbem_host_screens", 4, false)) return status;
     realboard::PlaceHomeUnits(1);
     char dir[] = "/tmp/qv_pbem_host_screens_XXXXXX";
     if (!mkdtemp(dir) || chdir(dir) != 0) return 5;

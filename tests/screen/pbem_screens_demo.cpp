@@ -23,12 +23,7 @@
 #include "ui/mouse.h"
 
 int main() {
-    InstallDispatcher();
-    if (!plat::Startup() || plat::MouseInit() != 0) return 2;
-    if (!realboard::SetUpBoard(3)) {
-        std::fprintf(stderr, "pbem_screens: the data set is missing\n");
-        return 3;
-    }
+    if (const int status = realboard::StartScreenProgram("pbem_screens", 3, false)) return status;
     // A directory of a fixed name, since the host's notice names it.
     const char* dir = "/tmp/qv_pbem_screens";
     mkdir(dir, 0777);

@@ -38,13 +38,7 @@ void LogTrade(const LoggedTrade& t) {
 }  // namespace
 
 int main() {
-    InstallDispatcher();
-    if (!plat::Startup() || plat::MouseInit() != 0) return 2;
-    plat::SetVideoMode();
-    if (!realboard::SetUpBoard(6)) {
-        std::fprintf(stderr, "trade_summary_demo: the data set is missing\n");
-        return 3;
-    }
+    if (const int status = realboard::StartScreenProgram("trade_summary_demo", 6)) return status;
     MarkMouseVisible();
     ShowMouse();
     TradeSession = 1;
