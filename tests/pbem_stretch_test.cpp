@@ -18,6 +18,7 @@
 #include "game_data_fixture.h"
 #include "pbem/exchange_files.h"
 #include "pbem/pbem_setup.h"
+#include "phases/advance_tables.h"
 #include "program_run.h"
 #include "saved_game.h"
 #include "scratch_dir.h"
@@ -198,10 +199,12 @@ TEST_F(PbemStretch, ANewGameWritesEveryFirstFileAndStartsTheHosts) {
 }
 
 TEST_F(PbemStretch, ThreeSitesPlayingCopiesOfOneAnswerStopAlike) {
-    // An advance only ILLYRIA can pay for: every site stops after DISCARD EXCESS.
+    // An advance only ILLYRIA can pay for: every site stops after DISCARD EXCESS, and ILLYRIA buys
+    // it on its screen at its own site only.
     MakeGame(kAfrica, 3, PhaseMonotheismConvert);
     Nations[kIllyria].treasury = 50;  // from its stock: its units still add up
     Nations[kIllyria].stock = static_cast<uint8_t>(Nations[kIllyria].stock - 50);
+    const Nation illyria = Nations[kIllyria];
     const int sites[3] = {kAfrica, kIberia, kIllyria};
     for (const int n : sites) {
         Options.file_nation = static_cast<int8_t>(n);
@@ -210,8 +213,16 @@ TEST_F(PbemStretch, ThreeSitesPlayingCopiesOfOneAnswerStopAlike) {
     std::vector<std::unique_ptr<GameFileState>> turn_ins;
     for (const int n : sites) {
         const fs::path work = Work() / NationCode[n];
-        // RESUME, then CONTINUE of the notice; sound at the first site only.
-        const program::Result r = PlayAt(work, "click 220 225\nwait 1000\nclick 320 225\n", "0", n == kAfrica);
+        // RESUME; at ILLYRIA's site Pottery, its cost from the treasury, ACQUIRE and FINISHED;
+        // then CONTINUE of the notice. Sound at the first site only.
+        std::string script = "click 220 225\nwait 1000\n";
+        if (n == kIllyria) {
+            script += "click 73 61\n";
+            for (int i = 0; i < AdvanceCost[kPottery]; ++i) script += "click 604 277\n";
+            script += "click 526 347\nclick 149 347\nwait 1000\n";
+        }
+        script += "click 320 225\n";
+        const program::Result r = PlayAt(work, script, "0", n == kAfrica);
         EXPECT_EQ(r.status, 0) << NationCode[n] << ": " << r.out;
         const std::string name = std::string(NationCode[n]) + "0316.hst";
         const fs::path file = n == kAfrica ? work / name : work / "PBEM_OUT" / name;  // AFRICA hosts
@@ -227,6 +238,26 @@ TEST_F(PbemStretch, ThreeSitesPlayingCopiesOfOneAnswerStopAlike) {
         std::memset(g.state.description, 0, sizeof g.state.description);
         turn_ins.push_back(std::make_unique<GameFileState>(g.state));
     }
+    // ILLYRIA's own file carries its purchase: Pottery, paid from the treasury.
+    GameState& own = turn_ins[2]->state;
+    const Nation& bought = own.board.Nations[kIllyria];
+    EXPECT_TRUE(bought.advance[kPottery]);
+    EXPECT_EQ(bought.treasury, illyria.treasury - AdvanceCost[kPottery]);
+    EXPECT_EQ(bought.stock, illyria.stock + AdvanceCost[kPottery]);
+    EXPECT_EQ(bought.advance_cost, AdvanceCost[kPottery]);
+    EXPECT_EQ(own.BoughtCount[kIllyria], 1);
+    EXPECT_EQ(own.BoughtList[kIllyria][0], kPottery);
+    // Elsewhere ILLYRIA's purchase arrives with its file: nothing of it is there.
+    const GameState& elsewhere = turn_ins[0]->state;
+    EXPECT_EQ(std::memcmp(&elsewhere.board.Nations[kIllyria], &illyria, sizeof illyria), 0);
+    EXPECT_EQ(elsewhere.BoughtCount[kIllyria], 0);
+    // But for ILLYRIA's part and the scratch record its screen composed the payment in (which
+    // the host takes from the base file), the three files are the same.
+    own.board.Nations[kIllyria] = elsewhere.board.Nations[kIllyria];
+    own.board.Nations[0] = elsewhere.board.Nations[0];
+    own.BoughtCount[kIllyria] = elsewhere.BoughtCount[kIllyria];
+    std::memcpy(own.BoughtList[kIllyria], elsewhere.BoughtList[kIllyria], sizeof own.BoughtList[kIllyria]);
+    std::memcpy(own.GoodsUsed[kIllyria], elsewhere.GoodsUsed[kIllyria], sizeof own.GoodsUsed[kIllyria]);
     const std::vector<uint8_t> first = SerializeGameState(*turn_ins[0]);
     for (size_t i = 1; i < turn_ins.size(); ++i) EXPECT_EQ(SerializeGameState(*turn_ins[i]), first) << "site " << i;
 }
