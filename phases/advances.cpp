@@ -32,8 +32,12 @@ void AcquireAdvances() {
         BeginAdvanceTurn(s);
         BoughtCount[s] = 0;
         // Whether the stretch stops after DISCARD EXCESS must not depend on the site: every site
-        // tests every nation's choice of advances, without drawing.
-        if (pbem && InPlay(s)) UpdateAdvanceStates(s, -1, 0);
+        // tests every nation's choice of advances, without drawing, with that nation's own Mining
+        // list (not one a screen of another nation left behind).
+        if (pbem && InPlay(s)) {
+            BuildMiningList(s);
+            UpdateAdvanceStates(s, -1, 0);
+        }
         if (InPlay(s) && PersonHere(s)) {
             shown = PersonAcquiresAdvances(s) || shown;
         } else if (InPlay(s) && Nations[s].player_kind == kComputer) {

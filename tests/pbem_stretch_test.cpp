@@ -13,11 +13,13 @@
 #include "core/state/nation.h"
 #include "core/state/phase_names.h"
 #include "core/state/primitives.h"
+#include "core/state/savestate.h"
 #include "core/state/terrflag.h"
 #include "core/state/territory.h"
 #include "game_data_fixture.h"
 #include "pbem/exchange_files.h"
 #include "pbem/pbem_setup.h"
+#include "phases/advance_tables.h"
 #include "program_run.h"
 #include "saved_game.h"
 #include "scratch_dir.h"
@@ -29,6 +31,22 @@ namespace fs = std::filesystem;
 namespace {
 
 using childreport::ReadText;
+
+// Clears what tells the exchange files of one state apart: their nation, names and description.
+void ForgetWhoseFile(GameFileState* s) {
+    s->state.Options.file_nation = 0;
+    std::memset(s->state.FileName, 0, sizeof s->state.FileName);
+    std::memset(s->pbem_base_name, 0, sizeof s->pbem_base_name);
+    std::memset(s->description, 0, sizeof s->description);
+}
+
+// Nation n's record and its purchases of advances, from one state into another.
+void TakeNationsAdvances(int n, const GameState& from, GameState* to) {
+    to->board.Nations[n] = from.board.Nations[n];
+    to->BoughtCount[n] = from.BoughtCount[n];
+    std::memcpy(to->BoughtList[n], from.BoughtList[n], sizeof to->BoughtList[n]);
+    std::memcpy(to->GoodsUsed[n], from.GoodsUsed[n], sizeof to->GoodsUsed[n]);
+}
 
 class PbemStretch : public ScratchDirTest {
 protected:
@@ -199,10 +217,12 @@ TEST_F(PbemStretch, ANewGameWritesEveryFirstFileAndStartsTheHosts) {
 }
 
 TEST_F(PbemStretch, ThreeSitesPlayingCopiesOfOneAnswerStopAlike) {
-    // An advance only ILLYRIA can pay for: every site stops after DISCARD EXCESS.
+    // An advance only ILLYRIA can pay for: every site stops after DISCARD EXCESS, and ILLYRIA buys
+    // it on its screen at its own site only.
     MakeGame(kAfrica, 3, PhaseMonotheismConvert);
     Nations[kIllyria].treasury = 50;  // from its stock: its units still add up
     Nations[kIllyria].stock = static_cast<uint8_t>(Nations[kIllyria].stock - 50);
+    const Nation illyria = Nations[kIllyria];
     const int sites[3] = {kAfrica, kIberia, kIllyria};
     for (const int n : sites) {
         Options.file_nation = static_cast<int8_t>(n);
@@ -211,8 +231,16 @@ TEST_F(PbemStretch, ThreeSitesPlayingCopiesOfOneAnswerStopAlike) {
     std::vector<std::unique_ptr<GameFileState>> turn_ins;
     for (const int n : sites) {
         const fs::path work = Work() / NationCode[n];
-        // RESUME, then CONTINUE of the notice; sound at the first site only.
-        const program::Result r = PlayAt(work, "click 220 225\nwait 1000\nclick 320 225\n", "0", n == kAfrica);
+        // RESUME; at ILLYRIA's site Pottery, its cost from the treasury, ACQUIRE and FINISHED;
+        // then CONTINUE of the notice. Sound at the first site only.
+        std::string script = "click 220 225\nwait 1000\n";
+        if (n == kIllyria) {
+            script += "click 73 61\n";
+            for (int i = 0; i < AdvanceCost[kPottery]; ++i) script += "click 604 277\n";
+            script += "click 526 347\nclick 149 347\nwait 1000\n";
+        }
+        script += "click 320 225\n";
+        const program::Result r = PlayAt(work, script, "0", n == kAfrica);
         EXPECT_EQ(r.status, 0) << NationCode[n] << ": " << r.out;
         const std::string name = std::string(NationCode[n]) + "0316.hst";
         const fs::path file = n == kAfrica ? work / name : work / "PBEM_OUT" / name;  // AFRICA hosts
@@ -221,15 +249,55 @@ TEST_F(PbemStretch, ThreeSitesPlayingCopiesOfOneAnswerStopAlike) {
         EXPECT_EQ(g.state.state.Phase, PhaseShowAst) << NationCode[n];
         EXPECT_EQ(g.state.state.Options.file_nation, n);
         for (int k = 1; k <= 4; ++k) EXPECT_EQ(g.state.state.TerrValue[k][10 * k], 20 + k) << NationCode[n];
-        // What tells the files apart: their nation, names and description.
-        g.state.state.Options.file_nation = 0;
-        std::memset(g.state.state.FileName, 0, sizeof g.state.state.FileName);
-        std::memset(g.state.pbem_base_name, 0, sizeof g.state.pbem_base_name);
-        std::memset(g.state.description, 0, sizeof g.state.description);
+        ForgetWhoseFile(&g.state);
         turn_ins.push_back(std::make_unique<GameFileState>(g.state));
     }
+    // ILLYRIA's own file carries its purchase: Pottery, paid from the treasury.
+    GameState& own = turn_ins[2]->state;
+    const Nation& bought = own.board.Nations[kIllyria];
+    EXPECT_TRUE(bought.advance[kPottery]);
+    EXPECT_EQ(bought.treasury, illyria.treasury - AdvanceCost[kPottery]);
+    EXPECT_EQ(bought.stock, illyria.stock + AdvanceCost[kPottery]);
+    EXPECT_EQ(bought.advance_cost, AdvanceCost[kPottery]);
+    EXPECT_EQ(own.BoughtCount[kIllyria], 1);
+    EXPECT_EQ(own.BoughtList[kIllyria][0], kPottery);
+    // Elsewhere ILLYRIA's purchase arrives with its file: nothing of it is there.
+    const GameState& elsewhere = turn_ins[0]->state;
+    EXPECT_EQ(std::memcmp(&elsewhere.board.Nations[kIllyria], &illyria, sizeof illyria), 0);
+    EXPECT_EQ(elsewhere.BoughtCount[kIllyria], 0);
+    // But for ILLYRIA's part and the scratch record its screen composed the payment in (which
+    // the host takes from the base file), the three files are the same.
+    const auto illyrias_file = std::make_unique<GameFileState>(*turn_ins[2]);
+    TakeNationsAdvances(kIllyria, elsewhere, &own);
+    own.board.Nations[0] = elsewhere.board.Nations[0];
     const std::vector<uint8_t> first = SerializeGameState(*turn_ins[0]);
     for (size_t i = 1; i < turn_ins.size(); ++i) EXPECT_EQ(SerializeGameState(*turn_ins[i]), first) << "site " << i;
+
+    // The host's answer, as its merge builds it here: the host's file with ILLYRIA's part taken
+    // from ILLYRIA's own. Every site shows the wrap-up of ILLYRIA's purchase at SHOW AST (its
+    // CONTINUE is needed) and ends the round alike.
+    const auto merged = std::make_unique<GameFileState>(*turn_ins[0]);
+    TakeNationsAdvances(kIllyria, illyrias_file->state, &merged->state);
+    std::vector<std::unique_ptr<GameFileState>> ends;
+    for (const int n : sites) {
+        const fs::path work = Work() / "next" / NationCode[n];
+        CommitLiveState(*merged);
+        std::memcpy(TerrValueBase, TerrValue, sizeof TerrValue);
+        Options.file_nation = static_cast<int8_t>(n);
+        WriteAnswer(std::string(NationCode[n]) + "0320.plR", work);
+        // RESUME, CONTINUE of the wrap-up, FINISHED of the chart step; the run ends after SHOW AST.
+        const program::Result r =
+            PlayAt(work, "click 220 225\nwait 1000\nclick 320 463\nwait 500\nclick 300 395\n", "1", false);
+        EXPECT_EQ(r.status, 0) << NationCode[n] << ": " << r.out;
+        SavedGame g = ReadSaved(work / "savgamea.dat");
+        ASSERT_TRUE(g.ok) << NationCode[n];
+        EXPECT_EQ(g.state.state.Round, 4) << NationCode[n];
+        EXPECT_TRUE(g.state.state.board.Nations[kIllyria].advance[kPottery]) << NationCode[n];
+        ForgetWhoseFile(&g.state);
+        ends.push_back(std::make_unique<GameFileState>(g.state));
+    }
+    for (size_t i = 1; i < ends.size(); ++i)
+        EXPECT_EQ(SerializeGameState(*ends[i]), SerializeGameState(*ends[0])) << "site " << i;
 }
 
 TEST_F(PbemStretch, ThreeSitesTaxAndDeclareAlikeButForEachNationsOwnChoices) {
