@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 
@@ -17,6 +18,7 @@
 #include "core/state/territory.h"
 #include "game_data_fixture.h"
 #include "calamity/elimination.h"
+#include "pbem/consolidation.h"
 #include "pbem/exchange_files.h"
 #include "pbem/host_files.h"
 #include "program_run.h"
@@ -24,6 +26,7 @@
 #include "scratch_dir.h"
 #include "state_fixture.h"
 #include "trade/cards.h"
+#include "trade/hands.h"
 
 namespace fs = std::filesystem;
 
@@ -38,10 +41,8 @@ protected:
     fs::path Data() const { return root_ / "data"; }
     fs::path Site(int slot) const { return root_ / ("site" + std::to_string(slot)); }
 
-    // The first files of a four-nation game, slot k playing nation k + 1 and slot 0 hosting,
-    // as the host's program leaves them: its own in its working directory, the others in
-    // PBEM_OUT with copies in PBEMCOPY.
-    void WriteFirstFiles(bool fourth_without_units = false) {
+    // A four-nation game in the live state, slot k playing nation k + 1 and slot 0 hosting.
+    void SetUpGame(bool fourth_without_units = false) {
         gamedata::WriteDataSet(Data(), ComputeBoardVariant(kPlayers, true), true);
         for (int i = 0; i < kPlayers; ++i) fs::create_directories(Site(i));
         SetUpSmallGame(kPlayers);
@@ -70,6 +71,12 @@ protected:
         MakeConsistent();
         for (int n = 1; n <= kPlayers; ++n) TerrValue[n][10 * n] = static_cast<int8_t>(20 + n);
         std::memcpy(TerrValueBase, TerrValue, sizeof TerrValue);
+    }
+
+    // The first files of the game, as the host's program leaves them: its own in its working
+    // directory, the others in PBEM_OUT with copies in PBEMCOPY.
+    void WriteFirstFiles(bool fourth_without_units = false) {
+        SetUpGame(fourth_without_units);
         Round = 1;
         Phase = PhaseTaxation;
         PbemGameId = RandomSeed = 12345;
@@ -305,6 +312,79 @@ TEST_F(PbemRoundTrip, AFileHeldBackIsPlayedByTheHostFromItsCopy) {
     const FileCheck c = CheckTurnInFiles();
     fs::current_path(old);
     EXPECT_TRUE(c.found.empty());
+}
+
+TEST_F(PbemRoundTrip, BothPartnersOfATradeReviewItInTheirOwnRun) {
+    // IBERIA offers two of its cards and bluffs with a third; ILLYRIA responds, IBERIA ranks the
+    // response first, and the host's acceptance merge carries the trade out.
+    SetUpGame();
+    Round = 3;
+    Options.trade_rules = 0x32;
+    for (int i = 0; i < kPlayers; ++i) TurnOrder[i] = static_cast<int16_t>(i + 1);
+    TurnOrderCount = kPlayers;
+    for (int n : {kIberia, kIllyria})
+        for (int card : {2 * n - 1, 2 * n})
+            for (int k = 0; k < 3; ++k) {
+                TakeFromStock(card);
+                ++Nations[n].goods[card];
+            }
+    TradeOffer& offer = Nations[kIberia].offer;
+    offer.truly_stated[0] = 3;
+    offer.truly_stated[1] = 4;
+    offer.bluff[0] = offer.bluff_replacement[0] = 4;
+    offer.bluff[1] = 9;  // what it claims and does not give
+    offer.bluff_replacement[1] = 3;
+    CounterOffer& response = CounterOfferTable[CounterOfferCnt++];
+    response.offerer = kIberia;
+    response.responder = kIllyria;
+    response.truly_stated[0] = 5;
+    response.truly_stated[1] = 6;
+    response.bluff[0] = response.bluff_replacement[0] = 6;
+    Phase = PhaseCalamities;
+    AcceptancePending = 1;
+    std::vector<TurnIn> turn_ins;
+    for (int n = 1; n <= kPlayers; ++n) {
+        TurnIn t;
+        t.slot = n - 1;
+        t.nation = n;
+        t.file = std::make_unique<GameFileState>();
+        t.file->state = Game;
+        turn_ins.push_back(std::move(t));
+    }
+    GameState& ranks = turn_ins[kIberia - 1].file->state;
+    ranks.RankedResponses[0].response = response;
+    ranks.RankedResponses[0].preference = 1;
+    ranks.RankedCnt = 1;
+    const ConsolidationResult out = ConsolidateTurnIns(turn_ins, PhaseAcceptTrades, nullptr, PlayerTable{});
+    ASSERT_EQ(out.refused, "");
+    ASSERT_EQ(PbemTraded[kIberia - 1], 0);
+    ASSERT_EQ(PbemTraded[kIllyria - 1], 1);
+
+    // Each partner's answer arrives by mail; its run opens with the wrap-up, then the review.
+    std::vector<std::string> shots;
+    for (int n : {kIberia, kIllyria}) {
+        const PendingExchangeFile& f = out.files[static_cast<size_t>(n - 1)];
+        std::ofstream(Site(n - 1) / f.name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(f.bytes.data()), static_cast<std::streamsize>(f.bytes.size()));
+        // RESUME, CONTINUE of the wrap-up and of the review, then CONTINUE of the advances
+        // overview and FINISHED of the purchase: the round runs on to its end.
+        const program::Result r = Play(n - 1,
+                                       "click 220 225\nwait 500\nshot wrapup.png\nclick 320 439\nwait 500\n"
+                                       "shot review.png\nclick 320 439\nwait 500\nclick 320 460\nwait 500\n"
+                                       "click 320 396\nwait 500\n",
+                                       "1");
+        ASSERT_EQ(r.status, 0) << NationCode[n] << ": " << r.out;
+        shots.push_back(ReadText(Site(n - 1) / "review.png"));
+        EXPECT_NE(shots.back(), ReadText(Site(n - 1) / "wrapup.png")) << NationCode[n];
+        const SavedGame a = ReadSaved(Site(n - 1) / "savgamea.dat");
+        ASSERT_TRUE(a.ok) << NationCode[n];
+        EXPECT_EQ(a.state.state.AcceptancePending, 0) << NationCode[n];
+        // The truly stated cards and the bluff's replacements changed hands.
+        EXPECT_EQ(a.state.state.board.Nations[kIberia].goods[5], 1) << NationCode[n];
+        EXPECT_EQ(a.state.state.board.Nations[kIberia].goods[6], 2) << NationCode[n];
+        EXPECT_EQ(a.state.state.board.Nations[kIllyria].goods[3], 2) << NationCode[n];
+    }
+    EXPECT_NE(shots[0], shots[1]);  // each reviews from its own side
 }
 
 }  // namespace
