@@ -117,6 +117,66 @@ protected:
         return program::Start(run);
     }
 
+    // The answers of one consolidation agree but for the fields of each file.
+    static void ExpectAnswersAgree(const std::vector<fs::path>& answers) {
+        SavedGame first = ReadSaved(answers[0]);
+        ASSERT_TRUE(first.ok) << answers[0];
+        EXPECT_TRUE(first.crc_ok);
+        for (size_t i = 1; i < answers.size(); ++i) {
+            SavedGame a = ReadSaved(answers[i]);
+            ASSERT_TRUE(a.ok) << answers[i];
+            a.state.state.Options = first.state.state.Options;
+            a.state.state.SitOut = first.state.state.SitOut;
+            a.state.state.AcceptancePending = first.state.state.AcceptancePending;
+            std::memcpy(a.state.state.FileName, first.state.state.FileName, sizeof a.state.state.FileName);
+            std::memcpy(a.state.description, first.state.description, sizeof a.state.description);
+            EXPECT_EQ(SerializeGameState(a.state), SerializeGameState(first.state)) << answers[i];
+        }
+    }
+    // The sites' states agree on the board, the seed and the draw and discard piles.
+    static void ExpectSitesInStep(const std::vector<fs::path>& files) {
+        const SavedGame first = ReadSaved(files[0]);
+        ASSERT_TRUE(first.ok) << files[0];
+        const GameState& b = first.state.state;
+        for (size_t i = 1; i < files.size(); ++i) {
+            const SavedGame g = ReadSaved(files[i]);
+            ASSERT_TRUE(g.ok) << files[i];
+            const GameState& a = g.state.state;
+            EXPECT_EQ(std::memcmp(&a.board, &b.board, sizeof(Board)), 0) << files[i];
+            EXPECT_EQ(a.RandomSeed, b.RandomSeed) << files[i];
+            EXPECT_EQ(std::memcmp(a.TradingStock, b.TradingStock, sizeof a.TradingStock), 0) << files[i];
+            EXPECT_EQ(std::memcmp(a.DiscardStack, b.DiscardStack, sizeof a.DiscardStack), 0) << files[i];
+        }
+    }
+    // The turn-ins of one stretch, site k playing nation k + 1: the shared parts agree, and each
+    // nation's part agrees at every site but its own, where its player decided.
+    static void ExpectTurnInsAgree(const std::vector<fs::path>& files) {
+        std::vector<SavedGame> g;
+        for (const fs::path& f : files) {
+            g.push_back(ReadSaved(f));
+            ASSERT_TRUE(g.back().ok) << f;
+        }
+        for (int k = 1; k <= kPlayers; ++k) {
+            const size_t ref = k == 1 ? 1 : 0;
+            const GameState& b = g[ref].state.state;
+            for (size_t i = 0; i < g.size(); ++i) {
+                if (static_cast<int>(i) == k - 1 || i == ref) continue;
+                const GameState& a = g[i].state.state;
+                EXPECT_EQ(std::memcmp(&a.board.Nations[k], &b.board.Nations[k], sizeof(Nation)), 0)
+                    << files[i] << ", nation " << k;
+                for (int t = 0; t < kTerrRecords; ++t)
+                    EXPECT_EQ(a.board.Terr[t].NumTok[k - 1], b.board.Terr[t].NumTok[k - 1]) << files[i] << ", " << t;
+            }
+        }
+        const GameState& b = g[0].state.state;
+        for (size_t i = 1; i < g.size(); ++i) {
+            const GameState& a = g[i].state.state;
+            EXPECT_EQ(a.RandomSeed, b.RandomSeed) << files[i];
+            EXPECT_EQ(std::memcmp(a.TradingStock, b.TradingStock, sizeof a.TradingStock), 0) << files[i];
+            EXPECT_EQ(std::memcmp(a.DiscardStack, b.DiscardStack, sizeof a.DiscardStack), 0) << files[i];
+            EXPECT_EQ(SharedPartsDiffer(b, a), "") << files[i];
+        }
+    }
     // Mail: the file copied byte for byte from the sender's PBEM_OUT into the receiver's directory.
     void Mail(int from, const std::string& name, int to) const {
         std::error_code ec;
@@ -133,6 +193,9 @@ const std::string kRestOfRound = "click 369 434\nwait 500\nclick 320 396\nwait 5
 const std::string kThroughTheRound = "click 220 225\nwait 500\n" + kRestOfRound;
 // HOST PROCESS (the first extra button), NO to the edit, CONTINUE of the send list.
 const std::string kConsolidate = "click 220 225\nwait 500\nclick 320 240\nwait 500\nclick 320 239\nwait 500\n";
+
+// FINISHED of the movement, YES and CONTINUE of the notice: the turn-in after MOVEMENT.
+const std::string kEndOfMovement = "click 400 430\nwait 500\nclick 320 262\nwait 500\nclick 320 225\n";
 
 TEST_F(PbemRoundTrip, TheTurnInsOfEveryPlayerAreConsolidatedAndTheAnswersTravelBack) {
     WriteFirstFiles();
@@ -165,18 +228,12 @@ TEST_F(PbemRoundTrip, TheTurnInsOfEveryPlayerAreConsolidatedAndTheAnswersTravelB
     EXPECT_FALSE(fs::exists(Site(0) / "PBEMCOPY" / "IBER0100.1ST"));
 
     // The answers agree but for the fields of each file.
-    SavedGame first = ReadSaved(Site(0) / "PBEM_OUT" / "IBER0106.plR");
+    std::vector<fs::path> answers;
+    for (const char* n : {"IBER0106.plR", "ILLY0106.plR", "THRC0106.plR"}) answers.push_back(Site(0) / "PBEM_OUT" / n);
+    ExpectAnswersAgree(answers);
+    SavedGame first = ReadSaved(answers[0]);
     ASSERT_TRUE(first.ok);
-    EXPECT_TRUE(first.crc_ok);
     EXPECT_EQ(first.state.state.Phase, PhaseViewMovement);
-    for (const char* n : {"ILLY0106.plR", "THRC0106.plR"}) {
-        SavedGame a = ReadSaved(Site(0) / "PBEM_OUT" / n);
-        ASSERT_TRUE(a.ok) << n;
-        a.state.state.Options = first.state.state.Options;
-        std::memcpy(a.state.state.FileName, first.state.state.FileName, sizeof a.state.state.FileName);
-        std::memcpy(a.state.description, first.state.description, sizeof a.state.description);
-        EXPECT_EQ(SerializeGameState(a.state), SerializeGameState(first.state)) << n;
-    }
     // Every nation's part is as its own site left it.
     for (int i = 1; i < kPlayers; ++i) {
         const int n = i + 1;
@@ -197,19 +254,48 @@ TEST_F(PbemRoundTrip, TheTurnInsOfEveryPlayerAreConsolidatedAndTheAnswersTravelB
         const program::Result r = Play(i, kThroughTheRound, "1");
         ASSERT_EQ(r.status, 0) << "site " << i << ": " << r.out;
     }
-    SavedGame host = ReadSaved(Site(0) / "savgamea.dat");
+    const SavedGame host = ReadSaved(Site(0) / "savgamea.dat");
     ASSERT_TRUE(host.ok);
     EXPECT_EQ(host.state.state.Round, 2);
     EXPECT_EQ(host.state.state.Phase, PhaseTaxation);
-    for (int i = 1; i < kPlayers; ++i) {
-        SavedGame a = ReadSaved(Site(i) / "savgamea.dat");
-        ASSERT_TRUE(a.ok) << i;
-        a.state.state.Options.file_nation = host.state.state.Options.file_nation;
-        a.state.state.Options.flags = host.state.state.Options.flags;
-        EXPECT_EQ(std::memcmp(&a.state.state.board, &host.state.state.board, sizeof(Board)), 0) << i;
-        EXPECT_EQ(a.state.state.RandomSeed, host.state.state.RandomSeed) << i;
-        EXPECT_EQ(std::memcmp(a.state.state.TradingStock, host.state.state.TradingStock, sizeof host.state.state.TradingStock), 0)
-            << i;
+    std::vector<fs::path> ends;
+    for (int i = 0; i < kPlayers; ++i) ends.push_back(Site(i) / "savgamea.dat");
+    ExpectSitesInStep(ends);
+}
+
+TEST_F(PbemRoundTrip, EverySiteStaysInStepRoundAfterRound) {
+    WriteFirstFiles();
+    for (int i = 1; i < kPlayers; ++i) Mail(0, FirstFileName(i + 1), i);
+    for (int i = 0; i < kPlayers; ++i) ASSERT_EQ(Play(i, kFirstStretch).status, 0) << i;
+    constexpr int kRounds = 3;
+    for (int round = 1; round <= kRounds + 1; ++round) {
+        // The turn-ins of the stretch played from the first files or from last round's answers.
+        const std::string played = round == 1 ? "00" : "06";
+        std::vector<fs::path> turn_ins;
+        for (int i = 0; i < kPlayers; ++i) {
+            const std::string name = TurnInFileName(ExchangeBaseName(i + 1, round == 1 ? 1 : round - 1, played == "00" ? 0 : PhaseViewMovement));
+            turn_ins.push_back(i == 0 ? Site(0) / name : Site(i) / "PBEM_OUT" / name);
+        }
+        ExpectTurnInsAgree(turn_ins);
+        const SavedGame t = ReadSaved(turn_ins[0]);
+        ASSERT_TRUE(t.ok);
+        EXPECT_EQ(t.state.state.Round, round);
+        EXPECT_EQ(t.state.state.Phase, PhaseViewMovement);
+        if (round > kRounds) break;
+        for (int i = 1; i < kPlayers; ++i) Mail(i, turn_ins[static_cast<size_t>(i)].filename().string(), 0);
+
+        // The host consolidates and plays its own answer on to its next turn-in; the answers
+        // travel back and every player does the same.
+        const program::Result h = Play(0, kConsolidate + kRestOfRound + kEndOfMovement);
+        ASSERT_EQ(h.status, 0) << "round " << round << ": " << h.out;
+        std::vector<fs::path> answers;
+        for (int i = 1; i < kPlayers; ++i) answers.push_back(Site(0) / "PBEM_OUT" / AnswerFileName(i + 1, round, PhaseViewMovement, 1));
+        ExpectAnswersAgree(answers);
+        for (int i = 1; i < kPlayers; ++i) {
+            Mail(0, answers[static_cast<size_t>(i - 1)].filename().string(), i);
+            const program::Result r = Play(i, "click 220 225\nwait 500\n" + kRestOfRound + kEndOfMovement);
+            ASSERT_EQ(r.status, 0) << "round " << round << ", site " << i << ": " << r.out;
+        }
     }
 }
 
