@@ -22,6 +22,7 @@
 #include "platform/files.h"
 #include "tests/scratch_dir.h"
 #include "tests/state_fixture.h"
+#include "tests/turn_ins.h"
 #include "core/state/primitives.h"
 #include "trade/hands.h"
 #include "ui/button_codes.h"
@@ -392,20 +393,6 @@ TEST_F(HostFiles, TheEditScreenKeepsOnlyTheEditsTheHostAccepted) {
         EXPECT_EQ(PlayerInfoEdited, c.want_edited) << c.what;
         EXPECT_STREQ(PbemPlayers[1].name_address, c.want_name) << c.what;
     }
-}
-
-// The turn-ins of the four slots as values, each a copy of the state.
-std::vector<TurnIn> TurnInsOf(const GameState& base) {
-    std::vector<TurnIn> turn_ins;
-    for (int n = 1; n <= 4; ++n) {
-        TurnIn t;
-        t.slot = n - 1;
-        t.nation = n;
-        t.file = std::make_unique<GameFileState>();
-        t.file->state = base;
-        turn_ins.push_back(std::move(t));
-    }
-    return turn_ins;
 }
 
 // The consolidation table in memory: the turn-ins of one stretch (started at `answered`, each at

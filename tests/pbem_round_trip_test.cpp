@@ -1,8 +1,8 @@
-// A play-by-email round between four working directories, each run of the program a fresh
+// Play-by-email rounds between four working directories, each run of the program a fresh
 // process on the small data set: the host and three players play their first files to the stop
 // after MOVEMENT, the turn-ins travel to the host as mail would (exactly the files the notices
 // name, byte for byte), the host consolidates and goes into its own answer, and the answers
-// travel back.
+// travel back, round after round.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -25,6 +25,7 @@
 #include "saved_game.h"
 #include "scratch_dir.h"
 #include "state_fixture.h"
+#include "turn_ins.h"
 #include "trade/cards.h"
 #include "trade/hands.h"
 
@@ -178,9 +179,11 @@ protected:
         }
     }
     // Mail: the file copied byte for byte from the sender's PBEM_OUT into the receiver's directory.
-    void Mail(int from, const std::string& name, int to) const {
+    // A mail program may save it under a name of its own (as).
+    void Mail(int from, const std::string& name, int to, const std::string& as = "") const {
         std::error_code ec;
-        fs::copy_file(Site(from) / "PBEM_OUT" / name, Site(to) / name, fs::copy_options::overwrite_existing, ec);
+        fs::copy_file(Site(from) / "PBEM_OUT" / name, Site(to) / (as.empty() ? name : as),
+                      fs::copy_options::overwrite_existing, ec);
         EXPECT_FALSE(ec) << name << ": " << ec.message();
     }
 };
@@ -270,10 +273,11 @@ TEST_F(PbemRoundTrip, EverySiteStaysInStepRoundAfterRound) {
     constexpr int kRounds = 3;
     for (int round = 1; round <= kRounds + 1; ++round) {
         // The turn-ins of the stretch played from the first files or from last round's answers.
-        const std::string played = round == 1 ? "00" : "06";
+        const int played_round = round == 1 ? 1 : round - 1;
+        const int played_phase = round == 1 ? PhaseTaxation : PhaseViewMovement;
         std::vector<fs::path> turn_ins;
         for (int i = 0; i < kPlayers; ++i) {
-            const std::string name = TurnInFileName(ExchangeBaseName(i + 1, round == 1 ? 1 : round - 1, played == "00" ? 0 : PhaseViewMovement));
+            const std::string name = TurnInFileName(ExchangeBaseName(i + 1, played_round, played_phase));
             turn_ins.push_back(i == 0 ? Site(0) / name : Site(i) / "PBEM_OUT" / name);
         }
         ExpectTurnInsAgree(turn_ins);
@@ -289,12 +293,18 @@ TEST_F(PbemRoundTrip, EverySiteStaysInStepRoundAfterRound) {
         const program::Result h = Play(0, kConsolidate + kRestOfRound + kEndOfMovement);
         ASSERT_EQ(h.status, 0) << "round " << round << ": " << h.out;
         std::vector<fs::path> answers;
-        for (int i = 1; i < kPlayers; ++i) answers.push_back(Site(0) / "PBEM_OUT" / AnswerFileName(i + 1, round, PhaseViewMovement, 1));
+        for (int i = 1; i < kPlayers; ++i)
+            answers.push_back(Site(0) / "PBEM_OUT" / AnswerFileName(i + 1, round, PhaseViewMovement, 1));
         ExpectAnswersAgree(answers);
         for (int i = 1; i < kPlayers; ++i) {
-            Mail(0, answers[static_cast<size_t>(i - 1)].filename().string(), i);
+            // In round 2 the second player's mail program saves the answer under a name of its own.
+            const bool renamed = round == 2 && i == 2;
+            Mail(0, answers[static_cast<size_t>(i - 1)].filename().string(), i, renamed ? "attach1.dat" : "");
             const program::Result r = Play(i, "click 220 225\nwait 500\n" + kRestOfRound + kEndOfMovement);
             ASSERT_EQ(r.status, 0) << "round " << round << ", site " << i << ": " << r.out;
+            if (renamed) {
+                EXPECT_NE(r.out.find("attach1.dat was renamed to ILLY0206.plR"), std::string::npos) << r.out;
+            }
         }
     }
 }
@@ -428,15 +438,7 @@ TEST_F(PbemRoundTrip, BothPartnersOfATradeReviewItInTheirOwnRun) {
     response.bluff[0] = response.bluff_replacement[0] = 6;
     Phase = PhaseCalamities;
     AcceptancePending = 1;
-    std::vector<TurnIn> turn_ins;
-    for (int n = 1; n <= kPlayers; ++n) {
-        TurnIn t;
-        t.slot = n - 1;
-        t.nation = n;
-        t.file = std::make_unique<GameFileState>();
-        t.file->state = Game;
-        turn_ins.push_back(std::move(t));
-    }
+    std::vector<TurnIn> turn_ins = TurnInsOf(Game, kPlayers);
     GameState& ranks = turn_ins[kIberia - 1].file->state;
     ranks.RankedResponses[0].response = response;
     ranks.RankedResponses[0].preference = 1;
