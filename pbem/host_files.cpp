@@ -96,7 +96,10 @@ TurnInStatus ReadTurnIn(const std::string& name, int nation, const Stretch& stre
     if (!ParseExchangeName(name, &parsed) || parsed.kind != ExchangeKind::TurnIn || parsed.nation != nation ||
         !SameFileName(parsed.base, ExchangeBaseName(nation, stretch.round, stretch.phase)))
         return TurnInStatus::OtherStretch;
-    if (s.PbemGameId != stretch.game_id || s.Round != stretch.round) return TurnInStatus::OtherStretch;
+    // A stretch that passes the end of the round stops in the next one, at a state not past its start.
+    const bool round_of_stretch =
+        s.Round == stretch.round || (s.Round == stretch.round + 1 && s.Phase <= stretch.phase);
+    if (s.PbemGameId != stretch.game_id || !round_of_stretch) return TurnInStatus::OtherStretch;
     if (IsTradingStep(stretch.phase) && AnswerSession(s, stretch.phase) != stretch.session)
         return TurnInStatus::OtherStretch;
     if (out != nullptr) {

@@ -3,6 +3,7 @@
 // offerers' orders of preference, the repeated deal, and the files placed as one step.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -21,6 +22,7 @@
 #include "platform/files.h"
 #include "tests/scratch_dir.h"
 #include "tests/state_fixture.h"
+#include "tests/turn_ins.h"
 #include "core/state/primitives.h"
 #include "trade/hands.h"
 #include "ui/button_codes.h"
@@ -393,37 +395,50 @@ TEST_F(HostFiles, TheEditScreenKeepsOnlyTheEditsTheHostAccepted) {
     }
 }
 
-// The turn-ins of the four slots as values, each a copy of the state.
-std::vector<TurnIn> TurnInsOf(const GameState& base) {
-    std::vector<TurnIn> turn_ins;
-    for (int n = 1; n <= 4; ++n) {
-        TurnIn t;
-        t.slot = n - 1;
-        t.nation = n;
-        t.file = std::make_unique<GameFileState>();
-        t.file->state = base;
-        turn_ins.push_back(std::move(t));
-    }
-    return turn_ins;
-}
-
-// The acceptance merge in memory: turn-ins at ACCEPT TRADES carrying each offerer's ranks.
+// The consolidation table in memory: the turn-ins of one stretch (started at `answered`, each at
+// `phase`) with the offers, the responses and each offerer's ranks, and what every next file
+// carries.
 struct Response {
     int offerer, responder, rank;
 };
-struct AcceptCase {
+struct ConsolidationCase {
     const char* what;
+    int answered, phase;
+    bool acceptance;  // the turn-ins carry the offerers' ranks
     std::vector<int> offerers;
     std::vector<Response> responses;
     std::vector<std::pair<int, int>> trades;  // offerer, responder
+    int want_phase;
+    std::vector<int> sit_outs;       // nations whose answers sit out, each with a turn-in the host wrote
+    int sit_out_phase = 0;           // the state of those turn-ins
+    int sit_out_session = 1;
+    std::vector<int> wants = {};     // nations wanting another session
+    std::vector<int> short_hands = {};  // nations holding fewer goods than the minimum
+    int session = 1;
+    std::vector<int> sitting_out = {};  // turn-ins that sat out the stretch
 };
 
-class AcceptanceMerge : public HostFiles {
+class ConsolidationTable : public HostFiles {
 protected:
-    void Run(const AcceptCase& c) {
-        GiveHands(4);
-        Phase = PhaseCalamities;
-        AcceptancePending = 1;
+    static std::unique_ptr<GameFileState> Parse(const PendingExchangeFile& f) {
+        auto s = std::make_unique<GameFileState>();
+        CaptureLiveState(s.get());
+        LoadResult r;
+        EXPECT_TRUE(ParseGameFile(f.bytes.data(), f.bytes.size(), s.get(), &r)) << f.name;
+        return s;
+    }
+    static bool In(const std::vector<int>& v, int n) { return std::find(v.begin(), v.end(), n) != v.end(); }
+
+    void Run(const ConsolidationCase& c) {
+        Options.trade_rules = 0x62;  // 6 goods, 2 sessions
+        for (int n = 1; n <= 4; ++n)
+            if (!In(c.short_hands, n)) {
+                Give(n, 2 * n - 1, 3);
+                Give(n, 2 * n, 3);
+            }
+        Phase = static_cast<uint8_t>(c.phase);
+        TradeSession = static_cast<int16_t>(c.session);
+        AcceptancePending = c.acceptance ? 1 : 0;
         CounterOfferCnt = 0;
         for (int o : c.offerers) {
             TradeOffer& t = Nations[o].offer;
@@ -443,16 +458,48 @@ protected:
         std::vector<TurnIn> turn_ins = TurnInsOf(base);
         for (int n = 1; n <= 4; ++n) {
             GameState& s = turn_ins[static_cast<size_t>(n - 1)].file->state;
+            s.WantsTrade[n] = In(c.wants, n) ? 1 : 0;
+            s.SitOut = In(c.sitting_out, n) ? 1 : 0;
             s.RankedCnt = 0;
+            // After COUNTER OFFERS each responder's file holds its own responses only; an answer
+            // of ACCEPT TRADES carries them all.
+            if (!c.acceptance) s.CounterOfferCnt = 0;
             for (const Response& r : c.responses) {
-                if (r.offerer != n) continue;
+                const CounterOffer& row = base.CounterOfferTable[&r - c.responses.data()];
+                if (!c.acceptance && r.responder == n) s.CounterOfferTable[s.CounterOfferCnt++] = row;
+                if (!c.acceptance || r.offerer != n) continue;
                 RankedResponse& e = s.RankedResponses[s.RankedCnt++];
-                e.response = CounterOfferTable[&r - c.responses.data()];
+                e.response = row;
                 e.preference = static_cast<uint8_t>(r.rank);
             }
         }
-        const ConsolidationResult out = ConsolidateTurnIns(turn_ins, PhaseAcceptTrades, nullptr, PlayerTable{});
+        const ConsolidationResult out = ConsolidateTurnIns(turn_ins, c.answered, nullptr, PlayerTable{});
         ASSERT_EQ(out.refused, "") << c.what;
+        EXPECT_EQ(Phase, c.want_phase) << c.what;
+        // The host's own answer stays here; the others go out.
+        EXPECT_EQ(out.local_slot, 0) << c.what;
+        EXPECT_EQ(out.listed_slots, (std::vector<int>{1, 2, 3})) << c.what;
+        EXPECT_EQ(out.files[0].dir, "") << c.what;
+        ASSERT_EQ(out.files.size(), 4 + c.sit_outs.size()) << c.what;
+        for (int n = 1; n <= 4; ++n) {
+            const auto a = Parse(out.files[static_cast<size_t>(n - 1)]);
+            EXPECT_EQ(a->state.Phase, c.want_phase) << c.what << ": " << n;
+            EXPECT_EQ(a->state.SitOut, In(c.sit_outs, n) ? 1 : 0) << c.what << ": " << n;
+            EXPECT_EQ(a->state.AcceptancePending, c.acceptance && !In(c.sitting_out, n) ? 1 : 0) << c.what << ": " << n;
+        }
+        for (size_t k = 0; k < c.sit_outs.size(); ++k) {
+            const int n = c.sit_outs[k];
+            EXPECT_EQ(out.sit_out_names[k], TurnInFileName(ExchangeBaseName(n, kRound, c.want_phase))) << c.what;
+            const auto t = Parse(out.files[4 + k]);
+            EXPECT_EQ(t->state.Options.file_nation, n) << c.what;
+            EXPECT_EQ(t->state.Phase, c.sit_out_phase) << c.what << ": " << n;
+            EXPECT_EQ(t->state.TradeSession, c.sit_out_session) << c.what << ": " << n;
+            EXPECT_EQ(t->state.SitOut, c.sit_out_phase == PhaseCalamities ? 0 : 1) << c.what << ": " << n;
+            EXPECT_EQ(t->state.board.Nations[n].offer.truly_stated[0], 0) << c.what << ": " << n;
+            if (c.want_phase == PhaseAcceptTrades) {
+                EXPECT_EQ(t->state.AcceptancePending, 1) << c.what << ": " << n;
+            }
+        }
         uint8_t want[9];
         std::memset(want, 255, sizeof want);
         for (auto [o, p] : c.trades) {
@@ -464,21 +511,39 @@ protected:
             EXPECT_EQ(PbemTradeRecords[o - 1].offerer_side.truly_stated[0], 2 * o - 1) << c.what;
             EXPECT_EQ(PbemTradeRecords[p - 1].responder_side.truly_stated[0], 2 * p - 1) << c.what;
         }
-        EXPECT_EQ(std::vector<uint8_t>(PbemTraded, PbemTraded + 9), std::vector<uint8_t>(want, want + 9)) << c.what;
-        EXPECT_EQ(TradeLog.count, c.trades.size()) << c.what;
+        if (c.acceptance) {
+            EXPECT_EQ(std::vector<uint8_t>(PbemTraded, PbemTraded + 9), std::vector<uint8_t>(want, want + 9)) << c.what;
+            EXPECT_EQ(TradeLog.count, c.trades.size()) << c.what;
+        }
     }
 };
 
-TEST_F(AcceptanceMerge, TradesFollowTheOfferersRanks) {
-    const AcceptCase cases[] = {
-        {"rank 2 when rank 1's responder has traded", {1, 2}, {{1, 3, 1}, {2, 3, 1}, {2, 4, 2}}, {{1, 3}, {2, 4}}},
-        {"no rank, no trade", {1}, {{1, 2, 0}, {1, 3, 0}}, {}},
-        {"two offerers never share a responder", {1, 2}, {{1, 3, 1}, {2, 3, 1}}, {{1, 3}}},
-        {"gaps in the ranks hide no response", {1}, {{1, 2, 3}, {1, 3, 4}}, {{1, 2}}},
-        {"best of several", {1}, {{1, 2, 2}, {1, 3, 1}, {1, 4, 3}}, {{1, 3}}},
-        {"an offerer that responded and traded makes no trade of its own", {1, 2}, {{1, 2, 1}, {2, 3, 1}}, {{1, 2}}},
+TEST_F(ConsolidationTable, EveryNextFileGoesOnAsTheMergedStateDecides) {
+    constexpr int D = PhaseDeclareOffers, C = PhaseCounterOffers, A = PhaseAcceptTrades, K = PhaseCalamities;
+    const ConsolidationCase cases[] = {
+        // After COUNTER OFFERS and ACCEPT TRADES.
+        {"no offer in any file after COUNTER OFFERS", D, C, false, {}, {}, {}, K, {}},
+        {"an offer keeps COUNTER OFFERS; a short hand sits out", D, C, false, {1}, {}, {}, C, {4}, C, 1, {}, {4}},
+        {"no counter offer in any file after ACCEPT TRADES", C, A, false, {1, 2}, {}, {}, K, {}},
+        {"a nation without an offer sits out ACCEPT TRADES, too few want another session", C, A, false, {1},
+         {{1, 2, 0}}, {}, A, {2, 3, 4}, K, 1, {1}},
+        {"enough want another session: the sit-outs go on to the next DECLARE OFFERS", C, A, false, {1},
+         {{1, 2, 0}}, {}, A, {2, 3, 4}, D, 2, {1, 2, 3}},
+        {"the last session: the sit-outs go on to CALAMITIES", C, A, false, {1}, {{1, 2, 0}}, {}, A, {2, 3, 4}, K, 2,
+         {1, 2, 3}, {}, 2},
+        // The acceptance merge: the trades by the offerers' ranks.
+        {"rank 2 when rank 1's responder has traded", A, K, true, {1, 2}, {{1, 3, 1}, {2, 3, 1}, {2, 4, 2}},
+         {{1, 3}, {2, 4}}, K, {}},
+        {"no rank, no trade", A, K, true, {1}, {{1, 2, 0}, {1, 3, 0}}, {}, K, {}},
+        {"two offerers never share a responder", A, K, true, {1, 2}, {{1, 3, 1}, {2, 3, 1}}, {{1, 3}}, K, {}},
+        {"gaps in the ranks hide no response", A, K, true, {1}, {{1, 2, 3}, {1, 3, 4}}, {{1, 2}}, K, {}},
+        {"best of several", A, K, true, {1}, {{1, 2, 2}, {1, 3, 1}, {1, 4, 3}}, {{1, 3}}, K, {}},
+        {"an offerer that responded and traded makes no trade of its own", A, K, true, {1, 2},
+         {{1, 2, 1}, {2, 3, 1}}, {{1, 2}}, K, {}},
+        {"a turn-in that sat out gets no acceptance to review; short hands sit out the next session", A, D, true,
+         {1}, {{1, 2, 1}}, {{1, 2}}, D, {4}, D, 2, {}, {4}, 2, {4}},
     };
-    for (const AcceptCase& c : cases) {
+    for (const ConsolidationCase& c : cases) {
         Prepare();
         Run(c);
     }

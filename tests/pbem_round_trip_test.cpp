@@ -1,11 +1,12 @@
-// A play-by-email round between four working directories, each run of the program a fresh
+// Play-by-email rounds between four working directories, each run of the program a fresh
 // process on the small data set: the host and three players play their first files to the stop
 // after MOVEMENT, the turn-ins travel to the host as mail would (exactly the files the notices
 // name, byte for byte), the host consolidates and goes into its own answer, and the answers
-// travel back.
+// travel back, round after round.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 
@@ -17,13 +18,16 @@
 #include "core/state/territory.h"
 #include "game_data_fixture.h"
 #include "calamity/elimination.h"
+#include "pbem/consolidation.h"
 #include "pbem/exchange_files.h"
 #include "pbem/host_files.h"
 #include "program_run.h"
 #include "saved_game.h"
 #include "scratch_dir.h"
 #include "state_fixture.h"
+#include "turn_ins.h"
 #include "trade/cards.h"
+#include "trade/hands.h"
 
 namespace fs = std::filesystem;
 
@@ -38,10 +42,8 @@ protected:
     fs::path Data() const { return root_ / "data"; }
     fs::path Site(int slot) const { return root_ / ("site" + std::to_string(slot)); }
 
-    // The first files of a four-nation game, slot k playing nation k + 1 and slot 0 hosting,
-    // as the host's program leaves them: its own in its working directory, the others in
-    // PBEM_OUT with copies in PBEMCOPY.
-    void WriteFirstFiles(bool fourth_without_units = false) {
+    // A four-nation game in the live state, slot k playing nation k + 1 and slot 0 hosting.
+    void SetUpGame(bool fourth_without_units = false) {
         gamedata::WriteDataSet(Data(), ComputeBoardVariant(kPlayers, true), true);
         for (int i = 0; i < kPlayers; ++i) fs::create_directories(Site(i));
         SetUpSmallGame(kPlayers);
@@ -70,6 +72,12 @@ protected:
         MakeConsistent();
         for (int n = 1; n <= kPlayers; ++n) TerrValue[n][10 * n] = static_cast<int8_t>(20 + n);
         std::memcpy(TerrValueBase, TerrValue, sizeof TerrValue);
+    }
+
+    // The first files of the game, as the host's program leaves them: its own in its working
+    // directory, the others in PBEM_OUT with copies in PBEMCOPY.
+    void WriteFirstFiles(bool fourth_without_units = false) {
+        SetUpGame(fourth_without_units);
         Round = 1;
         Phase = PhaseTaxation;
         PbemGameId = RandomSeed = 12345;
@@ -110,10 +118,72 @@ protected:
         return program::Start(run);
     }
 
+    // The answers of one consolidation agree but for the fields of each file.
+    static void ExpectAnswersAgree(const std::vector<fs::path>& answers) {
+        SavedGame first = ReadSaved(answers[0]);
+        ASSERT_TRUE(first.ok) << answers[0];
+        EXPECT_TRUE(first.crc_ok);
+        for (size_t i = 1; i < answers.size(); ++i) {
+            SavedGame a = ReadSaved(answers[i]);
+            ASSERT_TRUE(a.ok) << answers[i];
+            a.state.state.Options = first.state.state.Options;
+            a.state.state.SitOut = first.state.state.SitOut;
+            a.state.state.AcceptancePending = first.state.state.AcceptancePending;
+            std::memcpy(a.state.state.FileName, first.state.state.FileName, sizeof a.state.state.FileName);
+            std::memcpy(a.state.description, first.state.description, sizeof a.state.description);
+            EXPECT_EQ(SerializeGameState(a.state), SerializeGameState(first.state)) << answers[i];
+        }
+    }
+    // The sites' states agree on the board, the seed and the draw and discard piles.
+    static void ExpectSitesInStep(const std::vector<fs::path>& files) {
+        const SavedGame first = ReadSaved(files[0]);
+        ASSERT_TRUE(first.ok) << files[0];
+        const GameState& b = first.state.state;
+        for (size_t i = 1; i < files.size(); ++i) {
+            const SavedGame g = ReadSaved(files[i]);
+            ASSERT_TRUE(g.ok) << files[i];
+            const GameState& a = g.state.state;
+            EXPECT_EQ(std::memcmp(&a.board, &b.board, sizeof(Board)), 0) << files[i];
+            EXPECT_EQ(a.RandomSeed, b.RandomSeed) << files[i];
+            EXPECT_EQ(std::memcmp(a.TradingStock, b.TradingStock, sizeof a.TradingStock), 0) << files[i];
+            EXPECT_EQ(std::memcmp(a.DiscardStack, b.DiscardStack, sizeof a.DiscardStack), 0) << files[i];
+        }
+    }
+    // The turn-ins of one stretch, site k playing nation k + 1: the shared parts agree, and each
+    // nation's part agrees at every site but its own, where its player decided.
+    static void ExpectTurnInsAgree(const std::vector<fs::path>& files) {
+        std::vector<SavedGame> g;
+        for (const fs::path& f : files) {
+            g.push_back(ReadSaved(f));
+            ASSERT_TRUE(g.back().ok) << f;
+        }
+        for (int k = 1; k <= kPlayers; ++k) {
+            const size_t ref = k == 1 ? 1 : 0;
+            const GameState& b = g[ref].state.state;
+            for (size_t i = 0; i < g.size(); ++i) {
+                if (static_cast<int>(i) == k - 1 || i == ref) continue;
+                const GameState& a = g[i].state.state;
+                EXPECT_EQ(std::memcmp(&a.board.Nations[k], &b.board.Nations[k], sizeof(Nation)), 0)
+                    << files[i] << ", nation " << k;
+                for (int t = 0; t < kTerrRecords; ++t)
+                    EXPECT_EQ(a.board.Terr[t].NumTok[k - 1], b.board.Terr[t].NumTok[k - 1]) << files[i] << ", " << t;
+            }
+        }
+        const GameState& b = g[0].state.state;
+        for (size_t i = 1; i < g.size(); ++i) {
+            const GameState& a = g[i].state.state;
+            EXPECT_EQ(a.RandomSeed, b.RandomSeed) << files[i];
+            EXPECT_EQ(std::memcmp(a.TradingStock, b.TradingStock, sizeof a.TradingStock), 0) << files[i];
+            EXPECT_EQ(std::memcmp(a.DiscardStack, b.DiscardStack, sizeof a.DiscardStack), 0) << files[i];
+            EXPECT_EQ(SharedPartsDiffer(b, a), "") << files[i];
+        }
+    }
     // Mail: the file copied byte for byte from the sender's PBEM_OUT into the receiver's directory.
-    void Mail(int from, const std::string& name, int to) const {
+    // A mail program may save it under a name of its own (as).
+    void Mail(int from, const std::string& name, int to, const std::string& as = "") const {
         std::error_code ec;
-        fs::copy_file(Site(from) / "PBEM_OUT" / name, Site(to) / name, fs::copy_options::overwrite_existing, ec);
+        fs::copy_file(Site(from) / "PBEM_OUT" / name, Site(to) / (as.empty() ? name : as),
+                      fs::copy_options::overwrite_existing, ec);
         EXPECT_FALSE(ec) << name << ": " << ec.message();
     }
 };
@@ -126,6 +196,9 @@ const std::string kRestOfRound = "click 369 434\nwait 500\nclick 320 396\nwait 5
 const std::string kThroughTheRound = "click 220 225\nwait 500\n" + kRestOfRound;
 // HOST PROCESS (the first extra button), NO to the edit, CONTINUE of the send list.
 const std::string kConsolidate = "click 220 225\nwait 500\nclick 320 240\nwait 500\nclick 320 239\nwait 500\n";
+
+// FINISHED of the movement, YES and CONTINUE of the notice: the turn-in after MOVEMENT.
+const std::string kEndOfMovement = "click 400 430\nwait 500\nclick 320 262\nwait 500\nclick 320 225\n";
 
 TEST_F(PbemRoundTrip, TheTurnInsOfEveryPlayerAreConsolidatedAndTheAnswersTravelBack) {
     WriteFirstFiles();
@@ -158,18 +231,12 @@ TEST_F(PbemRoundTrip, TheTurnInsOfEveryPlayerAreConsolidatedAndTheAnswersTravelB
     EXPECT_FALSE(fs::exists(Site(0) / "PBEMCOPY" / "IBER0100.1ST"));
 
     // The answers agree but for the fields of each file.
-    SavedGame first = ReadSaved(Site(0) / "PBEM_OUT" / "IBER0106.plR");
+    std::vector<fs::path> answers;
+    for (const char* n : {"IBER0106.plR", "ILLY0106.plR", "THRC0106.plR"}) answers.push_back(Site(0) / "PBEM_OUT" / n);
+    ExpectAnswersAgree(answers);
+    SavedGame first = ReadSaved(answers[0]);
     ASSERT_TRUE(first.ok);
-    EXPECT_TRUE(first.crc_ok);
     EXPECT_EQ(first.state.state.Phase, PhaseViewMovement);
-    for (const char* n : {"ILLY0106.plR", "THRC0106.plR"}) {
-        SavedGame a = ReadSaved(Site(0) / "PBEM_OUT" / n);
-        ASSERT_TRUE(a.ok) << n;
-        a.state.state.Options = first.state.state.Options;
-        std::memcpy(a.state.state.FileName, first.state.state.FileName, sizeof a.state.state.FileName);
-        std::memcpy(a.state.description, first.state.description, sizeof a.state.description);
-        EXPECT_EQ(SerializeGameState(a.state), SerializeGameState(first.state)) << n;
-    }
     // Every nation's part is as its own site left it.
     for (int i = 1; i < kPlayers; ++i) {
         const int n = i + 1;
@@ -190,19 +257,55 @@ TEST_F(PbemRoundTrip, TheTurnInsOfEveryPlayerAreConsolidatedAndTheAnswersTravelB
         const program::Result r = Play(i, kThroughTheRound, "1");
         ASSERT_EQ(r.status, 0) << "site " << i << ": " << r.out;
     }
-    SavedGame host = ReadSaved(Site(0) / "savgamea.dat");
+    const SavedGame host = ReadSaved(Site(0) / "savgamea.dat");
     ASSERT_TRUE(host.ok);
     EXPECT_EQ(host.state.state.Round, 2);
     EXPECT_EQ(host.state.state.Phase, PhaseTaxation);
-    for (int i = 1; i < kPlayers; ++i) {
-        SavedGame a = ReadSaved(Site(i) / "savgamea.dat");
-        ASSERT_TRUE(a.ok) << i;
-        a.state.state.Options.file_nation = host.state.state.Options.file_nation;
-        a.state.state.Options.flags = host.state.state.Options.flags;
-        EXPECT_EQ(std::memcmp(&a.state.state.board, &host.state.state.board, sizeof(Board)), 0) << i;
-        EXPECT_EQ(a.state.state.RandomSeed, host.state.state.RandomSeed) << i;
-        EXPECT_EQ(std::memcmp(a.state.state.TradingStock, host.state.state.TradingStock, sizeof host.state.state.TradingStock), 0)
-            << i;
+    std::vector<fs::path> ends;
+    for (int i = 0; i < kPlayers; ++i) ends.push_back(Site(i) / "savgamea.dat");
+    ExpectSitesInStep(ends);
+}
+
+TEST_F(PbemRoundTrip, EverySiteStaysInStepRoundAfterRound) {
+    WriteFirstFiles();
+    for (int i = 1; i < kPlayers; ++i) Mail(0, FirstFileName(i + 1), i);
+    for (int i = 0; i < kPlayers; ++i) ASSERT_EQ(Play(i, kFirstStretch).status, 0) << i;
+    constexpr int kRounds = 3;
+    for (int round = 1; round <= kRounds + 1; ++round) {
+        // The turn-ins of the stretch played from the first files or from last round's answers.
+        const int played_round = round == 1 ? 1 : round - 1;
+        const int played_phase = round == 1 ? PhaseTaxation : PhaseViewMovement;
+        std::vector<fs::path> turn_ins;
+        for (int i = 0; i < kPlayers; ++i) {
+            const std::string name = TurnInFileName(ExchangeBaseName(i + 1, played_round, played_phase));
+            turn_ins.push_back(i == 0 ? Site(0) / name : Site(i) / "PBEM_OUT" / name);
+        }
+        ExpectTurnInsAgree(turn_ins);
+        const SavedGame t = ReadSaved(turn_ins[0]);
+        ASSERT_TRUE(t.ok);
+        EXPECT_EQ(t.state.state.Round, round);
+        EXPECT_EQ(t.state.state.Phase, PhaseViewMovement);
+        if (round > kRounds) break;
+        for (int i = 1; i < kPlayers; ++i) Mail(i, turn_ins[static_cast<size_t>(i)].filename().string(), 0);
+
+        // The host consolidates and plays its own answer on to its next turn-in; the answers
+        // travel back and every player does the same.
+        const program::Result h = Play(0, kConsolidate + kRestOfRound + kEndOfMovement);
+        ASSERT_EQ(h.status, 0) << "round " << round << ": " << h.out;
+        std::vector<fs::path> answers;
+        for (int i = 1; i < kPlayers; ++i)
+            answers.push_back(Site(0) / "PBEM_OUT" / AnswerFileName(i + 1, round, PhaseViewMovement, 1));
+        ExpectAnswersAgree(answers);
+        for (int i = 1; i < kPlayers; ++i) {
+            // In round 2 the second player's mail program saves the answer under a name of its own.
+            const bool renamed = round == 2 && i == 2;
+            Mail(0, answers[static_cast<size_t>(i - 1)].filename().string(), i, renamed ? "attach1.dat" : "");
+            const program::Result r = Play(i, "click 220 225\nwait 500\n" + kRestOfRound + kEndOfMovement);
+            ASSERT_EQ(r.status, 0) << "round " << round << ", site " << i << ": " << r.out;
+            if (renamed) {
+                EXPECT_NE(r.out.find("attach1.dat was renamed to ILLY0206.plR"), std::string::npos) << r.out;
+            }
+        }
     }
 }
 
@@ -305,6 +408,71 @@ TEST_F(PbemRoundTrip, AFileHeldBackIsPlayedByTheHostFromItsCopy) {
     const FileCheck c = CheckTurnInFiles();
     fs::current_path(old);
     EXPECT_TRUE(c.found.empty());
+}
+
+TEST_F(PbemRoundTrip, BothPartnersOfATradeReviewItInTheirOwnRun) {
+    // IBERIA offers two of its cards and bluffs with a third; ILLYRIA responds, IBERIA ranks the
+    // response first, and the host's acceptance merge carries the trade out.
+    SetUpGame();
+    Round = 3;
+    Options.trade_rules = 0x32;
+    for (int i = 0; i < kPlayers; ++i) TurnOrder[i] = static_cast<int16_t>(i + 1);
+    TurnOrderCount = kPlayers;
+    for (int n : {kIberia, kIllyria})
+        for (int card : {2 * n - 1, 2 * n})
+            for (int k = 0; k < 3; ++k) {
+                TakeFromStock(card);
+                ++Nations[n].goods[card];
+            }
+    TradeOffer& offer = Nations[kIberia].offer;
+    offer.truly_stated[0] = 3;
+    offer.truly_stated[1] = 4;
+    offer.bluff[0] = offer.bluff_replacement[0] = 4;
+    offer.bluff[1] = 9;  // what it claims and does not give
+    offer.bluff_replacement[1] = 3;
+    CounterOffer& response = CounterOfferTable[CounterOfferCnt++];
+    response.offerer = kIberia;
+    response.responder = kIllyria;
+    response.truly_stated[0] = 5;
+    response.truly_stated[1] = 6;
+    response.bluff[0] = response.bluff_replacement[0] = 6;
+    Phase = PhaseCalamities;
+    AcceptancePending = 1;
+    std::vector<TurnIn> turn_ins = TurnInsOf(Game, kPlayers);
+    GameState& ranks = turn_ins[kIberia - 1].file->state;
+    ranks.RankedResponses[0].response = response;
+    ranks.RankedResponses[0].preference = 1;
+    ranks.RankedCnt = 1;
+    const ConsolidationResult out = ConsolidateTurnIns(turn_ins, PhaseAcceptTrades, nullptr, PlayerTable{});
+    ASSERT_EQ(out.refused, "");
+    ASSERT_EQ(PbemTraded[kIberia - 1], 0);
+    ASSERT_EQ(PbemTraded[kIllyria - 1], 1);
+
+    // Each partner's answer arrives by mail; its run opens with the wrap-up, then the review.
+    std::vector<std::string> shots;
+    for (int n : {kIberia, kIllyria}) {
+        const PendingExchangeFile& f = out.files[static_cast<size_t>(n - 1)];
+        std::ofstream(Site(n - 1) / f.name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(f.bytes.data()), static_cast<std::streamsize>(f.bytes.size()));
+        // RESUME, CONTINUE of the wrap-up and of the review, then CONTINUE of the advances
+        // overview and FINISHED of the purchase: the round runs on to its end.
+        const program::Result r = Play(n - 1,
+                                       "click 220 225\nwait 500\nshot wrapup.png\nclick 320 439\nwait 500\n"
+                                       "shot review.png\nclick 320 439\nwait 500\nclick 320 460\nwait 500\n"
+                                       "click 320 396\nwait 500\n",
+                                       "1");
+        ASSERT_EQ(r.status, 0) << NationCode[n] << ": " << r.out;
+        shots.push_back(ReadText(Site(n - 1) / "review.png"));
+        EXPECT_NE(shots.back(), ReadText(Site(n - 1) / "wrapup.png")) << NationCode[n];
+        const SavedGame a = ReadSaved(Site(n - 1) / "savgamea.dat");
+        ASSERT_TRUE(a.ok) << NationCode[n];
+        EXPECT_EQ(a.state.state.AcceptancePending, 0) << NationCode[n];
+        // The truly stated cards and the bluff's replacements changed hands.
+        EXPECT_EQ(a.state.state.board.Nations[kIberia].goods[5], 1) << NationCode[n];
+        EXPECT_EQ(a.state.state.board.Nations[kIberia].goods[6], 2) << NationCode[n];
+        EXPECT_EQ(a.state.state.board.Nations[kIllyria].goods[3], 2) << NationCode[n];
+    }
+    EXPECT_NE(shots[0], shots[1]);  // each reviews from its own side
 }
 
 }  // namespace

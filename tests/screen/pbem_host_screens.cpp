@@ -1,6 +1,7 @@
 // The host's screens of a play-by-email game on a four-nation board of the real data set: the
-// edit of the players' addresses and of the host, the missing files with the box of the missing nations, the send list and the list of the turn-ins
-// written for nations that sit out. Runs in a temporary working directory (the screens write
+// edit of the players' addresses and of the host, the missing files with the box of the missing
+// nations, the progress notice, the send list and the list of the turn-ins written for nations
+// that sit out. Runs in a temporary working directory (the screens write
 // "missing.txt" and "sendlist.txt").
 #include <unistd.h>
 
@@ -41,6 +42,11 @@ int main() {
     const std::string fourth = std::string(NationCode[nations[3]]) + "0312.hst";
     // A turn-in of a nation nobody plays (nation 9 is not in a four-nation game).
     if (ShowMissingFiles({second, fourth, "EGYP0312.hst"}) != 0) return 6;
+    // The progress notice stands until the merge is done: here until a click.
+    ShowConsolidationProgress();
+    do PollMouse();
+    while (MouseButtons == 0);
+    WaitMouseRelease();
     ShowSendList({1, 2, 3}, "0313.PLR", {std::string(NationCode[nations[3]]) + "0313.hst"});
     std::remove("missing.txt");
     std::remove("sendlist.txt");
