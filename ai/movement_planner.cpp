@@ -197,7 +197,11 @@ bool PlanningStepsOff(int n) {
 static void PlanNation(int n) {
     ClearPlannedMoves();
     if (IdlePlanner < 0) IdlePlanner = std::max(0, std::atoi(plat::Env("QUORVANE_IDLE_PLANNER").c_str()));
-    if (n < 1 || n > 9 || n == IdlePlanner) return;
+    if (n < 1 || n > 9) return;
+    if (n == IdlePlanner) {
+        ResetUnmovedTokens(n);  // it moves nothing: every token of it stays where it stood
+        return;
+    }
     const uint32_t start = RealMoveFlag ? plat::Hundredths() : 0;
     if (RealMoveFlag && PlanObserver != nullptr) PlanObserver(n, false);
     OnwardDraws = 0;

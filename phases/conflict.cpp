@@ -177,6 +177,25 @@ void MarkFought(int record) {
     }
 }
 
+void TakePreMoveBoard() {
+    std::memcpy(PreMoveCityBuilt, CityBuilt, sizeof PreMoveCityBuilt);
+    for (int r = 0; r < kTerrRecords; ++r) {
+        TerrRecord& t = PreMoveTerr[r];
+        t = Terr[r];
+        for (int n = 1; n <= kLastPlayableNation; ++n) {
+            if (t.OccpNat[n - 1] == 0) continue;
+            if (t.unmoved[n - 1] > 0) {
+                t.NumTok[n - 1] = std::min(t.NumTok[n - 1], t.unmoved[n - 1]);
+                continue;
+            }
+            // Every token of n here arrived during movement.
+            t.NumTok[n - 1] = 0;
+            t.OccpNat[n - 1] = 0;
+            if (t.NumOccupyingNations > 0) --t.NumOccupyingNations;
+        }
+    }
+}
+
 int PreMoveSoleNation(int pos) {
     const TerrRecord& t = PreMoveTerr[pos + 1];
     if (t.NumOccupyingNations != 1) return 0;

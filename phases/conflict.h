@@ -33,6 +33,13 @@ int ListContestedPositions(int out[kTerritories]);
 void ResolveTokenConflict(int record);
 void ResolveCityAttack(int record);
 void MarkFought(int record);
+// PreMoveTerr and PreMoveCityBuilt as the game saved after MOVEMENT carries them, from the board
+// at the start of CONFLICT: the city sites as they stand (movement builds and takes none) and, in
+// each territory, the nations 1..9 with tokens that did not move there (their unmoved tokens) and
+// the nations 10..13 (which never move in MOVEMENT). A nation that moved every token out of a
+// territory left it of its own accord and is not counted there. A game restored from its
+// post-movement autosave thus resolves its conflicts as the uninterrupted game does.
+void TakePreMoveBoard();
 // The nation that was alone at pos before movement: 1..9, -1 when it was none of those, 0 when
 // not exactly one nation was there.
 int PreMoveSoleNation(int pos);

@@ -96,6 +96,38 @@ TEST_F(Conflict, AComputerTakingACityWithSixLeftPlansItsOwnThere) {
     EXPECT_EQ(CityBuilt[kP].round, 7);
 }
 
+TEST_F(Conflict, TheBoardBeforeMovementHoldsTheTokensThatDidNotMove) {
+    struct Case {
+        const char* name;
+        int tokens, unmoved;  // of A at kP after movement
+        int before;           // A's tokens there before movement as CONFLICT reads them
+    } cases[] = {
+        {"every token stayed", 3, 3, 3},
+        {"some left, others came", 4, 1, 1},
+        {"every token came", 2, 0, 0},
+        {"every token left", 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        NewBoard();
+        SetTerritory(kP, 2, true);
+        PlaceCity(kP, C);
+        if (c.tokens > 0) Place(kP, {{A, c.tokens}});
+        Place(kP, {{B, 2}});  // B came
+        AddTokens(kP, kPirate, 1);
+        TerrAt(kP).unmoved[A - 1] = static_cast<int8_t>(c.unmoved);
+        TakePreMoveBoard();
+        const TerrRecord& t = PreMoveTerr[kP + 1];
+        EXPECT_EQ(t.NumTok[A - 1], c.before) << c.name;
+        EXPECT_EQ(t.OccpNat[A - 1], c.before > 0 ? A : 0) << c.name;
+        EXPECT_EQ(t.NumTok[B - 1], 0) << c.name;
+        EXPECT_EQ(t.NumTok[kPirate - 1], 1) << c.name;  // pirates do not move
+        EXPECT_EQ(t.NumOccupyingNations, c.before > 0 ? 2 : 1) << c.name;
+        EXPECT_EQ(PreMoveSoleNation(kP), c.before > 0 ? 0 : -1) << c.name;
+        EXPECT_EQ(PreMoveCityBuilt[kP].owner, C) << c.name;
+        EXPECT_NE(PreMoveCityBuilt[kP].flags & kCityPresent, 0) << c.name;
+    }
+}
+
 // A takes C's city; C held the given cards.
 struct Plunder : Conflict {
     void TakeCity(int draw) {
@@ -128,9 +160,10 @@ class InteractiveConflict : public Plunder {
 protected:
     void SetUp() override {
         Plunder::SetUp();
-        TakePreMoveBoard();
+        CopyBoardAsBeforeMovement();
     }
-    static void TakePreMoveBoard() {
+    // The board as it was before movement, every token where it stood.
+    static void CopyBoardAsBeforeMovement() {
         std::memcpy(PreMoveTerr, Terr, sizeof PreMoveTerr);
         std::memcpy(PreMoveCityBuilt, CityBuilt, sizeof PreMoveCityBuilt);
     }
@@ -149,7 +182,7 @@ TEST_F(InteractiveConflict, PlunderTakesACommodityAndNothingFromAHandOfCalamitie
         EXPECT_EQ(Nations[C].goods[5] + Nations[C].calamities_held, 1);
 
         NewBoard();
-        TakePreMoveBoard();
+        CopyBoardAsBeforeMovement();
         Nations[C].calamities_held = 1;
         Nations[C].calamity[0] = 19;
         TakeCity(1);
@@ -188,6 +221,29 @@ TEST_F(InteractiveConflict, MarksTheLossesAndTurnsFightingIntoHostility) {
         EXPECT_EQ(Nations[A].hostility[4 - 1], 1);
         EXPECT_EQ(Nations[4].hostility[A - 1], 0);  // never below 0
         ExpectTokensKept();
+        return HasFailure() ? 1 : 0;
+    });
+}
+
+TEST_F(InteractiveConflict, OnlyTokensThatStayedMakeTheLosersMark) {
+    // The summaries go on by themselves in the self-running demo.
+    headless::InChild("", [&] {
+        DemoPlayers = 4;
+        // kQ: B kept a token that did not move; A came. kR: B moved its last token out, A and
+        // nation 4 came and fought.
+        constexpr int kQ = 30, kR = 31;
+        SetTerritory(kQ, 2, false);
+        SetTerritory(kR, 2, false);
+        Place(kQ, {{A, 3}, {B, 1}});
+        TerrAt(kQ).unmoved[B - 1] = 1;
+        Place(kR, {{A, 2}, {4, 2}});
+        TerrAt(kR).unmoved[B - 1] = 0;
+        TakePreMoveBoard();
+        ResolveConflicts(1);
+        EXPECT_EQ(TerrAt(kQ).NumTok[B - 1], 0);
+        EXPECT_EQ(TerrAt(kQ).loss_mark[B - 1], 1);
+        EXPECT_EQ(TerrAt(kR).loss_mark[B - 1], 0);  // B left of its own accord
+        EXPECT_EQ(TerrAt(kR).loss_mark[A - 1] + TerrAt(kR).loss_mark[4 - 1], 0);
         return HasFailure() ? 1 : 0;
     });
 }

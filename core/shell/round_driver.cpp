@@ -19,6 +19,7 @@
 #include "core/state/phase_names.h"
 #include "core/state/territory.h"
 #include "pbem/pbem_turn.h"
+#include "phases/conflict.h"
 #include "phases/round_phases.h"
 #include "platform/files.h"
 #include "platform/system.h"
@@ -107,6 +108,7 @@ void ShipConstructionStep() {
 void ConflictStep() {
     CensusInvalid = 0;
     Options.flags &= static_cast<uint16_t>(~kOptMovesRecorded);
+    TakePreMoveBoard();
     ResolveConflicts(1);
 }
 
@@ -186,8 +188,6 @@ void RunRegularState(const RegularState& s) {
 
 void StateMovement() {
     PlayPhaseMusic();
-    std::memcpy(PreMoveTerr, Terr, sizeof Terr);
-    std::memcpy(PreMoveCityBuilt, CityBuilt, sizeof CityBuilt);
     movement();
     CopyPostMove();
     PlaybackReady = 1;
@@ -204,9 +204,6 @@ void StateViewMovement() {
     PlayPhaseMusic();
     CensusInvalid = 0;
     CheckGameIntegrity();
-    // CONFLICT compares with the board before movement, which a run starting here never took.
-    std::memcpy(PreMoveTerr, Terr, sizeof Terr);
-    std::memcpy(PreMoveCityBuilt, CityBuilt, sizeof CityBuilt);
     PBEMViewer();
     Options.flags &= static_cast<uint16_t>(~kOptMovesRecorded);
     CheckGameIntegrity();

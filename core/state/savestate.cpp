@@ -22,10 +22,6 @@ void CaptureLiveState(GameFileState* s) {
 
 void CommitLiveState(const GameFileState& s) {
     Game = s.state;
-    // No game file holds the board before movement: a restored game takes it from its own board,
-    // so that every restore of one file resolves its conflicts alike.
-    std::memcpy(PreMoveTerr, Terr, sizeof PreMoveTerr);
-    std::memcpy(PreMoveCityBuilt, CityBuilt, sizeof PreMoveCityBuilt);
     std::memcpy(LoadedPbemBaseName, s.pbem_base_name, sizeof LoadedPbemBaseName);
     if (s.refill_pre_rolled) FillPreRolledTable();
 }
