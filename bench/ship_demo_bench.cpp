@@ -1,8 +1,11 @@
 // Eight-nation demos with ships, in process, one per seed, to the final standings: the sets each
 // ship-construction decision evaluated and its time, the ships built, kept and dropped (and the
-// maintenance decisions that weighed keep combinations), the tokens the real plans carried by sea
-// and those they fed into the coastal sites of sea assaults, the round the game ended in, each nation's epoch and score
-// (the label), and the time of the whole demo.
+// maintenance decisions that weighed keep combinations), the tokens the real plans carried by
+// sea and those they fed into the coastal sites of sea assaults, the round the game ended in,
+// each nation's epoch and score (the label), and the time of the whole demo.
+// Run one seed a process (--benchmark_filter=BM_ShipDemo/0/N/ with a TMPDIR of its own): after
+// a demo that reached the final standings, the next one in the same process cannot open the
+// catalogues.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
