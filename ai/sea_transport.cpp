@@ -169,6 +169,24 @@ int FeedAssaultSite(int t, int n, int left) {
     return moved;
 }
 
+// The territories of one route with what the destination count keeps of each: n's tokens there
+// (none on a planned site) until counted, and whether it was taken as an empty landing.
+struct RoutePlaceTally {
+    struct Entry {
+        int t;
+        int tokens;
+        bool seen;
+    };
+    Entry entries[kRoutePlaces];
+    int count = 0;
+    Entry& Of(int t, int n) {
+        for (int i = 0; i < count; ++i)
+            if (entries[i].t == t) return entries[i];
+        entries[count] = {t, Planned(t) ? 0 : Tokens(t, n), false};
+        return entries[count++];
+    }
+};
+
 struct AssaultSite {
     int t;
     int32_t value;
@@ -219,22 +237,18 @@ int ChooseShipDestination(int slot, int steps, int n) {
         for (int r = 0; r < SeaRouteCount; ++r) {
             const SeaRoute& route = SeaRoutes[r];
             const int places = Places(route, steps);
-            int tokens[kPositions] = {};
-            bool seen[kPositions] = {};
-            for (int j = 0; j < places; ++j) {
-                const int t = TerritoryOfPosition[route.route[j]];
-                if (!Planned(t)) tokens[t] = Tokens(t, n);
-            }
+            RoutePlaceTally tally;
             int k = 0, sum = 0;
             for (int j = 0; j < places; ++j) {
                 const int t = TerritoryOfPosition[route.route[j]];
-                if (seen[t]) continue;
+                RoutePlaceTally::Entry& e = tally.Of(t, n);
+                if (e.seen) continue;
                 if (NationsAt(t) > 0 || CityAt(t)) {
-                    sum += std::max(0, tokens[t]);
-                    tokens[t] = 0;
+                    sum += std::max(0, e.tokens);
+                    e.tokens = 0;
                 } else {
                     if (!AiFlagged(t) && AiTerritoryMarks[n - 1][t] == 0) ++k;
-                    seen[t] = true;
+                    e.seen = true;
                 }
             }
             k = std::min(k, sum);
