@@ -59,7 +59,6 @@ void ResetComputerPlayers() {
     ClearPlannedMoves();
     WorldStateTop = -1;
     MoveListTop = -1;
-    ResetSeaTransportState();
     ResetShipPlanning();
     KeepCombinationCount = 0;
 }

@@ -17,13 +17,13 @@
 #include "core/state/terrflag.h"
 #include "core/state/territory.h"
 
+int16_t KeepCache[kPositions];
+int16_t TerrSaveSlot[kPositions];
+
 namespace {
 
-// Per territory, -1 when unset: the tokens the nation must keep there, the tokens an earlier route
-// of the same costing collected there, the slot of the record RouteCargoCount saved.
-int16_t KeepCache[kPositions];
+// Per territory, -1 when unset: the tokens an earlier route of the same costing collected there.
 int16_t PickupCache[kPositions];
-int16_t TerrSaveSlot[kPositions];
 
 constexpr int kCargoLimit = 5;
 constexpr int kRoutePlaces = 6;
@@ -157,6 +157,15 @@ void ClearCargoCaches() {
     std::fill(std::begin(TerrSaveSlot), std::end(TerrSaveSlot), -1);
 }
 
+int CachedKeep(int t, int n, int mode) {
+    if (KeepCache[t] == -1) {
+        int enemy = 0;
+        const int e = StrongestEnemyNear(t, n, mode, &enemy);
+        KeepCache[t] = static_cast<int16_t>(TokensToHold(e, t, n, enemy));
+    }
+    return KeepCache[t];
+}
+
 int GatherTokens(int k, int t, int n, GatherReasons reasons, LiftPurpose purpose) {
     int missing = k;
     if (missing <= 0) return 0;
@@ -243,12 +252,7 @@ int RouteCargoCount(int route, int t, int n, int limit, int mode) {
         const int g = TerritoryOfPosition[r.route[k]];
         if (PickupCache[g] == -1) {
             if (!usable(g) || Nations[n].ai_spare_tokens == 0) continue;
-            if (KeepCache[g] == -1) {
-                int enemy = 0;
-                const int e = StrongestEnemyNear(g, n, mode, &enemy);
-                KeepCache[g] = static_cast<int16_t>(TokensToHold(e, g, n, enemy));
-            }
-            int keep = KeepCache[g];
+            int keep = CachedKeep(g, n, mode);
             if (UnmovedAt(g, n) < TokensOf(g, n)) {
                 while (UnmovedAt(g, n) > keep && may_take(c)) take(g, k, &c);
             } else {

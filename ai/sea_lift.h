@@ -5,13 +5,23 @@
 #include <cstdint>
 
 #include "core/state/records.h"
+#include "core/state/territory.h"
 
 // What a sea lift is for; its ship entries carry the reason of the purpose.
 enum LiftPurpose : int { kLiftCity = 0, kLiftRetake = 1, kLiftCityAttack = 2, kLiftAttack = 3, kLiftDefence = 4 };
 
+// Per territory, -1 when unset: the tokens the nation planned must keep there, and the index of the
+// territory's record among those the running route trial saved (put back to -1 when restored).
+// The costings of sea lifts and of ship routes share them; each costing clears them first.
+extern int16_t KeepCache[kPositions];
+extern int16_t TerrSaveSlot[kPositions];
+
 // The costing's caches per territory (the tokens to keep, the tokens an earlier route of the same
 // costing collected, the slot of a saved record) all unset.
 void ClearCargoCaches();
+// The tokens n keeps in t against its strongest neighbour (mode as StrongestEnemyNear), computed
+// once a costing into KeepCache.
+int CachedKeep(int t, int n, int mode);
 
 // The reasons of the three land stages of a gathering.
 struct GatherReasons {

@@ -72,6 +72,9 @@ void MarkReachable(const RouteTable<Slots>& table, int from, int steps) {
     }
 }
 
+// A place a route passes without asking: one holding the nation's tokens, or an open sea.
+bool Passable(int d, int nation) { return TerrAt(d).NumTok[nation - 1] > 0 || kOpenSeaTable.v[d] != 8; }
+
 void FillRoutes() { std::memset(SeaRoutes, 0xFF, sizeof SeaRoutes); }
 
 // One scan over the entry's paths; blocked(d) decides a place without the nation's tokens.
@@ -89,7 +92,7 @@ void ScanPaths(const RouteTableEntry& e, int lo, int hi, int nation, int steps, 
         int j = 0;
         for (; j < kPathPlaces && path[j] != kNoPlace; ++j) {
             const int d = path[j];
-            const bool stone = TerrAt(d).NumTok[nation - 1] > 0 || kOpenSeaTable.v[d] != 8;
+            const bool stone = Passable(d, nation);
             if (stone || !blocked(d))
                 r.route[1 + j] = static_cast<uint8_t>(d);
             else
@@ -99,6 +102,28 @@ void ScanPaths(const RouteTableEntry& e, int lo, int hi, int nation, int steps, 
         if (j >= steps) return;
         if (clear) ++SeaRouteCount;
     }
+}
+
+// The number of releases after which the first path of the entry is clear, each blocking place
+// released at its rank; past the paths a scan reads (the first longer than steps ends it) there is
+// none, and a large number is returned.
+int FirstClearingRelease(const RouteTableEntry& e, int nation, int steps, const int (&rank)[kPositions]) {
+    int best = kPositions + 1;
+    const int paths = std::min<int>(e.path_count, kSeaRouteCapacity);
+    for (int k = 0; k < paths; ++k) {
+        const int32_t row = e.first_path + k;
+        if (!PathRowValid(row)) break;
+        const uint8_t* path = PathRow(row);
+        int needed = 0, j = 0;
+        for (; j < kPathPlaces && path[j] != kNoPlace; ++j) {
+            const int d = path[j];
+            const bool stone = Passable(d, nation);
+            if (!stone) needed = std::max(needed, rank[d]);
+        }
+        if (j >= steps) break;
+        best = std::min(best, needed);
+    }
+    return best;
 }
 
 template <int Slots>
@@ -112,15 +137,22 @@ void Collect(const RouteTable<Slots>& table, const int16_t* index, int lo, int h
         ++blocking[d];
         return true;
     });
-    while (SeaRouteCount == 0) {
-        int release = -1;
-        for (int p = 0; p < kPositions; ++p)
-            if (blocking[p] != 0 && (release < 0 || blocking[p] < blocking[release])) release = p;
-        if (release < 0) return;
-        blocking[release] = 0;
-        FillRoutes();
-        ScanPaths(*e, lo, hi, nation, steps, [&](int d) { return blocking[d] != 0; });
-    }
+    if (SeaRouteCount != 0) return;
+    // No path is clear: the blocking places are released one at a time, the least blocking first
+    // (the lower position on a tie), until some path is clear. The release that first clears a
+    // path is found from the ranks of the places directly, and the paths scanned once after it.
+    int order[kPositions];
+    int releases = 0;
+    for (int p = 0; p < kPositions; ++p)
+        if (blocking[p] != 0) order[releases++] = p;
+    if (releases == 0) return;
+    std::stable_sort(order, order + releases, [&](int a, int b) { return blocking[a] < blocking[b]; });
+    int rank[kPositions] = {};
+    for (int i = 0; i < releases; ++i) rank[order[i]] = i + 1;
+    const int release_count = std::min(releases, FirstClearingRelease(*e, nation, steps, rank));
+    for (int i = 0; i < release_count; ++i) blocking[order[i]] = 0;
+    FillRoutes();
+    ScanPaths(*e, lo, hi, nation, steps, [&](int d) { return blocking[d] != 0; });
 }
 
 bool UsesSeaTable(int nation) { return nation >= 1 && nation <= kEgypt && HasAdvance(nation, kAstronomy); }

@@ -6,6 +6,7 @@
 #include "ai/board_queries.h"
 #include "ai/movement_planner.h"
 #include "ai/neighbour_filters.h"
+#include "ai/sea_lift.h"
 #include "ai/sea_routes.h"
 #include "ai/world_state.h"
 #include "core/state/game_state.h"
@@ -14,13 +15,6 @@
 #include "core/state/primitives.h"
 #include "core/state/terrflag.h"
 #include "phases/round_phases.h"
-
-int8_t KeepCache[kPositions];
-int32_t TerrSaveSlot[kPositions];
-
-namespace {
-[[maybe_unused]] const bool g_sea_transport_ready = (ResetSeaTransportState(), true);
-}  // namespace
 
 namespace {
 
@@ -66,7 +60,7 @@ struct RouteTrial {
     std::vector<Saved> saved;
     void Save(int t) {
         if (TerrSaveSlot[t] >= 0) return;
-        TerrSaveSlot[t] = static_cast<int32_t>(saved.size());
+        TerrSaveSlot[t] = static_cast<int16_t>(saved.size());
         saved.push_back({t, TerrAt(t)});
     }
     void Restore() {
@@ -78,11 +72,6 @@ struct RouteTrial {
     }
 };
 
-int KeepOf(int t, int n) {
-    if (KeepCache[t] < 0) KeepCache[t] = static_cast<int8_t>(std::clamp(ShipGarrison(t, n), 0, 127));
-    return KeepCache[t];
-}
-
 // Tries route r on the board and scores it; the board is as before afterwards.
 void ScoreRoute(SeaRoute& route, int n, int mode, int steps, RouteTrial& trial) {
     int surplus[kRoutePlaces] = {};
@@ -93,7 +82,7 @@ void ScoreRoute(SeaRoute& route, int n, int mode, int steps, RouteTrial& trial) 
     for (int j = 0; j < places; ++j) {
         const int t = TerritoryOfPosition[route.route[j]];
         if (used[t]) continue;
-        int keep = KeepOf(t, n);
+        int keep = CachedKeep(t, n, 0);
         if (keep == 0 && !((TerrAnalysis[n][t] & 0x80) != 0 && !IsIsland(TerrFlag[t]))) keep = 1;
         const bool own_site = PlannedByNation(t, n);
         if (mode == kShipRouteAssault && own_site) {
@@ -180,6 +169,24 @@ int FeedAssaultSite(int t, int n, int left) {
     return moved;
 }
 
+// The territories of one route with what the destination count keeps of each: n's tokens there
+// (none on a planned site) until counted, and whether it was taken as an empty landing.
+struct RoutePlaceTally {
+    struct Entry {
+        int t;
+        int tokens;
+        bool seen;
+    };
+    Entry entries[kRoutePlaces];
+    int count = 0;
+    Entry& Of(int t, int n) {
+        for (int i = 0; i < count; ++i)
+            if (entries[i].t == t) return entries[i];
+        entries[count] = {t, Planned(t) ? 0 : Tokens(t, n), false};
+        return entries[count++];
+    }
+};
+
 struct AssaultSite {
     int t;
     int32_t value;
@@ -187,22 +194,11 @@ struct AssaultSite {
 
 }  // namespace
 
-void ResetSeaTransportState() {
-    std::fill(std::begin(KeepCache), std::end(KeepCache), -1);
-    std::fill(std::begin(TerrSaveSlot), std::end(TerrSaveSlot), -1);
-}
-
 int FullShipAllowance(int n) { return HasAdvance(n, kClothmaking) ? 5 : 4; }
-
-int ShipGarrison(int t, int n) {
-    int enemy = 0;
-    const int e = StrongestEnemyNear(t, n, 0, &enemy);
-    return TokensToHold(e, t, n, enemy);
-}
 
 int PlanShipRoute(int n, int mode) {
     const int steps = FullShipAllowance(n);
-    std::fill(std::begin(KeepCache), std::end(KeepCache), -1);
+    ClearCargoCaches();
     PushWorldState();
     PushMoveLists();
     RouteTrial trial;
@@ -241,22 +237,18 @@ int ChooseShipDestination(int slot, int steps, int n) {
         for (int r = 0; r < SeaRouteCount; ++r) {
             const SeaRoute& route = SeaRoutes[r];
             const int places = Places(route, steps);
-            int tokens[kPositions] = {};
-            bool seen[kPositions] = {};
-            for (int j = 0; j < places; ++j) {
-                const int t = TerritoryOfPosition[route.route[j]];
-                if (!Planned(t)) tokens[t] = Tokens(t, n);
-            }
+            RoutePlaceTally tally;
             int k = 0, sum = 0;
             for (int j = 0; j < places; ++j) {
                 const int t = TerritoryOfPosition[route.route[j]];
-                if (seen[t]) continue;
+                RoutePlaceTally::Entry& e = tally.Of(t, n);
+                if (e.seen) continue;
                 if (NationsAt(t) > 0 || CityAt(t)) {
-                    sum += std::max(0, tokens[t]);
-                    tokens[t] = 0;
+                    sum += std::max(0, e.tokens);
+                    e.tokens = 0;
                 } else {
                     if (!AiFlagged(t) && AiTerritoryMarks[n - 1][t] == 0) ++k;
-                    seen[t] = true;
+                    e.seen = true;
                 }
             }
             k = std::min(k, sum);

@@ -8,6 +8,7 @@
 
 #include "ai/movement_planner.h"
 #include "ai/plan_execution.h"
+#include "ai/sea_lift.h"
 #include "ai/sea_transport.h"
 #include "ship_planning_fixture.h"
 

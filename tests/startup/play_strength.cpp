@@ -1,8 +1,10 @@
 // The computer players' play strength: the three-nation self-running demo with one nation on the
 // planner that never moves (QUORVANE_IDLE_PLANNER), over many seeds; the idle nation is each of
 // the three nations in play in turn (a first round of every seed tells which they are). At the
-// end of the last round both planning nations must hold more territories than the idle one in at
-// least TERRITORY_SEEDS seeds, and score more in at least SCORE_SEEDS. Prints every seed's figures.
+// end of the last round, or at the final standings when the chart ends the game before it, both
+// planning nations must hold more territories than the idle one in at least TERRITORY_SEEDS
+// seeds, and score more in at least SCORE_SEEDS; a nation out of play by then holds nothing and
+// scores 0, and a game a conquest ended early counts for neither. Prints every seed's figures.
 //   qv_play_strength PROGRAM DATA_DIR ROUNDS SEEDS TERRITORY_SEEDS SCORE_SEEDS
 #include <sys/wait.h>
 #include <unistd.h>
@@ -29,6 +31,7 @@ struct Seed {
     std::string seed;
     std::filesystem::path dir;
     int idle = 0;
+    std::vector<int> nations;  // in play after the first round
     pid_t pid = -1;
     int status = -1;
 };
@@ -112,30 +115,41 @@ int main(int argc, char** argv) {
             for (int n = 1; n <= kLastPlayableNation; ++n)
                 if (Nations[n].player_kind != kNotInPlay) in_play.push_back(n);
         if (in_play.empty()) continue;
+        s.nations = in_play;
         s.idle = in_play[k % in_play.size()];
         s.status = -1;
     }
     RunDemos(program, data, rounds, runs);
 
     int more_territories = 0, more_score = 0, failed = 0;
-    std::printf("seed           nation territories/score (the idle one marked *)   more territories, more score\n");
+    std::printf("seed           round  nation territories/score (the idle one marked *)   more territories, more score\n");
     for (const Seed& s : runs) {
-        if (s.idle == 0 || s.status != 0 || !LoadEnd(s.dir / "savgameb.dat")) {
+        // The last autosave: after the chart step of the last round, or at the end of the game when
+        // the chart ended it first.
+        const bool ended = s.status == 0 && !std::filesystem::exists(s.dir / "savgameb.dat");
+        if (s.idle == 0 || s.status != 0 || !LoadEnd(s.dir / "savgamea.dat")) {
             std::printf("%-14s the demo failed (status %d)\n", s.seed.c_str(), s.status);
             ++failed;
             continue;
         }
-        const int idle_terr = Nations[s.idle].terr_occp_count, idle_score = NationScore(s.idle);
-        bool terr_ahead = true, score_ahead = true;
-        std::printf("%-14s", s.seed.c_str());
-        for (int n = 1; n <= kLastPlayableNation; ++n) {
-            if (Nations[n].player_kind == kNotInPlay) continue;
-            std::printf("  %d%s %2d/%4d", n, n == s.idle ? "*" : " ", Nations[n].terr_occp_count, NationScore(n));
-            if (n == s.idle) continue;
-            if (Nations[n].terr_occp_count <= idle_terr) terr_ahead = false;
-            if (NationScore(n) <= idle_score) score_ahead = false;
+        if (!ended && Round <= rounds) {
+            // A conquest of the known world ended the game early and the demo began another: one
+            // planning nation at least was out of play by then.
+            std::printf("%-14s R%-3d  a conquest ended the game before round %d   no, no\n", s.seed.c_str(), Round, rounds);
+            continue;
         }
-        std::printf("   %s, %s\n", terr_ahead ? "yes" : "no", score_ahead ? "yes" : "no");
+        const auto territories = [](int n) { return Nations[n].player_kind == kNotInPlay ? 0 : Nations[n].terr_occp_count; };
+        const auto score = [](int n) { return Nations[n].player_kind == kNotInPlay ? 0 : NationScore(n); };
+        const int idle_terr = territories(s.idle), idle_score = score(s.idle);
+        bool terr_ahead = true, score_ahead = true;
+        std::printf("%-14s R%-3d", s.seed.c_str(), Round);
+        for (const int n : s.nations) {
+            std::printf("  %d%s %2d/%4d", n, n == s.idle ? "*" : " ", territories(n), score(n));
+            if (n == s.idle) continue;
+            if (territories(n) <= idle_terr) terr_ahead = false;
+            if (score(n) <= idle_score) score_ahead = false;
+        }
+        std::printf("   %s, %s%s\n", terr_ahead ? "yes" : "no", score_ahead ? "yes" : "no", ended ? " (game ended)" : "");
         more_territories += terr_ahead ? 1 : 0;
         more_score += score_ahead ? 1 : 0;
     }
