@@ -244,7 +244,7 @@ TEST_F(AdvancePurchase, ComputerPurchasesArePaidInFull) {
     for (int c = 1; c <= kLastCommodity; ++c) spent += GoodsUsed[2][c] * GoodsUsed[2][c] * CardFaceValue[c];
     EXPECT_GE(spent + (treasury_before - r.treasury), net);
     EXPECT_LE(HandValue(2), value_before);
-    EXPECT_EQ(r.advance_cost, AdvanceCostTotal(r.advance));
+    EXPECT_EQ(int{r.advance_cost}, AdvanceCostTotal(r.advance));
     EXPECT_TRUE(CardsWhole());
 }
 

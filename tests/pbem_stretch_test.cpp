@@ -258,7 +258,7 @@ TEST_F(PbemStretch, ThreeSitesPlayingCopiesOfOneAnswerStopAlike) {
     EXPECT_TRUE(bought.advance[kPottery]);
     EXPECT_EQ(bought.treasury, illyria.treasury - AdvanceCost[kPottery]);
     EXPECT_EQ(bought.stock, illyria.stock + AdvanceCost[kPottery]);
-    EXPECT_EQ(bought.advance_cost, AdvanceCost[kPottery]);
+    EXPECT_EQ(int{bought.advance_cost}, AdvanceCost[kPottery]);
     EXPECT_EQ(own.BoughtCount[kIllyria], 1);
     EXPECT_EQ(own.BoughtList[kIllyria][0], kPottery);
     // Elsewhere ILLYRIA's purchase arrives with its file: nothing of it is there.
