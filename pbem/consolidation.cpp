@@ -253,7 +253,10 @@ std::string Upper(const char* s) {
     return u;
 }
 
-// The next state the round driver would choose for a nation sitting out ACCEPT TRADES.
+// The next state the round driver would choose for a nation sitting out ACCEPT TRADES. The file
+// keeps its SitOut mark even when the session ends: the host wrote it, nobody played it, and the
+// next consolidation must not take it for its base file, whose shared state no played turn-in
+// after the acceptance shuffles would agree with.
 void SitOutAfterAcceptTrades(GameState& t) {
     int count = 0;
     for (int j = 1; j <= kLastPlayableNation; ++j)
@@ -262,7 +265,6 @@ void SitOutAfterAcceptTrades(GameState& t) {
     t.AcceptancePending = 1;
     if (count < needed || t.TradeSession >= MaxSessions(t.Options)) {
         t.Phase = PhaseCalamities;
-        t.SitOut = 0;
     } else {
         t.Phase = PhaseDeclareOffers;
         ++t.TradeSession;

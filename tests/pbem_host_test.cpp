@@ -494,7 +494,7 @@ protected:
             EXPECT_EQ(t->state.Options.file_nation, n) << c.what;
             EXPECT_EQ(t->state.Phase, c.sit_out_phase) << c.what << ": " << n;
             EXPECT_EQ(t->state.TradeSession, c.sit_out_session) << c.what << ": " << n;
-            EXPECT_EQ(t->state.SitOut, c.sit_out_phase == PhaseCalamities ? 0 : 1) << c.what << ": " << n;
+            EXPECT_EQ(t->state.SitOut, 1) << c.what << ": " << n;  // never a base file
             EXPECT_EQ(t->state.board.Nations[n].offer.truly_stated[0], 0) << c.what << ": " << n;
             if (c.want_phase == PhaseAcceptTrades) {
                 EXPECT_EQ(t->state.AcceptancePending, 1) << c.what << ": " << n;

@@ -1,0 +1,208 @@
+// Four play-by-email sites in working directories of their own, each run of the program a fresh
+// process on the small data set, with files moving between them as mail would.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include "core/state/game_state.h"
+#include "core/state/nation.h"
+#include "core/state/phase_names.h"
+#include "core/state/savefile.h"
+#include "core/state/terrflag.h"
+#include "core/state/territory.h"
+#include "game_data_fixture.h"
+#include "calamity/elimination.h"
+#include "pbem/consolidation.h"
+#include "pbem/exchange_files.h"
+#include "pbem/host_files.h"
+#include "program_run.h"
+#include "saved_game.h"
+#include "scratch_dir.h"
+#include "state_fixture.h"
+#include "turn_ins.h"
+#include "trade/cards.h"
+#include "trade/hands.h"
+
+namespace pbemsites {
+
+namespace fs = std::filesystem;
+using childreport::ReadText;
+
+constexpr int kPlayers = 4;
+
+class PbemRoundTrip : public ScratchDirTest {
+protected:
+    fs::path Data() const { return root_ / "data"; }
+    fs::path Site(int slot) const { return root_ / ("site" + std::to_string(slot)); }
+
+    // A four-nation game in the live state, slot k playing nation k + 1 and slot 0 hosting.
+    void SetUpGame(bool fourth_without_units = false) {
+        gamedata::WriteDataSet(Data(), ComputeBoardVariant(kPlayers, true), true);
+        for (int i = 0; i < kPlayers; ++i) fs::create_directories(Site(i));
+        SetUpSmallGame(kPlayers);
+        ApplyNationVariant();
+        InitTradingCards();
+        Options.humans = kPlayers;
+        Options.computers = 0;
+        Options.flags = kOptPbem | kOptMoreThanThree | 0x0400;
+        NationsInGame = kPlayers;
+        for (int n = 1; n <= kPlayers; ++n) Nations[n].player_kind = kHuman;
+        for (int i = 0; i < kPlayers; ++i) {
+            PbemPlayers[i].nation = static_cast<int8_t>(i + 1);
+            PbemPlayers[i].start_area = static_cast<uint8_t>(10 * (i + 1));
+            std::snprintf(PbemPlayers[i].name_address, sizeof PbemPlayers[i].name_address, "player%d", i + 1);
+        }
+        PlaceOneTokenEach();
+        if (fourth_without_units) {
+            TerrRecord& t = TerrAt(40);
+            t.NumOccupyingNations = 0;
+            t.OccpNat[3] = 0;
+            t.NumTok[3] = 0;
+            Nations[4].terr_occp_count = 0;
+            Nations[4].terr_occp[0] = 0;
+            Nations[4].tokens_inplay = 0;
+        }
+        MakeConsistent();
+        for (int n = 1; n <= kPlayers; ++n) TerrValue[n][10 * n] = static_cast<int8_t>(20 + n);
+        std::memcpy(TerrValueBase, TerrValue, sizeof TerrValue);
+    }
+
+    // The first files of the game, as the host's program leaves them: its own in its working
+    // directory, the others in PBEM_OUT with copies in PBEMCOPY.
+    void WriteFirstFiles(bool fourth_without_units = false) {
+        SetUpGame(fourth_without_units);
+        Round = 1;
+        Phase = PhaseTaxation;
+        PlaceFirstFiles();
+    }
+    // Trading in nation order, at most two sessions of three cards or more; IBERIA and ILLYRIA
+    // each hold three cards of each of their two kinds.
+    static void DealTradingHands() {
+        Options.trade_rules = 0x32;
+        for (int i = 0; i < kPlayers; ++i) TurnOrder[i] = static_cast<int16_t>(i + 1);
+        TurnOrderCount = kPlayers;
+        for (int n : {kIberia, kIllyria})
+            for (int card : {2 * n - 1, 2 * n})
+                for (int k = 0; k < 3; ++k) {
+                    TakeFromStock(card);
+                    ++Nations[n].goods[card];
+                }
+    }
+    // The files of the game prepared in the live state, as the host's program leaves them: the
+    // first files in round 1, later the answers of a consolidation that led there.
+    void PlaceFirstFiles() {
+        const auto name = [](int n) {
+            return Round == 1 && Phase == PhaseTaxation ? FirstFileName(n) : AnswerFileName(n, Round, Phase, TradeSession);
+        };
+        PbemGameId = RandomSeed = 12345;
+        const fs::path old = fs::current_path();
+        fs::current_path(Site(0));
+        std::vector<PendingExchangeFile> files;
+        for (int i = 0; i < kPlayers; ++i) {
+            const int n = i + 1;
+            Options.file_nation = static_cast<int8_t>(n);
+            if (i == 0)
+                Options.flags |= kOptLocalFile;
+            else
+                Options.flags &= static_cast<uint16_t>(~kOptLocalFile);
+            files.push_back(PrepareExchangeFile(i == 0 ? "" : kPbemOutDir, name(n), "Initial PBEM file"));
+            if (i != 0) {
+                PendingExchangeFile copy = files.back();
+                copy.dir = kPbemCopyDir;
+                files.push_back(copy);
+            }
+        }
+        fs::create_directories(kPbemOutDir);
+        fs::create_directories(kPbemCopyDir);
+        std::string failed;
+        EXPECT_TRUE(PlaceExchangeFiles(&files, &failed)) << failed;
+        fs::current_path(old);
+    }
+
+    program::Result Play(int slot, const std::string& script, const std::string& stop_after_rounds = "0") const {
+        program::Run run;
+        run.work = Site(slot);
+        run.args = {"/NT", "/NS"};
+        run.env = {{"QUORVANE_DATA", Data().string()},
+                   {"QUORVANE_SHOT_DIR", Site(slot).string()},
+                   {"QUORVANE_STOP_AFTER_ROUNDS", stop_after_rounds},
+                   {"QUORVANE_WATCHDOG_MS", "30000"},
+                   {"QUORVANE_AUDIO", slot % 2 == 0 ? "none" : "record"}};
+        run.script = script;
+        return program::Start(run);
+    }
+
+    // The answers of one consolidation agree but for the fields of each file.
+    static void ExpectAnswersAgree(const std::vector<fs::path>& answers) {
+        SavedGame first = ReadSaved(answers[0]);
+        ASSERT_TRUE(first.ok) << answers[0];
+        EXPECT_TRUE(first.crc_ok);
+        for (size_t i = 1; i < answers.size(); ++i) {
+            SavedGame a = ReadSaved(answers[i]);
+            ASSERT_TRUE(a.ok) << answers[i];
+            a.state.state.Options = first.state.state.Options;
+            a.state.state.SitOut = first.state.state.SitOut;
+            a.state.state.AcceptancePending = first.state.state.AcceptancePending;
+            std::memcpy(a.state.state.FileName, first.state.state.FileName, sizeof a.state.state.FileName);
+            std::memcpy(a.state.description, first.state.description, sizeof a.state.description);
+            EXPECT_EQ(SerializeGameState(a.state), SerializeGameState(first.state)) << answers[i];
+        }
+    }
+    // The sites' states agree on the board, the seed and the draw and discard piles.
+    static void ExpectSitesInStep(const std::vector<fs::path>& files) {
+        const SavedGame first = ReadSaved(files[0]);
+        ASSERT_TRUE(first.ok) << files[0];
+        const GameState& b = first.state.state;
+        for (size_t i = 1; i < files.size(); ++i) {
+            const SavedGame g = ReadSaved(files[i]);
+            ASSERT_TRUE(g.ok) << files[i];
+            const GameState& a = g.state.state;
+            EXPECT_EQ(std::memcmp(&a.board, &b.board, sizeof(Board)), 0) << files[i];
+            EXPECT_EQ(a.RandomSeed, b.RandomSeed) << files[i];
+            EXPECT_EQ(std::memcmp(a.TradingStock, b.TradingStock, sizeof a.TradingStock), 0) << files[i];
+            EXPECT_EQ(std::memcmp(a.DiscardStack, b.DiscardStack, sizeof a.DiscardStack), 0) << files[i];
+        }
+    }
+    // The turn-ins of one stretch, site k playing nation k + 1: the shared parts agree, and each
+    // nation's part agrees at every site but its own, where its player decided.
+    static void ExpectTurnInsAgree(const std::vector<fs::path>& files) {
+        std::vector<SavedGame> g;
+        for (const fs::path& f : files) {
+            g.push_back(ReadSaved(f));
+            ASSERT_TRUE(g.back().ok) << f;
+        }
+        for (int k = 1; k <= kPlayers; ++k) {
+            const size_t ref = k == 1 ? 1 : 0;
+            const GameState& b = g[ref].state.state;
+            for (size_t i = 0; i < g.size(); ++i) {
+                if (static_cast<int>(i) == k - 1 || i == ref) continue;
+                const GameState& a = g[i].state.state;
+                EXPECT_EQ(std::memcmp(&a.board.Nations[k], &b.board.Nations[k], sizeof(Nation)), 0)
+                    << files[i] << ", nation " << k;
+                for (int t = 0; t < kTerrRecords; ++t)
+                    EXPECT_EQ(a.board.Terr[t].NumTok[k - 1], b.board.Terr[t].NumTok[k - 1]) << files[i] << ", " << t;
+            }
+        }
+        const GameState& b = g[0].state.state;
+        for (size_t i = 1; i < g.size(); ++i) {
+            const GameState& a = g[i].state.state;
+            EXPECT_EQ(a.RandomSeed, b.RandomSeed) << files[i];
+            EXPECT_EQ(std::memcmp(a.TradingStock, b.TradingStock, sizeof a.TradingStock), 0) << files[i];
+            EXPECT_EQ(std::memcmp(a.DiscardStack, b.DiscardStack, sizeof a.DiscardStack), 0) << files[i];
+            EXPECT_EQ(SharedPartsDiffer(b, a), "") << files[i];
+        }
+    }
+    // Mail: the file copied byte for byte from the sender's PBEM_OUT into the receiver's directory.
+    // A mail program may save it under a name of its own (as).
+    void Mail(int from, const std::string& name, int to, const std::string& as = "") const {
+        std::error_code ec;
+        fs::copy_file(Site(from) / "PBEM_OUT" / name, Site(to) / (as.empty() ? name : as),
+                      fs::copy_options::overwrite_existing, ec);
+        EXPECT_FALSE(ec) << name << ": " << ec.message();
+    }
+};
+
+}  // namespace pbemsites
