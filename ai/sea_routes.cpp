@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "core/state/game_state.h"
 #include "core/state/nation.h"
@@ -57,17 +58,37 @@ int TableWithin(const RouteTable<Slots>& table, int lo, int hi, int steps) {
     return Intermediates(e->first_path) < steps ? 1 : 0;
 }
 
+// The entries naming each position, in table order; rebuilt when the tables were reloaded or
+// their entry count changed.
+template <int Slots>
+struct EntriesByPosition {
+    uint32_t generation = 0;
+    int32_t count = -1;
+    std::vector<uint16_t> at[kPositions];
+};
+
+template <int Slots>
+const std::vector<uint16_t>& EntriesNaming(const RouteTable<Slots>& table, int from) {
+    static EntriesByPosition<Slots> cache;
+    if (cache.count != table.count || cache.generation != RouteTablesGeneration) {
+        for (auto& v : cache.at) v.clear();
+        for (int i = 0; i < table.count && i < Slots; ++i) {
+            const RouteTableEntry& e = table.entries[i];
+            if (e.from < kPositions) cache.at[e.from].push_back(static_cast<uint16_t>(i));
+            if (e.to < kPositions && e.to != e.from) cache.at[e.to].push_back(static_cast<uint16_t>(i));
+        }
+        cache.count = table.count;
+        cache.generation = RouteTablesGeneration;
+    }
+    return cache.at[from];
+}
+
 template <int Slots>
 void MarkReachable(const RouteTable<Slots>& table, int from, int steps) {
-    for (int i = 0; i < table.count && i < Slots; ++i) {
+    if (from < 0 || from >= kPositions) return;
+    for (const uint16_t i : EntriesNaming(table, from)) {
         const RouteTableEntry& e = table.entries[i];
-        int other;
-        if (e.from == from)
-            other = e.to;
-        else if (e.to == from)
-            other = e.from;
-        else
-            continue;
+        const int other = e.from == from ? e.to : e.from;
         if (other < kPositions && e.path_count > 0 && Intermediates(e.first_path) < steps) SeaReachable[other] = 1;
     }
 }
