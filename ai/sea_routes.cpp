@@ -43,21 +43,6 @@ int Intermediates(int32_t row) {
     return j;
 }
 
-template <int Slots>
-const RouteTableEntry* FindEntry(const RouteTable<Slots>& table, int start, int lo, int hi) {
-    if (start < 0) return nullptr;
-    for (int i = start; i < table.count && i < Slots; ++i)
-        if (table.entries[i].from == lo && table.entries[i].to == hi) return &table.entries[i];
-    return nullptr;
-}
-
-template <int Slots>
-int TableWithin(const RouteTable<Slots>& table, int lo, int hi, int steps) {
-    const RouteTableEntry* e = FindEntry(table, 0, lo, hi);
-    if (e == nullptr || e->path_count <= 0) return 0;
-    return Intermediates(e->first_path) < steps ? 1 : 0;
-}
-
 // The entries naming each position, in table order; rebuilt when the tables were reloaded or
 // their entry count changed.
 template <int Slots>
@@ -81,6 +66,22 @@ const std::vector<uint16_t>& EntriesNaming(const RouteTable<Slots>& table, int f
         cache.generation = RouteTablesGeneration;
     }
     return cache.at[from];
+}
+
+// The first entry lo-hi at or after start, in table order.
+template <int Slots>
+const RouteTableEntry* FindEntry(const RouteTable<Slots>& table, int start, int lo, int hi) {
+    if (start < 0 || lo < 0 || lo >= kPositions) return nullptr;
+    for (const uint16_t i : EntriesNaming(table, lo))
+        if (i >= start && table.entries[i].from == lo && table.entries[i].to == hi) return &table.entries[i];
+    return nullptr;
+}
+
+template <int Slots>
+int TableWithin(const RouteTable<Slots>& table, int lo, int hi, int steps) {
+    const RouteTableEntry* e = FindEntry(table, 0, lo, hi);
+    if (e == nullptr || e->path_count <= 0) return 0;
+    return Intermediates(e->first_path) < steps ? 1 : 0;
 }
 
 template <int Slots>
