@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "core/state/game_state.h"
 #include "core/state/nation.h"
@@ -42,11 +43,37 @@ int Intermediates(int32_t row) {
     return j;
 }
 
+// The entries naming each position, in table order; rebuilt when the tables were reloaded or
+// their entry count changed.
+template <int Slots>
+struct EntriesByPosition {
+    uint32_t generation = 0;
+    int32_t count = -1;
+    std::vector<uint16_t> at[kPositions];
+};
+
+template <int Slots>
+const std::vector<uint16_t>& EntriesNaming(const RouteTable<Slots>& table, int from) {
+    static EntriesByPosition<Slots> cache;
+    if (cache.count != table.count || cache.generation != RouteTablesGeneration) {
+        for (auto& v : cache.at) v.clear();
+        for (int i = 0; i < table.count && i < Slots; ++i) {
+            const RouteTableEntry& e = table.entries[i];
+            if (e.from < kPositions) cache.at[e.from].push_back(static_cast<uint16_t>(i));
+            if (e.to < kPositions && e.to != e.from) cache.at[e.to].push_back(static_cast<uint16_t>(i));
+        }
+        cache.count = table.count;
+        cache.generation = RouteTablesGeneration;
+    }
+    return cache.at[from];
+}
+
+// The first entry lo-hi at or after start, in table order.
 template <int Slots>
 const RouteTableEntry* FindEntry(const RouteTable<Slots>& table, int start, int lo, int hi) {
-    if (start < 0) return nullptr;
-    for (int i = start; i < table.count && i < Slots; ++i)
-        if (table.entries[i].from == lo && table.entries[i].to == hi) return &table.entries[i];
+    if (start < 0 || lo < 0 || lo >= kPositions) return nullptr;
+    for (const uint16_t i : EntriesNaming(table, lo))
+        if (i >= start && table.entries[i].from == lo && table.entries[i].to == hi) return &table.entries[i];
     return nullptr;
 }
 
@@ -59,15 +86,10 @@ int TableWithin(const RouteTable<Slots>& table, int lo, int hi, int steps) {
 
 template <int Slots>
 void MarkReachable(const RouteTable<Slots>& table, int from, int steps) {
-    for (int i = 0; i < table.count && i < Slots; ++i) {
+    if (from < 0 || from >= kPositions) return;
+    for (const uint16_t i : EntriesNaming(table, from)) {
         const RouteTableEntry& e = table.entries[i];
-        int other;
-        if (e.from == from)
-            other = e.to;
-        else if (e.to == from)
-            other = e.from;
-        else
-            continue;
+        const int other = e.from == from ? e.to : e.from;
         if (other < kPositions && e.path_count > 0 && Intermediates(e.first_path) < steps) SeaReachable[other] = 1;
     }
 }

@@ -11,6 +11,7 @@
 
 RouteTable<kCoastRouteSlots> CoastRouteTable;
 RouteTable<kSeaRouteSlots> SeaRouteTable;
+uint32_t RouteTablesGeneration = 0;
 std::vector<uint8_t> RoutePaths;
 int16_t CoastRouteIndex[kPositions];
 int16_t SeaRouteIndex[kPositions];
@@ -98,10 +99,12 @@ bool ParseRouteFile(const std::vector<uint8_t>& bytes, const char* name, std::st
     CoastRouteTable = *coast;
     SeaRouteTable = *sea;
     RoutePaths.assign(blob, blob + blob_size);
+    ++RouteTablesGeneration;
     return true;
 }
 
 void BuildRouteIndexes() {
+    ++RouteTablesGeneration;
     BuildIndex(CoastRouteTable, CoastRouteIndex);
     BuildIndex(SeaRouteTable, SeaRouteIndex);
 }

@@ -38,6 +38,9 @@ extern RouteTable<kSeaRouteSlots> SeaRouteTable;      // nations holding it
 extern std::vector<uint8_t> RoutePaths;
 extern int16_t CoastRouteIndex[kPositions];
 extern int16_t SeaRouteIndex[kPositions];
+// Counts every change to the route tables made through the loaders and BuildRouteIndexes, so
+// that tables derived from them know when to rebuild.
+extern uint32_t RouteTablesGeneration;
 
 // The route file name for a player count: RoutePrefix, the count and ".RL".
 std::string RouteFileName(int player_count);
