@@ -74,11 +74,8 @@ TEST_F(AdvanceGame, APersonBuysWithCardsAndTreasuryRestartsAndBuysAgain) {
     const std::string data = QUORVANE_TEST_DATA;
     if (!std::filesystem::exists(data + "/qvrn.ct1")) GTEST_SKIP() << "no data set in " << data;
     setenv("QUORVANE_DATA", data.c_str(), 1);
-    std::filesystem::create_directories(Work());
-    std::filesystem::current_path(Work());
     int person = 0;
-    ASSERT_TRUE(WriteLaidOutGame(&person));
-    std::filesystem::current_path(root_);
+    ASSERT_TRUE(laidout::WriteIn(Work(), root_, [&] { return WriteLaidOutGame(&person); }));
 
     program::Run run = laidout::RestoredGame(Work(), data, 1);
     // Title menu, RESTORE A SAVED GAME, the laid-out game; the purchase, RESTART, the purchase

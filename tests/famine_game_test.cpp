@@ -98,11 +98,8 @@ TEST_F(FamineGame, PersonTakesLossesAsClickedAndSpreadsTheSecondary) {
     const std::string data = QUORVANE_TEST_DATA;
     if (!std::filesystem::exists(data + "/qvrn.ct1")) GTEST_SKIP() << "no data set in " << data;
     setenv("QUORVANE_DATA", data.c_str(), 1);
-    std::filesystem::create_directories(Work());
-    std::filesystem::current_path(Work());
     Layout l{};
-    ASSERT_TRUE(WriteLaidOutGame(&l));
-    std::filesystem::current_path(root_);
+    ASSERT_TRUE(laidout::WriteIn(Work(), root_, [&] { return WriteLaidOutGame(&l); }));
 
     program::Run run = laidout::RestoredGame(Work(), data, 1);
     run.script = Script();

@@ -57,6 +57,17 @@ inline int Take(std::vector<bool>& used, Site site, int min_limit) {
     return -1;
 }
 
+// Runs write (the laid-out game's writer) in the directory work, made if need be, and comes back
+// to the directory back; what write returned.
+template <class Write>
+bool WriteIn(const std::filesystem::path& work, const std::filesystem::path& back, Write write) {
+    std::filesystem::create_directories(work);
+    std::filesystem::current_path(work);
+    const bool written = write();
+    std::filesystem::current_path(back);
+    return written;
+}
+
 // The program in work on the data set, without sound, stopping after the given rounds: the game
 // file laid out there is restored from the title menu by the script the caller adds.
 inline program::Run RestoredGame(const std::filesystem::path& work, const std::string& data, int rounds) {

@@ -124,11 +124,7 @@ protected:
     // The laid-out game written into a fresh working directory.
     bool LayOutGame(Layout* l, PhaseId phase = PhaseMovement) const {
         std::filesystem::remove_all(Work());
-        std::filesystem::create_directories(Work());
-        std::filesystem::current_path(Work());
-        const bool written = WriteLaidOutGame(l, phase);
-        std::filesystem::current_path(root_);
-        return written;
+        return laidout::WriteIn(Work(), root_, [&] { return WriteLaidOutGame(l, phase); });
     }
 
     // savgame1.dat at the given state of round 1, the person first in the order: at MOVEMENT with
