@@ -69,7 +69,8 @@ int main(int argc, char** argv) {
         if (!ended && Round <= rounds) {
             // A conquest of the known world ended the game early and the demo began another: one
             // planning nation at least was out of play by then.
-            std::printf("%-14s R%-3d  a conquest ended the game before round %d   no, no\n", s.seed.c_str(), Round, rounds);
+            std::printf("%-14s R%-3d  a conquest ended the game; the demo's next game is at this round   no, no\n",
+                        s.seed.c_str(), Round);
             continue;
         }
         const auto territories = [](int n) { return Nations[n].player_kind == kNotInPlay ? 0 : Nations[n].terr_occp_count; };
