@@ -117,22 +117,6 @@ void EnterStage(int stage, int n) {
 
 int EndOf(const ShipMove& m) { return m.kind == kShipEmbark ? m.area : m.area2; }
 
-// Whether the movement plan lands tokens from one of the set's levy-paid ships in a territory
-// without the computer players' mark.
-bool LevyPaysOff(const ShipPlan& set, int base) {
-    for (int r = 0; r < set.count; ++r) {
-        if (set.levy[r] == 0) continue;
-        for (int i = 0; i < PlannedMoves.ship_count; ++i) {
-            const ShipMove& m = PlannedMoves.ship[i];
-            if (m.ship != base + r) continue;
-            const bool lands = m.reason == 4 || (m.reason == 6 && (m.kind == kShipDisembark || m.kind == kShipDisembarkAll));
-            const int end = EndOf(m);
-            if (lands && end < kPositions && (TerrFlag[TerritoryOfPosition[end]].map_flags & kMapAiFlag) == 0) return true;
-        }
-    }
-    return false;
-}
-
 void ApplySet(const ShipPlan& set, int n) {
     Nation& nat = Nations[n];
     for (int r = 0; r < set.count && nat.ships_inplay < kMaxShips; ++r) {
@@ -203,6 +187,25 @@ void EvaluateSet(ShipPlan& set, int n, int baseline) {
 }
 
 }  // namespace
+
+// Whether the movement plan lands tokens from one of the set's levy-paid ships in a territory
+// without the computer players' mark.
+bool LevyPaysOff(const ShipPlan& set, int base) {
+    for (int r = 0; r < set.count; ++r) {
+        if (set.levy[r] == 0) continue;
+        for (int i = 0; i < PlannedMoves.ship_count; ++i) {
+            const ShipMove& m = PlannedMoves.ship[i];
+            if (m.ship != base + r) continue;
+            // A landing of the surplus search counts like the transport's own: both take tokens
+            // to new land, which is what a ship paid by levy must do.
+            const bool landing = m.kind == kShipDisembark || m.kind == kShipDisembarkAll;
+            const bool lands = m.reason == 4 || ((m.reason == 6 || m.reason == 44) && landing);
+            const int end = EndOf(m);
+            if (lands && end < kPositions && (TerrFlag[TerritoryOfPosition[end]].map_flags & kMapAiFlag) == 0) return true;
+        }
+    }
+    return false;
+}
 
 int PairTable(int k) { return k <= 0 ? 0 : k * (k + 1) / 2; }
 

@@ -59,6 +59,9 @@ void ShipPlanBudget(int total);
 // Orders ShipPlans (score and spare highest first, fewest ships first), drops the records not above
 // the baseline and picks one of the leading records of the first one's score and size.
 int ChooseShipPlan(int baseline);
+// Whether the planned movement lands tokens from one of the set's levy-paid ships (slots from
+// base on) in a territory without the computer players' mark.
+bool LevyPaysOff(const ShipPlan& set, int base);
 // The index in ShipPlans of the set nation n builds, -1 for none.
 int PlanShipConstruction(int n);
 void ResetShipPlanning();

@@ -125,6 +125,33 @@ TEST_F(ShipPlanning, OnlyTheFirstSetsSizeCompetesAmongEqualBestScores) {
     EXPECT_EQ(ChooseShipPlan(-40000), -1);  // a clamped score never beats a lower baseline
 }
 
+TEST_F(ShipPlanning, ALevyShipPaysOffOnlyByLandingTokensOnUnmarkedLand) {
+    struct Case {
+        const char* what;
+        int ship, reason;
+        uint8_t kind;
+        bool marked, pays;
+    } cases[] = {
+        {"city-plan lift", 2, 4, kShipDisembark, false, true},
+        {"transport landing", 2, 6, kShipDisembark, false, true},
+        {"surplus landing", 2, 44, kShipDisembark, false, true},
+        {"surplus loading", 2, 43, kShipEmbark, false, false},
+        {"transport sailing", 2, 6, kShipSail, false, false},
+        {"landing on marked land", 2, 44, kShipDisembark, true, false},
+        {"an older ship's landing", 1, 6, kShipDisembark, false, false},
+    };
+    const ShipPlan set{0, 1, {10}, {0}, {2}, 0};
+    for (const Case& c : cases) {
+        SetUp();
+        PlannedMoves.ship_count = 1;
+        PlannedMoves.ship[0] = ShipMove{10, 14, 2, static_cast<int8_t>(c.ship), c.kind, static_cast<int8_t>(c.reason)};
+        const int land = TerritoryOfPosition[c.kind == kShipEmbark ? 10 : 14];
+        if (c.marked) TerrFlag[land].map_flags |= kMapAiFlag;
+        else TerrFlag[land].map_flags &= static_cast<uint8_t>(~kMapAiFlag);
+        EXPECT_EQ(LevyPaysOff(set, 2), c.pays) << c.what;
+    }
+}
+
 // Nation 1 with three tokens at the coastal 10 and three spare ones at 11 on the route 10-14.
 class ShipDecisions : public ShipSea {
 protected:
