@@ -213,6 +213,10 @@ void AcceptanceMerge(std::vector<TurnIn>& turn_ins, int16_t* acceptance) {
         if (Nations[m].offer.truly_stated[0] == 0) continue;
         RunPreferencePasses(m, prefs, log_session);
     }
+    // Both partners review their trade: a responder without an offer of its own sat the
+    // acceptance out, and its turn-in (the host's) carries no acceptance.
+    for (size_t i = 0; i < turn_ins.size(); ++i)
+        if (PbemTraded[turn_ins[i].nation - 1] != 255) acceptance[i] = 1;
 }
 
 void RepeatDeal() {

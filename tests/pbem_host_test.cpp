@@ -485,7 +485,10 @@ protected:
             const auto a = Parse(out.files[static_cast<size_t>(n - 1)]);
             EXPECT_EQ(a->state.Phase, c.want_phase) << c.what << ": " << n;
             EXPECT_EQ(a->state.SitOut, In(c.sit_outs, n) ? 1 : 0) << c.what << ": " << n;
-            EXPECT_EQ(a->state.AcceptancePending, c.acceptance && !In(c.sitting_out, n) ? 1 : 0) << c.what << ": " << n;
+            const bool traded = std::any_of(c.trades.begin(), c.trades.end(),
+                                            [n](const std::pair<int, int>& t) { return t.first == n || t.second == n; });
+            EXPECT_EQ(a->state.AcceptancePending, c.acceptance && (traded || !In(c.sitting_out, n)) ? 1 : 0)
+                << c.what << ": " << n;
         }
         for (size_t k = 0; k < c.sit_outs.size(); ++k) {
             const int n = c.sit_outs[k];
@@ -542,6 +545,8 @@ TEST_F(ConsolidationTable, EveryNextFileGoesOnAsTheMergedStateDecides) {
          {{1, 2, 1}, {2, 3, 1}}, {{1, 2}}, K, {}},
         {"a turn-in that sat out gets no acceptance to review; short hands sit out the next session", A, D, true,
          {1}, {{1, 2, 1}}, {{1, 2}}, D, {4}, D, 2, {}, {4}, 2, {4}},
+        {"a responder whose turn-in sat out reviews its trade", A, K, true, {1}, {{1, 2, 1}, {1, 3, 2}}, {{1, 2}}, K,
+         {}, 0, 1, {}, {}, 1, {2, 3}},
     };
     for (const ConsolidationCase& c : cases) {
         Prepare();

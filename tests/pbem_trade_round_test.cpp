@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cstring>
 #include <string>
 
 #include "pbem_sites.h"
@@ -88,14 +89,31 @@ TEST_F(PbemRoundTrip, ATradingSessionRunsThroughTheHostBetweenTheSites) {
         EXPECT_EQ(a.state.state.CounterOfferTable[0].responder, kIllyria);
     }
 
-    // ACCEPT TRADES: IBERIA accepts ILLYRIA's response (ACCEPT OFFER, CONTINUE of the details and
-    // of the note that follows).
+    // ACCEPT TRADES: IBERIA ranks ILLYRIA's response 1ST and sends ACCEPT PREFERRED ORDER. Nothing
+    // changes hands in its own run: its turn-in carries the rank for the host.
     mail_answers(PhaseAcceptTrades);
-    play(1, resume + "click 463 212\nwait 500\nclick 320 439\nwait 500\nclick 320 254\nwait 500\n" + sent);
+    play(1, resume + "click 443 212\nwait 300\nclick 320 356\nwait 500\n" + sent);
     for (int i : {2, 3}) play(i, resume + sit_out);
-    Mail(1, TurnInFileName(ExchangeBaseName(kIberia, 3, PhaseAcceptTrades)), 0);
-    // The host consolidates the acceptance and runs its own answer to the end of the round.
-    play(0, host + "click 320 396\nwait 500\n", "1");
+    {
+        const std::string name = TurnInFileName(ExchangeBaseName(kIberia, 3, PhaseAcceptTrades));
+        const SavedGame t = ReadSaved(Site(1) / "PBEM_OUT" / name);
+        const SavedGame a = ReadSaved(answers_of(PhaseAcceptTrades)[0]);
+        ASSERT_TRUE(t.ok && a.ok);
+        const GameState& ranked = t.state.state;
+        EXPECT_EQ(ranked.AcceptancePending, 1);
+        ASSERT_EQ(ranked.RankedCnt, 1);
+        EXPECT_EQ(ranked.RankedResponses[0].response.responder, kIllyria);
+        EXPECT_EQ(ranked.RankedResponses[0].preference, 1);
+        for (int n : {kIberia, kIllyria})
+            EXPECT_EQ(std::memcmp(ranked.board.Nations[n].goods, a.state.state.board.Nations[n].goods,
+                                  sizeof ranked.board.Nations[n].goods),
+                      0)
+                << NationCode[n];
+        Mail(1, name, 0);
+    }
+    // The host consolidates the acceptance, carrying the trade out, and runs its own answer to
+    // the end of the round (CONTINUE of the wrap-up).
+    play(0, host + "click 320 439\nwait 500\nclick 320 396\nwait 500\n", "1");
     const std::vector<fs::path> last = answers_of(PhaseCalamities);
     ExpectAnswersAgree(last);
     {
@@ -106,15 +124,34 @@ TEST_F(PbemRoundTrip, ATradingSessionRunsThroughTheHostBetweenTheSites) {
         EXPECT_EQ(nations[kIberia].goods[5] + nations[kIberia].goods[6], 3);
         EXPECT_EQ(nations[kIllyria].goods[3] + nations[kIllyria].goods[4], 3);
         EXPECT_EQ(nations[kIberia].goods[3] + nations[kIberia].goods[4], 3);
+        const GameState& s = a.state.state;
+        EXPECT_EQ(s.TradeLog.count, 1);
+        EXPECT_EQ(s.PbemTraded[kIberia - 1], 0);
+        EXPECT_EQ(s.PbemTraded[kIllyria - 1], 1);
+        for (int n : {kAfrica, kThrace}) EXPECT_EQ(s.PbemTraded[n - 1], 255) << NationCode[n];
     }
 
-    // The answers travel back (the partners: CONTINUE of the wrap-up and of the review); everyone plays on to the end of the round, and every site ends
-    // it with the same board, seed and piles.
+    // The answers travel back; both partners' answers carry the acceptance to review. THRACE's
+    // run shows the wrap-up and goes on; each partner's run shows the wrap-up and then, where
+    // THRACE's went on, its review of the trade, each from its own side. Everyone plays on to the
+    // end of the round, and every site ends it with the same board, seed and piles.
+    for (int i : {0, 1}) {
+        const SavedGame a = ReadSaved(last[static_cast<size_t>(i)]);
+        ASSERT_TRUE(a.ok);
+        EXPECT_EQ(a.state.state.AcceptancePending, 1) << last[static_cast<size_t>(i)];
+    }
     mail_answers(PhaseCalamities);
-    for (int i : {1, 2})
-        play(i, resume + "click 320 439\nwait 500\nclick 320 439\nwait 500\nclick 320 460\nwait 500\nclick 320 396\nwait 500\n",
+    play(3, resume + "click 320 439\nwait 500\nshot after_wrapup.png\nclick 320 396\nwait 500\n", "1");
+    const std::string went_on = ReadText(Site(3) / "after_wrapup.png");
+    std::vector<std::string> reviews;
+    for (int i : {1, 2}) {
+        play(i, resume + "click 320 439\nwait 500\nshot review.png\nclick 320 439\nwait 500\n"
+                         "click 320 460\nwait 500\nclick 320 396\nwait 500\n",
              "1");
-    play(3, resume + "click 320 396\nwait 500\n", "1");
+        reviews.push_back(ReadText(Site(i) / "review.png"));
+        EXPECT_NE(reviews.back(), went_on) << "site " << i;
+    }
+    EXPECT_NE(reviews[0], reviews[1]);
     std::vector<fs::path> ends;
     for (int i = 0; i < kPlayers; ++i) ends.push_back(Site(i) / "savgamea.dat");
     ExpectSitesInStep(ends);

@@ -36,7 +36,12 @@ struct PageButtons {
     int prev_x, next_x, review_x;
 };
 constexpr PageButtons kCounterPages{140, 390, 520}, kAcceptPages{125, 405, 525};
-int RankedPageFirst = 0;
+// The rank buttons of a play-by-email acceptance: 1ST..7TH of each row, right of its REJECT.
+constexpr int kRanks = kRankedRows;
+constexpr int kRankX = 430, kRankStep = 28, kRankWidth = 26;
+constexpr const char* kRankLabels[kRanks] = {"1ST", "2ND", "3RD", "4TH", "5TH", "6TH", "7TH"};
+
+int RankButton(int row, int rank) { return ButtonRankFirst + 3 * (rank - 1) + row; }
 
 void DrawCard(int card, int x, int y) {
     DrawSprite(CardTinySprite[card >= 1 && card <= kLastCardId ? card - 1 : kEmptySlotPicture], x, y);
@@ -93,6 +98,10 @@ const bool kTemplatesFilled = [] {
     for (int r = 0; r < kAcceptRows; ++r)
         AppendButton(accept, MakeButton(408, 205 + 50 * r, 110, 15, "ACCEPT OFFER", ButtonAcceptOfferFirst + r,
                                         StyleHotArea, FontNormal));
+    for (int k = 1; k <= kRanks; ++k)
+        for (int r = 0; r < kAcceptRows; ++r)
+            AppendButton(accept, MakeButton(kRankX + kRankStep * (k - 1), 205 + 50 * r, kRankWidth, 15,
+                                            kRankLabels[k - 1], RankButton(r, k), StyleHotArea, FontNormal));
     AppendButton(accept, MakeButton(245, 347, 150, 19, "REJECT ALL OFFERS", ButtonDone, StyleFramed, FontNormal));
     AddReviewAndPages(accept, kAcceptPages);
     AcceptTradesTemplate = accept;
@@ -102,9 +111,50 @@ const bool kTemplatesFilled = [] {
 ButtonSet& CounterButtons() { return TabbedList(CounterOffersButtons, CounterOffersFirstTab, CounterOffersTemplate); }
 ButtonSet& AcceptButtons() { return TabbedList(AcceptTradesButtons, AcceptTradesFirstTab, AcceptTradesTemplate); }
 
-// The response rows' buttons hidden and disabled until rows are drawn.
+// The response rows' buttons hidden and disabled until rows are drawn; a play-by-email game's row
+// button is REJECT, beside the row's rank buttons.
 void SetAcceptButtons() {
-    for (int r = 0; r < kAcceptRows; ++r) ShowRowButton(AcceptButtons(), ButtonAcceptOfferFirst + r, false, false);
+    ButtonSet& set = AcceptButtons();
+    const bool pbem = TradePbem();
+    for (int r = 0; r < kAcceptRows; ++r) {
+        const int id = ButtonAcceptOfferFirst + r;
+        SetButtonLabel(set, id, pbem ? "REJECT" : "ACCEPT OFFER");
+        SetButtonX(set, id, pbem ? 378 : 408);
+        SetButtonWidth(set, id, pbem ? 50 : 110);
+        SetButtonNoFlash(set, id, pbem ? 1 : 0);
+        SetButtonPressed(set, id, 0);
+        ShowRowButton(set, id, false, false);
+        for (int k = 1; k <= kRanks; ++k) {
+            SetButtonPressed(set, RankButton(r, k), 0);
+            ShowRowButton(set, RankButton(r, k), false, false);
+        }
+    }
+}
+
+// Row r's REJECT and rank buttons for its response's preference among count responses: REJECT
+// pressed while it has no rank, the ranks 1..count shown, its own pressed.
+void SetPreferenceButtons(ButtonSet& set, int row, int preference, int count) {
+    SetButtonPressed(set, ButtonAcceptOfferFirst + row, preference == 0 ? 1 : 0);
+    for (int k = 1; k <= kRanks; ++k) {
+        ShowRowButton(set, RankButton(row, k), k <= count, true);
+        SetButtonPressed(set, RankButton(row, k), k == preference ? 1 : 0);
+    }
+}
+
+// The main button of the deciding nation facing count responses: CONTINUE without any, ACCEPT
+// PREFERRED ORDER once a response has a rank (the file then carries the ranks), else REJECT ALL
+// OFFERS.
+void SetMainAcceptButton(const RankedResponse* ranked, int count) {
+    ButtonSet& set = AcceptButtons();
+    if (count == 0) {
+        SetButtonLabel(set, ButtonDone, "CONTINUE");
+        return;
+    }
+    bool ranked_any = false;
+    for (int i = 0; i < count; ++i) ranked_any = ranked_any || ranked[i].preference != 0;
+    ranked_any = ranked_any && TradePbem();
+    SetButtonLabel(set, ButtonDone, ranked_any ? "ACCEPT PREFERRED ORDER" : "REJECT ALL OFFERS");
+    AcceptancePending = ranked_any ? 1 : 0;
 }
 
 void UpdateAcceptPageButtons(int count) {
@@ -147,7 +197,11 @@ void DrawResponses(int nation, bool view, const RankedResponse* ranked, int coun
         PrintCentred(0, 210, 640, "N O N E");
         return;
     }
-    if (!view) PrintText(310, 170, "If Not Lying");
+    const bool pbem = TradePbem();
+    if (!view) {
+        PrintText(pbem ? 290 : 310, 170, "If Not Lying");
+        if (pbem) PrintCentred(378, 170, 246, "Trade Acceptance Order Preference");
+    }
     for (int r = 0; r < kAcceptRows && RankedPageFirst + r < count; ++r) {
         const RankedResponse& e = ranked[RankedPageFirst + r];
         const int y = 190 + 50 * r;
@@ -157,8 +211,9 @@ void DrawResponses(int nation, bool view, const RankedResponse* ranked, int coun
         std::snprintf(text, sizeof text, "%+d", e.gain);
         SelectFont(FontNormal);
         plat::SetColor(13);
-        PrintCentred(298, y + 20, 92, text);
+        PrintCentred(pbem ? 278 : 298, y + 20, 92, text);
         ShowRowButton(set, ButtonAcceptOfferFirst + r, true, true);
+        if (pbem) SetPreferenceButtons(set, r, e.preference, count);
     }
 }
 
@@ -258,7 +313,10 @@ int DrawAcceptTradesScreen(int nation, int faceUp) {
         DrawOwnOffer(nation);
     }
     DrawResponses(nation, view, ranked, count, set);
-    SetButtonLabel(set, ButtonDone, view || count == 0 ? "CONTINUE" : "REJECT ALL OFFERS");
+    if (view)
+        SetButtonLabel(set, ButtonDone, "CONTINUE");
+    else
+        SetMainAcceptButton(ranked, count);
     SetButtonEnabled(set, ButtonDone, view ? 0 : 1);
     UpdateAcceptPageButtons(count);
     DrawButtonsAndTabs(set, AcceptTradesFirstTab);
@@ -287,6 +345,8 @@ void ComposeCounterOffer(int code, int nation) {
 }
 
 }  // namespace
+
+int RankedPageFirst = 0;
 
 void ShowOfferError(const char* text) { ShowMessageContinue(text); }
 
@@ -340,9 +400,28 @@ void ChooseResponseToAccept(int nation) {
         if (shown != nation) continue;
         if (r == ChoiceDone) return;
         const int row = ChoiceAcceptFirst - r;
+        const int rank_button = ChoiceRankFirst - r;
+        if (TradePbem()) {
+            if (row >= 0 && row < kAcceptRows) SetResponsePreference(row, 0);
+            if (rank_button >= 0 && rank_button < 3 * kRanks) SetResponsePreference(rank_button % 3, rank_button / 3 + 1);
+            continue;
+        }
         if (row >= 0 && row < kAcceptRows && RankedPageFirst + row < RankedCnt && ExecuteTrade(RankedPageFirst + row))
             return;
     }
+}
+
+void SetResponsePreference(int row, int rank) {
+    const int target = RankedPageFirst + row;
+    if (row < 0 || row >= kAcceptRows || target >= RankedCnt || rank < 0 || rank > RankedCnt) return;
+    if (rank > 0)
+        for (int i = 0; i < RankedCnt; ++i)
+            if (i != target && RankedResponses[i].preference == rank) RankedResponses[i].preference = 0;
+    RankedResponses[target].preference = static_cast<uint8_t>(rank);
+    ButtonSet& set = AcceptButtons();
+    for (int r = 0; r < kAcceptRows && RankedPageFirst + r < RankedCnt; ++r)
+        SetPreferenceButtons(set, r, RankedResponses[RankedPageFirst + r].preference, RankedCnt);
+    SetMainAcceptButton(RankedResponses, RankedCnt);
 }
 
 void ShowComputerAcceptance(int nation) {

@@ -66,7 +66,7 @@ constexpr Range kCodes[] = {
     {ButtonToggleFastAiMoves, ButtonTogglePauseCitySupport, -135, -1},
     {ButtonToggleAltAdvanceColours, ButtonToggleAltAdvanceColours, -172, 0},
     {ButtonHostPlaysMissing, ButtonHostPlaysMissing, -149, 0},
-    {236, 256, -151, -1},
+    {ButtonRankFirst, ButtonRankLast, ChoiceRankFirst, -1},
 };
 
 // Ids with an action of the dispatcher's own.

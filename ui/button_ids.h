@@ -47,7 +47,9 @@ enum ButtonId : int {
     // The trading screens: the slot groups of an offer or a response (truly stated, bluff,
     // wanted, the offer's bluff replacement, the response's bluff replacement), the hand row, the
     // commodity picker, the clearing buttons, RESPOND TO OFFER of the five offer rows, the pages
-    // and ACCEPT OFFER of the three response rows.
+    // and ACCEPT OFFER (REJECT in a play-by-email game) of the three response rows; the rank
+    // buttons 1ST..7TH of the three rows, three ids a rank: rank k of row r is
+    // ButtonRankFirst + 3 (k - 1) + r.
     ButtonOfferGroupFirst = 112,
     ButtonOfferGroupLast = 116,
     ButtonHandRow = 117,
@@ -60,6 +62,8 @@ enum ButtonId : int {
     ButtonNextPage = 134,
     ButtonAcceptOfferFirst = 135,
     ButtonAcceptOfferLast = 137,
+    ButtonRankFirst = 236,
+    ButtonRankLast = 256,
 
     // The movement screen.
     ButtonMoveTokens = 38,

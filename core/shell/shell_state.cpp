@@ -22,6 +22,7 @@
 #include "pbem/pbem_setup.h"
 #include "pbem/pbem_turn.h"
 #include "phases/movement.h"
+#include "trade/trade_screens.h"
 
 void ResetShellState() {
     ShutdownProgram();
@@ -34,6 +35,7 @@ void ResetShellState() {
 
     CityChoicePending = SupportChoicePending = AdvanceChoicePending = DiscardChoicePending = 0;
     OfferCnt = 0;
+    RankedPageFirst = 0;
     SetStopAfterRounds(-1);
 
     PendingTitleChoice = 0;
