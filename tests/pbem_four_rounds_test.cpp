@@ -3,7 +3,6 @@
 // the files the notices name travel, byte for byte, as mail would.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -17,13 +16,20 @@ namespace {
 
 using namespace pbemsites;
 
+int CardsHeldBy(const Nation& n) {
+    int held = n.calamities_held;
+    for (int c = 1; c <= 18; ++c) held += n.goods[c];
+    return held;
+}
+
 // Places of each nation's own land (10 n + these), none of them open sea.
 constexpr int kOwnLand[4] = {1, 3, 6, 8};
 
 class PbemFourRounds : public PbemRoundTrip {
 protected:
     // The prepared state of the first files: IBERIA holds Coinage and a city, ILLYRIA a city,
-    // both six cards of two kinds; THRACE holds FAMINE and one card, AFRICA (the host) none.
+    // both six cards of two kinds; THRACE holds FAMINE and one card, too few to trade, and
+    // AFRICA (the host) none.
     void PrepareGame() {
         SetUpGame();
         for (int n = 1; n <= kPlayers; ++n) {
@@ -63,26 +69,12 @@ protected:
         PlaceFirstFiles();
     }
 
-    void TearDown() override {
-        if (std::getenv("QV_KEEP"))
-            for (int i = 0; i < kPlayers; ++i) {
-                const fs::path keep = fs::path(std::getenv("QV_KEEP")) / ("site" + std::to_string(i));
-                fs::remove_all(keep);
-                fs::copy(Site(i), keep, fs::copy_options::recursive);
-            }
-        PbemRoundTrip::TearDown();
-    }
     // A run that must end normally; what it printed comes with a failure. The notices of an
     // earlier run are gone first, so that only this run's count.
     void Run(int slot, const std::string& script, const std::string& stop = "0") {
         for (const char* notice : {"sendhost.txt", "sendlist.txt"}) fs::remove(Site(slot) / notice);
         const program::Result r = Play(slot, script, stop);
         EXPECT_EQ(r.status, 0) << "site " << slot << ": " << r.out;
-        if (r.status != 0 && std::getenv("QV_KEEP")) {
-            const fs::path keep = fs::path(std::getenv("QV_KEEP")) / ("site" + std::to_string(slot));
-            fs::remove_all(keep);
-            fs::copy(Site(slot), keep, fs::copy_options::recursive);
-        }
     }
 };
 
@@ -118,8 +110,11 @@ const std::string kCounterOffer =
     "click 20 430\nwait 300\nclick 320 356\nwait 500\n";
 // FINISHED of the counter offers, NO to another session, CONTINUE of the acceptance order.
 const std::string kNoMoreTrade = "click 320 356\nwait 500\nclick 320 245\nwait 500\nclick 320 269\nwait 500\n";
-// ACCEPT OFFER of the first response, CONTINUE of the trade's details and of the note after it.
-const std::string kAcceptOffer = "click 463 212\nwait 500\nclick 320 439\nwait 500\nclick 320 254\nwait 500\n";
+// The first response ranked 1ST, ACCEPT PREFERRED ORDER.
+const std::string kRankFirst = "click 443 212\nwait 300\nclick 320 356\nwait 500\n";
+// CONTINUE of the trading wrap-up and of a partner's review of its trade.
+const std::string kWrapUp = "click 320 439\nwait 500\n";
+const std::string kReview = "shot review.png\nclick 320 439\nwait 500\n";
 // CONTINUE of the calamities' two screens; FINISHED of the chart step.
 const std::string kCalamities = "click 320 437\nwait 500\nclick 320 437\nwait 500\n";
 const std::string kChart = "click 320 396\nwait 500\n";
@@ -134,6 +129,7 @@ const std::string kBuyPottery = [] {
     for (int i = 0; i < AdvanceCost[kPottery]; ++i) s += "click 604 277\n";
     return s + "click 526 347\nclick 149 347\nwait 1000\n";
 }();
+const std::string kAdvancesWrapUp = "click 320 463\nwait 500\n";
 const std::string kNoAdvance = "click 149 347\nwait 1000\n";
 // The first kind of the hand discarded.
 const std::string kDiscardFirst = "click 70 220\nwait 500\n";
@@ -143,28 +139,26 @@ const std::string kHostProcess = kFirst + "click 320 240\nwait 500\nclick 320 23
 // One stretch of the game: the host consolidates the turn-ins and plays its own answer (host),
 // then each player plays the answer mailed to it (players[k] for slot k + 1).
 struct Stretch {
-    const char* what;
+    std::string what;
     std::string host;
     std::string players[3];
     int answer_phase;  // the state the answers resume at
     // Checks of the answers, given those of the stretch before.
     void (*check)(const GameState& before, const GameState& answer) = nullptr;
+    std::string stop = "0";  // QUORVANE_STOP_AFTER_ROUNDS of the runs
 };
 
 TEST_F(PbemFourRounds, FourRoundsBetweenTheHostAndThreePlayers) {
     PrepareGame();
     for (int i = 1; i < kPlayers; ++i) Mail(0, FirstFileName(i + 1), i);
-    // Round 1 to MOVEMENT. IBERIA lowers its tax rate at its own site.
+    // Round 1 to MOVEMENT. IBERIA lowers its tax rate at its own site; ILLYRIA, with a treasury,
+    // sees one more message before its movement (CONTINUE) and declares no purchase.
     Run(0, kFirst + kMove + kKept);
     Run(1, kFirst + kLowerTax + kMove + kSent);
     Run(2, kFirst + "click 320 437\nwait 500\n" + kMove + kDontBuy + kSent);
     Run(3, kFirst + kMove + kSent);
 
-    const Stretch stretches[] = {
-        // VIEW MOVEMENT to DECLARE OFFERS: the cities' owners draw their cards (ACQUIRE GOODS,
-        // FINISHED), the others only see the deal (FINISHED). IBERIA declares its first two kinds
-        // truly and a card from the picker as a bluff, its first kind given in its place, and
-        // wants a card; ILLYRIA declares none; the short hands have nothing to declare.
+    std::vector<Stretch> stretches = {
         // VIEW MOVEMENT to ACQUIRE GOODS: IBERIA takes ILLYRIA's city; IBERIA draws (ACQUIRE
         // GOODS) and buys a card (BUY GOODS, FINISHED), the others only see the deal (FINISHED).
         {"round 1 after MOVEMENT", kHostProcess + kViewMovement + kConflict + kSeeDeal + kKept,
@@ -193,27 +187,64 @@ TEST_F(PbemFourRounds, FourRoundsBetweenTheHostAndThreePlayers) {
              EXPECT_NE(o.bluff[0], 0);
              EXPECT_NE(o.bluff_replacement[0], 0);
          }},
-        // ACCEPT TRADES: IBERIA accepts ILLYRIA's response; everyone else sits out.
+        // ACCEPT TRADES: IBERIA ranks ILLYRIA's response first; everyone else sits out.
         {"round 1 after COUNTER OFFERS", kHostProcess + kThreeSitOuts + kSitOut,
-         {kFirst + kAcceptOffer + kSent, kFirst + kSitOut, kFirst + kSitOut},
+         {kFirst + kRankFirst + kSent, kFirst + kSitOut, kFirst + kSitOut},
          PhaseAcceptTrades, [](const GameState&, const GameState& a) {
              ASSERT_EQ(a.CounterOfferCnt, 1);
              EXPECT_EQ(a.CounterOfferTable[0].offerer, kIberia);
              EXPECT_EQ(a.CounterOfferTable[0].responder, kIllyria);
          }},
-        // CALAMITIES to DISCARD EXCESS: FAMINE strikes THRACE; ILLYRIA buys Pottery from its
+        // CALAMITIES to DISCARD EXCESS: the wrap-up of the trade, which both partners review;
+        // FAMINE strikes THRACE; ILLYRIA buys Pottery from its
         // treasury, IBERIA buys nothing and discards down to eight cards.
-        {"round 1 after ACCEPT TRADES", kHostProcess + kCalamities + kKept,
-         {kFirst + kCalamities + kOverview + kNoAdvance + kDiscardFirst + kSent, kFirst + kCalamities + kOverview + kBuyPottery + kSent,
-          kFirst + kCalamities + kSent},
+        {"round 1 after ACCEPT TRADES", kHostProcess + kWrapUp + kCalamities + kKept,
+         {kFirst + kWrapUp + kReview + kCalamities + kOverview + kNoAdvance + kDiscardFirst + kSent,
+          kFirst + kWrapUp + kReview + kCalamities + kOverview + kBuyPottery + kSent,
+          kFirst + kWrapUp + kCalamities + kSent},
          PhaseCalamities,
          [](const GameState& before, const GameState& a) {
+             // The host carried the trade out by IBERIA's ranking.
+             EXPECT_EQ(a.PbemTraded[kIberia - 1], 0);
+             EXPECT_EQ(a.PbemTraded[kIllyria - 1], 1);
              // Three of ILLYRIA's cards (TIMBER and SALT, the kinds it holds) went to IBERIA.
              const auto kinds = [](const GameState& g, int n) { return g.board.Nations[n].goods[5] + g.board.Nations[n].goods[6]; };
              EXPECT_EQ(kinds(a, kIberia), kinds(before, kIberia) + 3);
              EXPECT_EQ(kinds(a, kIllyria), kinds(before, kIllyria) - 3);
          }},
+        // SHOW AST to round 2's MOVEMENT: ILLYRIA's purchase shown in the wrap-up of the
+        // advances, the chart step, taxation (IBERIA lowers its rate again) and the movement.
+        {"round 1 after DISCARD EXCESS", kHostProcess + kAdvancesWrapUp + kChart + kMove + kKept,
+         {kFirst + kAdvancesWrapUp + kChart + kLowerTax + kMove + kSent, kFirst + kAdvancesWrapUp + kChart + kMove + kSent,
+          kFirst + kAdvancesWrapUp + kChart + kMove + kSent},
+         PhaseShowAst, [](const GameState&, const GameState& a) {
+             EXPECT_TRUE(a.board.Nations[kIllyria].advance[kPottery]);
+             EXPECT_EQ(CardsHeldBy(a.board.Nations[kIberia]), 8);
+         }},
     };
+    // Rounds 2 to 4: nobody offers; the wrap-up has no trade to show (none of round 1's). IBERIA
+    // buys no advance and discards down to eight cards. Round 4 ends every site's run after SHOW AST.
+    for (int round = 2; round <= 4; ++round) {
+        const std::string r = "round " + std::to_string(round);
+        const bool last = round == 4;
+        const std::string next = last ? "" : kMove;
+        stretches.push_back({r + " after MOVEMENT", kHostProcess + kViewMovement + kSeeDeal + kKept,
+                             {kFirst + kViewMovement + kDraw + kNoOffer + kSent,
+                              kFirst + kViewMovement + kSeeDeal + kNoOffer + kSent,
+                              kFirst + kViewMovement + kSeeDeal + kSent},
+                             PhaseViewMovement});
+        stretches.push_back({r + " after DECLARE OFFERS", kHostProcess + kKept,
+                             {kFirst + kNoAdvance + kDiscardFirst + kSent, kFirst + kSent, kFirst + kSent},
+                             PhaseCalamities,
+                             [](const GameState&, const GameState& a) {
+                                 EXPECT_EQ(a.TradeLog.count, 0);
+                                 for (int n = 1; n <= kPlayers; ++n) EXPECT_EQ(a.PbemTraded[n - 1], 255) << n;
+                             }});
+        stretches.push_back({r + " after DISCARD EXCESS", kHostProcess + kChart + next + (last ? "" : kKept),
+                             {kFirst + kChart + (last ? "" : kLowerTax + kMove + kSent),
+                              kFirst + kChart + (last ? "" : next + kSent), kFirst + kChart + (last ? "" : next + kSent)},
+                             PhaseShowAst, nullptr, last ? "1" : "0"});
+    }
     auto before = std::make_unique<GameState>();
     for (const Stretch& s : stretches) {
         SCOPED_TRACE(s.what);
@@ -222,7 +253,7 @@ TEST_F(PbemFourRounds, FourRoundsBetweenTheHostAndThreePlayers) {
             if (const fs::path f = TurnInNamed(i); !f.empty()) played[i] = f;
         ExpectTurnInsAgree(played);
         for (int i = 1; i < kPlayers; ++i) MailToHost(i);
-        Run(0, s.host);
+        Run(0, s.host, s.stop);
         std::vector<fs::path> answers;
         for (const std::string& name : MailSendList()) answers.push_back(Site(0) / "PBEM_OUT" / name);
         ASSERT_EQ(answers.size(), 3u);
@@ -231,8 +262,21 @@ TEST_F(PbemFourRounds, FourRoundsBetweenTheHostAndThreePlayers) {
         EXPECT_EQ(answer.state.state.Phase, s.answer_phase);
         if (s.check) s.check(*before, answer.state.state);
         *before = answer.state.state;
-        for (int i = 1; i < kPlayers; ++i) Run(i, s.players[i - 1]);
+        for (int i = 1; i < kPlayers; ++i) Run(i, s.players[i - 1], s.stop);
     }
+    // Both partners of round 1's trade reviewed it, each from its own side.
+    const std::string iberia = ReadText(Site(1) / "review.png"), illyria = ReadText(Site(2) / "review.png");
+    EXPECT_FALSE(iberia.empty());
+    EXPECT_FALSE(illyria.empty());
+    EXPECT_NE(iberia, illyria);
+    // Every site ends round 4 in the same state.
+    std::vector<fs::path> ends;
+    for (int i = 0; i < kPlayers; ++i) ends.push_back(Site(i) / "savgamea.dat");
+    ExpectSitesInStep(ends);
+    const SavedGame end = ReadSaved(ends[0]);
+    ASSERT_TRUE(end.ok);
+    EXPECT_EQ(end.state.state.Round, 5);
+    EXPECT_EQ(end.state.state.Phase, PhaseTaxation);
 }
 
 }  // namespace

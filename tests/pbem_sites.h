@@ -3,6 +3,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -205,7 +206,13 @@ protected:
             const GameState& a = g[i].state.state;
             EXPECT_EQ(a.RandomSeed, b.RandomSeed) << files[i];
             EXPECT_EQ(std::memcmp(a.TradingStock, b.TradingStock, sizeof a.TradingStock), 0) << files[i];
-            EXPECT_EQ(std::memcmp(a.DiscardStack, b.DiscardStack, sizeof a.DiscardStack), 0) << files[i];
+            // The discard piles hold those of the answer played, below the cards the site's own
+            // nation discarded in the stretch.
+            for (int k = 0; k < 9; ++k) {
+                const int common = std::min(a.DiscardStack[k].count, b.DiscardStack[k].count);
+                EXPECT_EQ(std::memcmp(a.DiscardStack[k].cards, b.DiscardStack[k].cards, static_cast<size_t>(common)), 0)
+                    << files[i] << ", discard pile " << k;
+            }
             EXPECT_EQ(SharedPartsDiffer(b, a), "") << files[i];
         }
     }
