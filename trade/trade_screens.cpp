@@ -41,7 +41,7 @@ constexpr int kRanks = kRankedRows;
 constexpr int kRankX = 430, kRankStep = 28, kRankWidth = 26;
 constexpr const char* kRankLabels[kRanks] = {"1ST", "2ND", "3RD", "4TH", "5TH", "6TH", "7TH"};
 
-int RankButton(int row, int rank) { return ButtonRankFirst + 3 * (rank - 1) + row; }
+int RankButton(int row, int rank) { return ButtonRankFirst + kAcceptRows * (rank - 1) + row; }
 
 void DrawCard(int card, int x, int y) {
     DrawSprite(CardTinySprite[card >= 1 && card <= kLastCardId ? card - 1 : kEmptySlotPicture], x, y);
@@ -403,7 +403,8 @@ void ChooseResponseToAccept(int nation) {
         const int rank_button = ChoiceRankFirst - r;
         if (TradePbem()) {
             if (row >= 0 && row < kAcceptRows) SetResponsePreference(row, 0);
-            if (rank_button >= 0 && rank_button < 3 * kRanks) SetResponsePreference(rank_button % 3, rank_button / 3 + 1);
+            if (rank_button >= 0 && rank_button < kAcceptRows * kRanks)
+                SetResponsePreference(rank_button % kAcceptRows, rank_button / kAcceptRows + 1);
             continue;
         }
         if (row >= 0 && row < kAcceptRows && RankedPageFirst + row < RankedCnt && ExecuteTrade(RankedPageFirst + row))
