@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -71,10 +72,11 @@ protected:
 
     // A run that must end normally; what it printed comes with a failure. The notices of an
     // earlier run are gone first, so that only this run's count.
-    void Run(int slot, const std::string& script, const std::string& stop = "0") {
+    program::Result Run(int slot, const std::string& script, const std::string& stop = "0") {
         for (const char* notice : {"sendhost.txt", "sendlist.txt"}) fs::remove(Site(slot) / notice);
         const program::Result r = Play(slot, script, stop);
         EXPECT_EQ(r.status, 0) << "site " << slot << ": " << r.out;
+        return r;
     }
 };
 
@@ -108,13 +110,19 @@ const std::string kSitOut = "click 320 155\n";
 const std::string kCounterOffer =
     "click 533 124\nwait 500\nclick 20 430\nwait 300\nclick 70 430\nwait 300\nclick 580 140\nwait 300\n"
     "click 20 430\nwait 300\nclick 320 356\nwait 500\n";
-// FINISHED of the counter offers, NO to another session, CONTINUE of the acceptance order.
+// FINISHED of the counter offers, NO or YES to another session, CONTINUE of the acceptance order.
 const std::string kNoMoreTrade = "click 320 356\nwait 500\nclick 320 245\nwait 500\nclick 320 269\nwait 500\n";
+const std::string kMoreTrade = "click 320 356\nwait 500\nclick 320 265\nwait 500\nclick 320 269\nwait 500\n";
 // The first response ranked 1ST, ACCEPT PREFERRED ORDER.
 const std::string kRankFirst = "click 443 212\nwait 300\nclick 320 356\nwait 500\n";
+// CONTINUE of the message that two nations want a second session.
+const std::string kSecondSession = "click 320 254\nwait 500\n";
 // CONTINUE of the trading wrap-up and of a partner's review of its trade.
 const std::string kWrapUp = "click 320 439\nwait 500\n";
-const std::string kReview = "shot review.png\nclick 320 439\nwait 500\n";
+// The review is shot (into the site's directory) before its CONTINUE.
+std::string Review(int session) {
+    return "shot review" + std::to_string(session) + ".png\nclick 320 439\nwait 500\n";
+}
 // CONTINUE of the calamities' two screens; FINISHED of the chart step.
 const std::string kCalamities = "click 320 437\nwait 500\nclick 320 437\nwait 500\n";
 const std::string kChart = "click 320 396\nwait 500\n";
@@ -146,6 +154,7 @@ struct Stretch {
     // Checks of the answers, given those of the stretch before.
     void (*check)(const GameState& before, const GameState& answer) = nullptr;
     std::string stop = "0";  // QUORVANE_STOP_AFTER_ROUNDS of the runs
+    int renamed = 0;         // a player whose mail program saves its answer as "attach1.dat"
 };
 
 TEST_F(PbemFourRounds, FourRoundsBetweenTheHostAndThreePlayers) {
@@ -179,7 +188,7 @@ TEST_F(PbemFourRounds, FourRoundsBetweenTheHostAndThreePlayers) {
         // COUNTER OFFERS: the host and THRACE sit out (their turn-ins written by the host);
         // ILLYRIA answers IBERIA's offer with its first two kinds and a bluff of its own.
         {"round 1 after DECLARE OFFERS", kHostProcess + kTwoSitOuts + kSitOut,
-         {kFirst + kNoMoreTrade + kSent, kFirst + kCounterOffer + kNoMoreTrade + kSent, kFirst + kSitOut},
+         {kFirst + kMoreTrade + kSent, kFirst + kCounterOffer + kMoreTrade + kSent, kFirst + kSitOut},
          PhaseCounterOffers, [](const GameState&, const GameState& a) {
              // IBERIA's offer of two cards claims a third it does not give (the bluff).
              const TradeOffer& o = a.board.Nations[kIberia].offer;
@@ -189,28 +198,53 @@ TEST_F(PbemFourRounds, FourRoundsBetweenTheHostAndThreePlayers) {
          }},
         // ACCEPT TRADES: IBERIA ranks ILLYRIA's response first; everyone else sits out.
         {"round 1 after COUNTER OFFERS", kHostProcess + kThreeSitOuts + kSitOut,
-         {kFirst + kRankFirst + kSent, kFirst + kSitOut, kFirst + kSitOut},
+         {kFirst + kRankFirst + kSecondSession + kSent, kFirst + kSitOut, kFirst + kSitOut},
          PhaseAcceptTrades, [](const GameState&, const GameState& a) {
              ASSERT_EQ(a.CounterOfferCnt, 1);
              EXPECT_EQ(a.CounterOfferTable[0].offerer, kIberia);
              EXPECT_EQ(a.CounterOfferTable[0].responder, kIllyria);
          }},
-        // CALAMITIES to DISCARD EXCESS: the wrap-up of the trade, which both partners review;
+        // Both want another session: DECLARE OFFERS of session 2, after the review of the trade
+        // (both partners) and the wrap-up. ILLYRIA offers with a bluff, IBERIA declares none.
+        {"round 1 after ACCEPT TRADES of session 1", kHostProcess + kTwoSitOuts + kWrapUp + kSitOut,
+         {kFirst + Review(1) + kWrapUp + kNoOffer + kSent, kFirst + Review(1) + kWrapUp + kBluffOffer + kSent,
+          kFirst + kWrapUp + kSitOut},
+         PhaseDeclareOffers,
+         [](const GameState& before, const GameState& a) {
+             EXPECT_EQ(a.TradeSession, 2);
+             // The host carried the trade out by IBERIA's ranking: three of ILLYRIA's cards
+             // (TIMBER and SALT, the kinds it holds) went to IBERIA.
+             EXPECT_EQ(a.PbemTraded[kIberia - 1], 0);
+             EXPECT_EQ(a.PbemTraded[kIllyria - 1], 1);
+             const auto kinds = [](const GameState& g, int n) {
+                 return g.board.Nations[n].goods[5] + g.board.Nations[n].goods[6];
+             };
+             EXPECT_EQ(kinds(a, kIberia), kinds(before, kIberia) + 3);
+             EXPECT_EQ(kinds(a, kIllyria), kinds(before, kIllyria) - 3);
+         }},
+        // COUNTER OFFERS of session 2: IBERIA answers ILLYRIA's offer.
+        {"round 1 after DECLARE OFFERS of session 2", kHostProcess + kTwoSitOuts + kSitOut,
+         {kFirst + kCounterOffer + kNoMoreTrade + kSent, kFirst + kNoMoreTrade + kSent, kFirst + kSitOut},
+         PhaseCounterOffers},
+        // ACCEPT TRADES of session 2: ILLYRIA ranks IBERIA's response first.
+        {"round 1 after COUNTER OFFERS of session 2", kHostProcess + kThreeSitOuts + kSitOut,
+         {kFirst + kSitOut, kFirst + kRankFirst + kSent, kFirst + kSitOut},
+         PhaseAcceptTrades, [](const GameState&, const GameState& a) {
+             ASSERT_EQ(a.CounterOfferCnt, 1);
+             EXPECT_EQ(a.CounterOfferTable[0].offerer, kIllyria);
+             EXPECT_EQ(a.CounterOfferTable[0].responder, kIberia);
+         }},
+        // CALAMITIES to DISCARD EXCESS: the wrap-up of session 2's trade, which both partners review;
         // FAMINE strikes THRACE; ILLYRIA buys Pottery from its
         // treasury, IBERIA buys nothing and discards down to eight cards.
         {"round 1 after ACCEPT TRADES", kHostProcess + kWrapUp + kCalamities + kKept,
-         {kFirst + kWrapUp + kReview + kCalamities + kOverview + kNoAdvance + kDiscardFirst + kSent,
-          kFirst + kWrapUp + kReview + kCalamities + kOverview + kBuyPottery + kSent,
+         {kFirst + kWrapUp + Review(2) + kCalamities + kOverview + kNoAdvance + kDiscardFirst + kSent,
+          kFirst + kWrapUp + Review(2) + kCalamities + kOverview + kBuyPottery + kSent,
           kFirst + kWrapUp + kCalamities + kSent},
-         PhaseCalamities,
-         [](const GameState& before, const GameState& a) {
-             // The host carried the trade out by IBERIA's ranking.
-             EXPECT_EQ(a.PbemTraded[kIberia - 1], 0);
-             EXPECT_EQ(a.PbemTraded[kIllyria - 1], 1);
-             // Three of ILLYRIA's cards (TIMBER and SALT, the kinds it holds) went to IBERIA.
-             const auto kinds = [](const GameState& g, int n) { return g.board.Nations[n].goods[5] + g.board.Nations[n].goods[6]; };
-             EXPECT_EQ(kinds(a, kIberia), kinds(before, kIberia) + 3);
-             EXPECT_EQ(kinds(a, kIllyria), kinds(before, kIllyria) - 3);
+         PhaseCalamities, [](const GameState&, const GameState& a) {
+             EXPECT_EQ(a.PbemTraded[kIllyria - 1], 0);
+             EXPECT_EQ(a.PbemTraded[kIberia - 1], 1);
+             EXPECT_EQ(a.TradeLog.count, 1);
          }},
         // SHOW AST to round 2's MOVEMENT: ILLYRIA's purchase shown in the wrap-up of the
         // advances, the chart step, taxation (IBERIA lowers its rate again) and the movement.
@@ -232,7 +266,7 @@ TEST_F(PbemFourRounds, FourRoundsBetweenTheHostAndThreePlayers) {
                              {kFirst + kViewMovement + kDraw + kNoOffer + kSent,
                               kFirst + kViewMovement + kSeeDeal + kNoOffer + kSent,
                               kFirst + kViewMovement + kSeeDeal + kSent},
-                             PhaseViewMovement});
+                             PhaseViewMovement, nullptr, "0", round == 3 ? 2 : 0});
         stretches.push_back({r + " after DECLARE OFFERS", kHostProcess + kKept,
                              {kFirst + kNoAdvance + kDiscardFirst + kSent, kFirst + kSent, kFirst + kSent},
                              PhaseCalamities,
@@ -255,28 +289,33 @@ TEST_F(PbemFourRounds, FourRoundsBetweenTheHostAndThreePlayers) {
         for (int i = 1; i < kPlayers; ++i) MailToHost(i);
         Run(0, s.host, s.stop);
         std::vector<fs::path> answers;
-        for (const std::string& name : MailSendList()) answers.push_back(Site(0) / "PBEM_OUT" / name);
+        std::map<int, std::string> renamed;
+        if (s.renamed != 0) renamed[s.renamed] = "attach1.dat";
+        for (const std::string& name : MailSendList(renamed)) answers.push_back(Site(0) / "PBEM_OUT" / name);
         ASSERT_EQ(answers.size(), 3u);
         ExpectAnswersAgree(answers);
         const SavedGame answer = ReadSaved(answers[0]);
         EXPECT_EQ(answer.state.state.Phase, s.answer_phase);
         if (s.check) s.check(*before, answer.state.state);
         *before = answer.state.state;
-        for (int i = 1; i < kPlayers; ++i) Run(i, s.players[i - 1], s.stop);
+        for (int i = 1; i < kPlayers; ++i) {
+            const program::Result r = Run(i, s.players[i - 1], s.stop);
+            if (i == s.renamed) {  // the start-up pass gives the file its name back
+                EXPECT_NE(r.out.find("attach1.dat was renamed to " + answers[static_cast<size_t>(i - 1)].filename().string()),
+                          std::string::npos)
+                    << r.out;
+            }
+        }
     }
-    // Both partners of round 1's trade reviewed it, each from its own side.
-    const std::string iberia = ReadText(Site(1) / "review.png"), illyria = ReadText(Site(2) / "review.png");
-    EXPECT_FALSE(iberia.empty());
-    EXPECT_FALSE(illyria.empty());
-    EXPECT_NE(iberia, illyria);
+    // Both partners of each of round 1's trades reviewed it, each from its own side.
+    for (const char* shot : {"review1.png", "review2.png"}) {
+        const std::string iberia = ReadText(Site(1) / shot), illyria = ReadText(Site(2) / shot);
+        EXPECT_FALSE(iberia.empty()) << shot;
+        EXPECT_FALSE(illyria.empty()) << shot;
+        EXPECT_NE(iberia, illyria) << shot;
+    }
     // Every site ends round 4 in the same state.
-    std::vector<fs::path> ends;
-    for (int i = 0; i < kPlayers; ++i) ends.push_back(Site(i) / "savgamea.dat");
-    ExpectSitesInStep(ends);
-    const SavedGame end = ReadSaved(ends[0]);
-    ASSERT_TRUE(end.ok);
-    EXPECT_EQ(end.state.state.Round, 5);
-    EXPECT_EQ(end.state.state.Phase, PhaseTaxation);
+    ExpectSitesAtStartOf(5);
 }
 
 }  // namespace

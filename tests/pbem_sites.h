@@ -169,6 +169,16 @@ protected:
             EXPECT_EQ(std::memcmp(a.DiscardStack, b.DiscardStack, sizeof a.DiscardStack), 0) << files[i];
         }
     }
+    // Every site's last autosave: all in step, at the start of the round.
+    void ExpectSitesAtStartOf(int round) const {
+        std::vector<fs::path> ends;
+        for (int i = 0; i < kPlayers; ++i) ends.push_back(Site(i) / "savgamea.dat");
+        ExpectSitesInStep(ends);
+        const SavedGame end = ReadSaved(ends[0]);
+        ASSERT_TRUE(end.ok);
+        EXPECT_EQ(end.state.state.Round, round);
+        EXPECT_EQ(end.state.state.Phase, PhaseTaxation);
+    }
     // The turn-ins of one stretch, site k playing nation k + 1: the shared parts agree, and each
     // nation's part agrees at every site but its own, where its player decided.
     static void ExpectTurnInsAgree(const std::vector<fs::path>& files) {
