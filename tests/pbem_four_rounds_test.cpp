@@ -29,8 +29,8 @@ constexpr int kOwnLand[4] = {1, 3, 6, 8};
 class PbemFourRounds : public PbemRoundTrip {
 protected:
     // The prepared state of the first files: IBERIA holds Coinage and a city, ILLYRIA a city,
-    // both six cards of two kinds; THRACE holds FAMINE and one card, too few to trade, and
-    // AFRICA (the host) none.
+    // both six cards of two kinds; AFRICA (the host) three cards, THRACE FAMINE and one card,
+    // too few to trade.
     void PrepareGame() {
         SetUpGame();
         for (int n = 1; n <= kPlayers; ++n) {
@@ -64,6 +64,10 @@ protected:
         for (int card : {21, 1}) {
             TakeFromStock(card);
             AddCardToHand(card, Nations[kThrace], Nations[kThrace]);
+        }
+        for (int card : {9, 9, 10}) {  // WINE, WINE, CLOTH
+            TakeFromStock(card);
+            AddCardToHand(card, Nations[kAfrica], Nations[kAfrica]);
         }
         Round = 1;
         Phase = PhaseTaxation;
@@ -102,6 +106,7 @@ const std::string kBluffOffer =
     "click 580 185\nwait 300\nclick 320 356\nwait 500\n";
 const std::string kNoOffer = "click 320 356\nwait 500\n";
 // CONTINUE of the send list's second screen (two sit-outs, three) and of a sit-out's notice.
+const std::string kOneSitOut = "click 320 179\nwait 500\n";
 const std::string kTwoSitOuts = "click 320 209\nwait 500\n";
 const std::string kThreeSitOuts = "click 320 239\nwait 500\n";
 const std::string kSitOut = "click 320 155\n";
@@ -113,6 +118,8 @@ const std::string kCounterOffer =
 // FINISHED of the counter offers, NO or YES to another session, CONTINUE of the acceptance order.
 const std::string kNoMoreTrade = "click 320 356\nwait 500\nclick 320 245\nwait 500\nclick 320 269\nwait 500\n";
 const std::string kMoreTrade = "click 320 356\nwait 500\nclick 320 265\nwait 500\nclick 320 269\nwait 500\n";
+// The first response ranked 1ST and the second 2ND, ACCEPT PREFERRED ORDER.
+const std::string kRankTwo = "click 443 212\nwait 300\nclick 471 262\nwait 300\nclick 320 356\nwait 500\n";
 // The first response ranked 1ST, ACCEPT PREFERRED ORDER.
 const std::string kRankFirst = "click 443 212\nwait 300\nclick 320 356\nwait 500\n";
 // CONTINUE of the message that two nations want a second session.
@@ -171,13 +178,14 @@ TEST_F(PbemFourRounds, FourRoundsBetweenTheHostAndThreePlayers) {
         // VIEW MOVEMENT to ACQUIRE GOODS: IBERIA takes ILLYRIA's city; IBERIA draws (ACQUIRE
         // GOODS) and buys a card (BUY GOODS, FINISHED), the others only see the deal (FINISHED).
         {"round 1 after MOVEMENT", kHostProcess + kViewMovement + kConflict + kSeeDeal + kKept,
-         {kFirst + kViewMovement + kConflict + kDrawAndBuy + kSent, kFirst + kViewMovement + kConflict + kSeeDeal + kSent,
+         {kFirst + kViewMovement + kConflict + kDrawAndBuy + kSent,
+          kFirst + kViewMovement + kConflict + kSeeDeal + kSent,
           kFirst + kViewMovement + kConflict + kSeeDeal + kSent},
          PhaseViewMovement},
         // DECLARE OFFERS, after the host repeated the deal. IBERIA declares its first two kinds
         // truly and a card from the picker as a bluff, its first kind given in its place, and
-        // wants a card; ILLYRIA declares none; the short hands have nothing to declare.
-        {"round 1 after ACQUIRE GOODS", kHostProcess + kTwoSitOuts + kSitOut,
+        // wants a card; ILLYRIA and AFRICA declare none; THRACE, with too few cards, sits out.
+        {"round 1 after ACQUIRE GOODS", kHostProcess + kOneSitOut + kNoOffer + kKept,
          {kFirst + kBluffOffer + kSent, kFirst + kNoOffer + kSent, kFirst + kSitOut},
          PhaseDeclareOffers, [](const GameState&, const GameState& a) {
              // IBERIA's purchase was made in the host's deal, and paid: 15 + 2 in tax + 3 pillaged - 18.
@@ -185,9 +193,10 @@ TEST_F(PbemFourRounds, FourRoundsBetweenTheHostAndThreePlayers) {
              EXPECT_EQ(a.board.Nations[kIberia].treasury, 2);
              EXPECT_EQ(a.CardDrawPending, 0);
          }},
-        // COUNTER OFFERS: the host and THRACE sit out (their turn-ins written by the host);
-        // ILLYRIA answers IBERIA's offer with its first two kinds and a bluff of its own.
-        {"round 1 after DECLARE OFFERS", kHostProcess + kTwoSitOuts + kSitOut,
+        // COUNTER OFFERS: THRACE sits out (its turn-in written by the host); ILLYRIA and AFRICA
+        // each answer IBERIA's offer with their first two kinds and a bluff of their own; IBERIA
+        // and ILLYRIA want another session.
+        {"round 1 after DECLARE OFFERS", kHostProcess + kOneSitOut + kCounterOffer + kNoMoreTrade + kKept,
          {kFirst + kMoreTrade + kSent, kFirst + kCounterOffer + kMoreTrade + kSent, kFirst + kSitOut},
          PhaseCounterOffers, [](const GameState&, const GameState& a) {
              // IBERIA's offer of two cards claims a third it does not give (the bluff).
@@ -196,34 +205,39 @@ TEST_F(PbemFourRounds, FourRoundsBetweenTheHostAndThreePlayers) {
              EXPECT_NE(o.bluff[0], 0);
              EXPECT_NE(o.bluff_replacement[0], 0);
          }},
-        // ACCEPT TRADES: IBERIA ranks ILLYRIA's response first; everyone else sits out.
+        // ACCEPT TRADES: IBERIA ranks ILLYRIA's response 1ST and AFRICA's 2ND; everyone else
+        // sits out. CONTINUE of the message that two nations want another session.
         {"round 1 after COUNTER OFFERS", kHostProcess + kThreeSitOuts + kSitOut,
-         {kFirst + kRankFirst + kSecondSession + kSent, kFirst + kSitOut, kFirst + kSitOut},
+         {kFirst + kRankTwo + kSecondSession + kSent, kFirst + kSitOut, kFirst + kSitOut},
          PhaseAcceptTrades, [](const GameState&, const GameState& a) {
-             ASSERT_EQ(a.CounterOfferCnt, 1);
-             EXPECT_EQ(a.CounterOfferTable[0].offerer, kIberia);
-             EXPECT_EQ(a.CounterOfferTable[0].responder, kIllyria);
+             // Both responses to IBERIA's offer, the host's first.
+             ASSERT_EQ(a.CounterOfferCnt, 2);
+             for (int i = 0; i < 2; ++i) EXPECT_EQ(a.CounterOfferTable[i].offerer, kIberia);
+             EXPECT_EQ(a.CounterOfferTable[0].responder, kAfrica);
+             EXPECT_EQ(a.CounterOfferTable[1].responder, kIllyria);
          }},
         // Both want another session: DECLARE OFFERS of session 2, after the review of the trade
         // (both partners) and the wrap-up. ILLYRIA offers with a bluff, IBERIA declares none.
-        {"round 1 after ACCEPT TRADES of session 1", kHostProcess + kTwoSitOuts + kWrapUp + kSitOut,
+        {"round 1 after ACCEPT TRADES of session 1", kHostProcess + kOneSitOut + kWrapUp + kNoOffer + kKept,
          {kFirst + Review(1) + kWrapUp + kNoOffer + kSent, kFirst + Review(1) + kWrapUp + kBluffOffer + kSent,
           kFirst + kWrapUp + kSitOut},
          PhaseDeclareOffers,
          [](const GameState& before, const GameState& a) {
              EXPECT_EQ(a.TradeSession, 2);
-             // The host carried the trade out by IBERIA's ranking: three of ILLYRIA's cards
-             // (TIMBER and SALT, the kinds it holds) went to IBERIA.
+             // The host carried out the trade IBERIA ranked best, not the first response: three
+             // of ILLYRIA's cards (TIMBER and SALT, the kinds it holds) went to IBERIA.
              EXPECT_EQ(a.PbemTraded[kIberia - 1], 0);
              EXPECT_EQ(a.PbemTraded[kIllyria - 1], 1);
+             EXPECT_EQ(a.PbemTraded[kAfrica - 1], 255);
+             EXPECT_EQ(CardsHeldBy(a.board.Nations[kAfrica]), 3);
              const auto kinds = [](const GameState& g, int n) {
                  return g.board.Nations[n].goods[5] + g.board.Nations[n].goods[6];
              };
              EXPECT_EQ(kinds(a, kIberia), kinds(before, kIberia) + 3);
              EXPECT_EQ(kinds(a, kIllyria), kinds(before, kIllyria) - 3);
          }},
-        // COUNTER OFFERS of session 2: IBERIA answers ILLYRIA's offer.
-        {"round 1 after DECLARE OFFERS of session 2", kHostProcess + kTwoSitOuts + kSitOut,
+        // COUNTER OFFERS of session 2: IBERIA answers ILLYRIA's offer, AFRICA does not.
+        {"round 1 after DECLARE OFFERS of session 2", kHostProcess + kOneSitOut + kNoMoreTrade + kKept,
          {kFirst + kCounterOffer + kNoMoreTrade + kSent, kFirst + kNoMoreTrade + kSent, kFirst + kSitOut},
          PhaseCounterOffers},
         // ACCEPT TRADES of session 2: ILLYRIA ranks IBERIA's response first.
@@ -234,9 +248,9 @@ TEST_F(PbemFourRounds, FourRoundsBetweenTheHostAndThreePlayers) {
              EXPECT_EQ(a.CounterOfferTable[0].offerer, kIllyria);
              EXPECT_EQ(a.CounterOfferTable[0].responder, kIberia);
          }},
-        // CALAMITIES to DISCARD EXCESS: the wrap-up of session 2's trade, which both partners review;
-        // FAMINE strikes THRACE; ILLYRIA buys Pottery from its
-        // treasury, IBERIA buys nothing and discards down to eight cards.
+        // CALAMITIES to DISCARD EXCESS: the wrap-up of session 2's trade, which both partners
+        // review; FAMINE strikes THRACE; ILLYRIA buys Pottery from its treasury, IBERIA buys
+        // nothing and discards down to eight cards.
         {"round 1 after ACCEPT TRADES", kHostProcess + kWrapUp + kCalamities + kKept,
          {kFirst + kWrapUp + Review(2) + kCalamities + kOverview + kNoAdvance + kDiscardFirst + kSent,
           kFirst + kWrapUp + Review(2) + kCalamities + kOverview + kBuyPottery + kSent,
@@ -249,7 +263,8 @@ TEST_F(PbemFourRounds, FourRoundsBetweenTheHostAndThreePlayers) {
         // SHOW AST to round 2's MOVEMENT: ILLYRIA's purchase shown in the wrap-up of the
         // advances, the chart step, taxation (IBERIA lowers its rate again) and the movement.
         {"round 1 after DISCARD EXCESS", kHostProcess + kAdvancesWrapUp + kChart + kMove + kKept,
-         {kFirst + kAdvancesWrapUp + kChart + kLowerTax + kMove + kSent, kFirst + kAdvancesWrapUp + kChart + kMove + kSent,
+         {kFirst + kAdvancesWrapUp + kChart + kLowerTax + kMove + kSent,
+          kFirst + kAdvancesWrapUp + kChart + kMove + kSent,
           kFirst + kAdvancesWrapUp + kChart + kMove + kSent},
          PhaseShowAst, [](const GameState&, const GameState& a) {
              EXPECT_TRUE(a.board.Nations[kIllyria].advance[kPottery]);
@@ -257,12 +272,13 @@ TEST_F(PbemFourRounds, FourRoundsBetweenTheHostAndThreePlayers) {
          }},
     };
     // Rounds 2 to 4: nobody offers; the wrap-up has no trade to show (none of round 1's). IBERIA
-    // buys no advance and discards down to eight cards. Round 4 ends every site's run after SHOW AST.
+    // buys no advance and discards down to eight cards. In round 3 ILLYRIA's mail program saves
+    // its answer as "attach1.dat". Round 4 ends every site's run after SHOW AST.
     for (int round = 2; round <= 4; ++round) {
         const std::string r = "round " + std::to_string(round);
         const bool last = round == 4;
         const std::string next = last ? "" : kMove;
-        stretches.push_back({r + " after MOVEMENT", kHostProcess + kViewMovement + kSeeDeal + kKept,
+        stretches.push_back({r + " after MOVEMENT", kHostProcess + kViewMovement + kSeeDeal + kNoOffer + kKept,
                              {kFirst + kViewMovement + kDraw + kNoOffer + kSent,
                               kFirst + kViewMovement + kSeeDeal + kNoOffer + kSent,
                               kFirst + kViewMovement + kSeeDeal + kSent},
@@ -276,7 +292,8 @@ TEST_F(PbemFourRounds, FourRoundsBetweenTheHostAndThreePlayers) {
                              }});
         stretches.push_back({r + " after DISCARD EXCESS", kHostProcess + kChart + next + (last ? "" : kKept),
                              {kFirst + kChart + (last ? "" : kLowerTax + kMove + kSent),
-                              kFirst + kChart + (last ? "" : next + kSent), kFirst + kChart + (last ? "" : next + kSent)},
+                              kFirst + kChart + (last ? "" : next + kSent),
+                              kFirst + kChart + (last ? "" : next + kSent)},
                              PhaseShowAst, nullptr, last ? "1" : "0"});
     }
     auto before = std::make_unique<GameState>();
@@ -301,9 +318,8 @@ TEST_F(PbemFourRounds, FourRoundsBetweenTheHostAndThreePlayers) {
         for (int i = 1; i < kPlayers; ++i) {
             const program::Result r = Run(i, s.players[i - 1], s.stop);
             if (i == s.renamed) {  // the start-up pass gives the file its name back
-                EXPECT_NE(r.out.find("attach1.dat was renamed to " + answers[static_cast<size_t>(i - 1)].filename().string()),
-                          std::string::npos)
-                    << r.out;
+                const std::string name = answers[static_cast<size_t>(i - 1)].filename().string();
+                EXPECT_NE(r.out.find("attach1.dat was renamed to " + name), std::string::npos) << r.out;
             }
         }
     }
