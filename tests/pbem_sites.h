@@ -219,7 +219,7 @@ protected:
             // The discard piles hold those of the answer played, below the cards the site's own
             // nation discarded in the stretch.
             for (int k = 0; k < 9; ++k) {
-                const int common = std::min(a.DiscardStack[k].count, b.DiscardStack[k].count);
+                const int common = std::min<int>(a.DiscardStack[k].count, b.DiscardStack[k].count);
                 EXPECT_EQ(std::memcmp(a.DiscardStack[k].cards, b.DiscardStack[k].cards, static_cast<size_t>(common)), 0)
                     << files[i] << ", discard pile " << k;
             }
