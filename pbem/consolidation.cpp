@@ -18,6 +18,15 @@
 
 namespace {
 
+// A session without offers (or without responses) skips ACCEPT TRADES and goes on at
+// CALAMITIES; what that acceptance would have cleared is cleared here, so that the trading
+// wrap-up and the review never show the trades of an earlier session again.
+void EndSessionWithoutAcceptance() {
+    Game.Phase = PhaseCalamities;
+    TradeLog.count = 0;
+    std::memset(PbemTraded, 255, sizeof PbemTraded);
+}
+
 constexpr int kPirates = 10;
 constexpr int kLastBoardNation = 13;
 constexpr int kPriceOfNinthStackCard = 18;
@@ -127,7 +136,7 @@ void GeneralMerge(std::vector<TurnIn>& turn_ins, int consolidation_phase, int ba
     if (S == PhaseAcceptTrades) {
         std::memcpy(CounterOfferTable, offers, sizeof offers);
         CounterOfferCnt = static_cast<int16_t>(offer_count);
-        if (offer_count == 0) Game.Phase = PhaseCalamities;
+        if (offer_count == 0) EndSessionWithoutAcceptance();
     }
 }
 
@@ -247,7 +256,7 @@ void CommonTail(const std::vector<TurnIn>& turn_ins) {
     if (Game.Phase == PhaseCounterOffers) {
         bool any = false;
         for (const TurnIn& t : turn_ins) any = any || Nations[t.nation].offer.truly_stated[0] != 0;
-        if (!any) Game.Phase = PhaseCalamities;
+        if (!any) EndSessionWithoutAcceptance();
     }
 }
 

@@ -85,13 +85,7 @@ TEST_F(PbemRoundTrip, TheTurnInsOfEveryPlayerAreConsolidatedAndTheAnswersTravelB
         const program::Result r = Play(i, kThroughTheRound, "1");
         ASSERT_EQ(r.status, 0) << "site " << i << ": " << r.out;
     }
-    const SavedGame host = ReadSaved(Site(0) / "savgamea.dat");
-    ASSERT_TRUE(host.ok);
-    EXPECT_EQ(host.state.state.Round, 2);
-    EXPECT_EQ(host.state.state.Phase, PhaseTaxation);
-    std::vector<fs::path> ends;
-    for (int i = 0; i < kPlayers; ++i) ends.push_back(Site(i) / "savgamea.dat");
-    ExpectSitesInStep(ends);
+    ExpectSitesAtStartOf(2);
 }
 
 TEST_F(PbemRoundTrip, EverySiteStaysInStepRoundAfterRound) {

@@ -3,9 +3,12 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sstream>
+#include <strings.h>
 #include <string>
 #include "core/state/game_state.h"
 #include "core/state/nation.h"
@@ -166,19 +169,41 @@ protected:
             EXPECT_EQ(std::memcmp(a.DiscardStack, b.DiscardStack, sizeof a.DiscardStack), 0) << files[i];
         }
     }
+    // Every site's last autosave: all in step, at the start of the round.
+    void ExpectSitesAtStartOf(int round) const {
+        std::vector<fs::path> ends;
+        for (int i = 0; i < kPlayers; ++i) ends.push_back(Site(i) / "savgamea.dat");
+        ExpectSitesInStep(ends);
+        const SavedGame end = ReadSaved(ends[0]);
+        ASSERT_TRUE(end.ok);
+        EXPECT_EQ(end.state.state.Round, round);
+        EXPECT_EQ(end.state.state.Phase, PhaseTaxation);
+    }
     // The turn-ins of one stretch, site k playing nation k + 1: the shared parts agree, and each
     // nation's part agrees at every site but its own, where its player decided.
     static void ExpectTurnInsAgree(const std::vector<fs::path>& files) {
+        std::map<int, fs::path> played;
+        for (size_t i = 0; i < files.size(); ++i) played[static_cast<int>(i)] = files[i];
+        ExpectTurnInsAgree(played);
+    }
+    // The same for the turn-ins played at some of the sites, by slot.
+    static void ExpectTurnInsAgree(const std::map<int, fs::path>& played) {
         std::vector<SavedGame> g;
-        for (const fs::path& f : files) {
+        std::vector<int> slot;
+        std::vector<fs::path> files;
+        for (const auto& [i, f] : played) {
             g.push_back(ReadSaved(f));
             ASSERT_TRUE(g.back().ok) << f;
+            slot.push_back(i);
+            files.push_back(f);
         }
         for (int k = 1; k <= kPlayers; ++k) {
-            const size_t ref = k == 1 ? 1 : 0;
+            size_t ref = 0;
+            while (ref < g.size() && slot[ref] == k - 1) ++ref;
+            if (ref == g.size()) continue;
             const GameState& b = g[ref].state.state;
             for (size_t i = 0; i < g.size(); ++i) {
-                if (static_cast<int>(i) == k - 1 || i == ref) continue;
+                if (slot[i] == k - 1 || i == ref) continue;
                 const GameState& a = g[i].state.state;
                 EXPECT_EQ(std::memcmp(&a.board.Nations[k], &b.board.Nations[k], sizeof(Nation)), 0)
                     << files[i] << ", nation " << k;
@@ -191,9 +216,64 @@ protected:
             const GameState& a = g[i].state.state;
             EXPECT_EQ(a.RandomSeed, b.RandomSeed) << files[i];
             EXPECT_EQ(std::memcmp(a.TradingStock, b.TradingStock, sizeof a.TradingStock), 0) << files[i];
-            EXPECT_EQ(std::memcmp(a.DiscardStack, b.DiscardStack, sizeof a.DiscardStack), 0) << files[i];
+            // The discard piles hold those of the answer played, below the cards the site's own
+            // nation discarded in the stretch.
+            for (int k = 0; k < 9; ++k) {
+                const int common = std::min<int>(a.DiscardStack[k].count, b.DiscardStack[k].count);
+                EXPECT_EQ(std::memcmp(a.DiscardStack[k].cards, b.DiscardStack[k].cards, static_cast<size_t>(common)), 0)
+                    << files[i] << ", discard pile " << k;
+            }
             EXPECT_EQ(SharedPartsDiffer(b, a), "") << files[i];
         }
+    }
+    // The file of the directory whose name matches name without regard to case; empty if none.
+    static fs::path FindFile(const fs::path& dir, const std::string& name) {
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(dir, ec))
+            if (e.is_regular_file() && strcasecmp(e.path().filename().c_str(), name.c_str()) == 0) return e.path();
+        return {};
+    }
+    // The host's send list mailed: every file "sendlist.txt" names, from the host's PBEM_OUT to the
+    // player the line names ("playerN" plays slot N - 1); renamed holds the name a player's mail
+    // program saves its file under. Returns the names mailed, in the list's order.
+    std::vector<std::string> MailSendList(const std::map<int, std::string>& renamed = {}) const {
+        std::vector<std::string> mailed;
+        std::istringstream list(ReadText(Site(0) / "sendlist.txt"));
+        std::string line;
+        std::getline(list, line);
+        while (std::getline(list, line)) {
+            const size_t to = line.find(" to player");
+            if (to == std::string::npos) continue;
+            const int slot = std::atoi(line.c_str() + to + 10) - 1;
+            const fs::path file = FindFile(Site(0) / "PBEM_OUT", line.substr(0, to));
+            EXPECT_FALSE(file.empty()) << line;
+            if (file.empty() || slot < 1 || slot >= kPlayers) continue;
+            const auto as = renamed.find(slot);
+            Mail(0, file.filename().string(), slot, as == renamed.end() ? "" : as->second);
+            mailed.push_back(file.filename().string());
+        }
+        return mailed;
+    }
+    // The turn-in the site's "sendhost.txt" names, where it lies: in PBEM_OUT when it is to be
+    // mailed, in the working directory when the notice keeps it there; empty without a notice.
+    fs::path TurnInNamed(int slot) const {
+        const std::string notice = ReadText(Site(slot) / "sendhost.txt");
+        for (const std::string head : {"Email the file ", "The file "}) {
+            if (notice.compare(0, head.size(), head) != 0) continue;
+            const std::string name = notice.substr(head.size(), notice.find(' ', head.size()) - head.size());
+            const fs::path file = FindFile(head[0] == 'E' ? Site(slot) / "PBEM_OUT" : Site(slot), name);
+            EXPECT_FALSE(file.empty()) << notice;
+            return file;
+        }
+        return {};
+    }
+    // The turn-in "sendhost.txt" names, mailed from the player's PBEM_OUT to the host; returns
+    // its name, empty when the notice keeps the file where it is (the host's own).
+    std::string MailToHost(int slot) const {
+        const fs::path file = TurnInNamed(slot);
+        if (file.empty() || file.parent_path().filename() != "PBEM_OUT") return "";
+        Mail(slot, file.filename().string(), 0);
+        return file.filename().string();
     }
     // Mail: the file copied byte for byte from the sender's PBEM_OUT into the receiver's directory.
     // A mail program may save it under a name of its own (as).
