@@ -43,6 +43,7 @@ void ResetComputerPlayers() {
     InSpareTest = 0;
     MarkedAreaDropped = 0;
     SeaRouteCount = 0;
+    ForgetSeaRoutes();
     ZeroFill(SeaReachable);
     ZeroFill(NationSpread);
     ExtraCityPlanned = 0;

@@ -97,7 +97,17 @@ void MarkReachable(const RouteTable<Slots>& table, int from, int steps) {
 // A place a route passes without asking: one holding the nation's tokens, or an open sea.
 bool Passable(int d, int nation) { return TerrAt(d).NumTok[nation - 1] > 0 || kOpenSeaTable.v[d] != 8; }
 
-void FillRoutes() { std::memset(SeaRoutes, 0xFF, sizeof SeaRoutes); }
+// The leading entries of SeaRoutes that may differ from the blank pattern (every byte 0xFF); the
+// ones behind them are blank. Callers write only below SeaRouteCount.
+int g_routes_written = kSeaRouteCapacity;
+
+void NoteRoutesWritten(int entries) { g_routes_written = std::clamp(std::max(g_routes_written, entries), 0, kSeaRouteCapacity); }
+
+void FillRoutes() {
+    NoteRoutesWritten(SeaRouteCount);
+    std::memset(SeaRoutes, 0xFF, sizeof(SeaRoute) * static_cast<size_t>(g_routes_written));
+    g_routes_written = 0;
+}
 
 // One scan over the entry's paths; blocked(d) decides a place without the nation's tokens.
 template <typename Blocked>
@@ -148,12 +158,9 @@ int FirstClearingRelease(const RouteTableEntry& e, int nation, int steps, const 
     return best;
 }
 
-template <int Slots>
-void Collect(const RouteTable<Slots>& table, const int16_t* index, int lo, int hi, int nation, int steps) {
-    SeaRouteCount = 0;
-    if (lo < 0 || lo >= kPositions || nation < 1 || nation > kEgypt) return;
-    const RouteTableEntry* e = FindEntry(table, index[lo], lo, hi);
-    if (e == nullptr) return;
+// The routes of one entry from the blank SeaRoutes: the scans, and when no path is clear the
+// releases of the blocking places.
+void ScanEntry(const RouteTableEntry* e, int lo, int hi, int nation, int steps) {
     int16_t blocking[kPositions] = {};
     ScanPaths(*e, lo, hi, nation, steps, [&](int d) {
         ++blocking[d];
@@ -173,8 +180,140 @@ void Collect(const RouteTable<Slots>& table, const int16_t* index, int lo, int h
     for (int i = 0; i < releases; ++i) rank[order[i]] = i + 1;
     const int release_count = std::min(releases, FirstClearingRelease(*e, nation, steps, rank));
     for (int i = 0; i < release_count; ++i) blocking[order[i]] = 0;
+    NoteRoutesWritten(1);
     FillRoutes();
     ScanPaths(*e, lo, hi, nation, steps, [&](int d) { return blocking[d] != 0; });
+}
+
+// Remembered answers of ScanEntry. An entry's routes depend only on the entry, the steps (a path
+// has at most four intermediate places, so five steps and more read alike) and which places on
+// its paths other than the open seas hold the nation's tokens; that last is a bit mask over the
+// entry's places, computed once per entry. Entries with more than 32 such places, and answers of
+// more than kRememberedRoutes routes, are not remembered.
+constexpr int kRememberedRoutes = 10;
+constexpr int kRememberSlots = 4096;
+constexpr int kMaskPlaces = 32;
+
+struct RememberedAnswer {
+    uint64_t key = 0;  // 0: empty
+    uint8_t count = 0;
+    uint8_t route[kRememberedRoutes + 1][6];  // the routes and the entry behind them
+};
+
+struct EntryPlaces {
+    int32_t start = -1;  // into the pool; -1 not listed yet, -2 too many places
+    uint8_t count = 0;
+};
+
+template <int Slots>
+struct RouteMemory {
+    uint32_t generation = 0;
+    int32_t table_count = -1;
+    std::vector<EntryPlaces> entries;
+    std::vector<uint8_t> pool;
+    std::vector<RememberedAnswer> answers;
+
+    void Forget() {
+        entries.clear();
+        pool.clear();
+        answers.clear();
+        table_count = -1;
+    }
+    void Refresh(const RouteTable<Slots>& table) {
+        if (table_count == table.count && generation == RouteTablesGeneration) return;
+        Forget();
+        entries.resize(Slots);
+        answers.resize(kRememberSlots);
+        table_count = table.count;
+        generation = RouteTablesGeneration;
+    }
+    const EntryPlaces& PlacesOf(const RouteTableEntry& e, int i) {
+        EntryPlaces& ep = entries[static_cast<size_t>(i)];
+        if (ep.start != -1) return ep;
+        bool seen[kPositions] = {};
+        const size_t start = pool.size();
+        const int paths = std::min<int>(e.path_count, kSeaRouteCapacity);
+        for (int k = 0; k < paths; ++k) {
+            const int32_t row = e.first_path + k;
+            if (!PathRowValid(row)) break;
+            const uint8_t* path = PathRow(row);
+            for (int j = 0; j < kPathPlaces && path[j] != kNoPlace; ++j) {
+                const int d = path[j];
+                if (seen[d] || kOpenSeaTable.v[d] != 8) continue;
+                seen[d] = true;
+                pool.push_back(static_cast<uint8_t>(d));
+            }
+        }
+        const size_t count = pool.size() - start;
+        if (count > kMaskPlaces) {
+            pool.resize(start);
+            ep.start = -2;
+        } else {
+            ep.start = static_cast<int32_t>(start);
+            ep.count = static_cast<uint8_t>(count);
+        }
+        return ep;
+    }
+};
+
+RouteMemory<kCoastRouteSlots> g_coast_memory;
+RouteMemory<kSeaRouteSlots> g_sea_memory;
+
+template <int Slots>
+RouteMemory<Slots>& MemoryOf() {
+    if constexpr (Slots == kCoastRouteSlots)
+        return g_coast_memory;
+    else
+        return g_sea_memory;
+}
+
+size_t SlotOf(uint64_t key) {
+    key ^= key >> 33;
+    key *= 0xff51afd7ed558ccdULL;
+    key ^= key >> 33;
+    return static_cast<size_t>(key & (kRememberSlots - 1));
+}
+
+template <int Slots>
+void Collect(const RouteTable<Slots>& table, const int16_t* index, int lo, int hi, int nation, int steps,
+             bool remember) {
+    SeaRouteCount = 0;
+    if (lo < 0 || lo >= kPositions || nation < 1 || nation > kEgypt) return;
+    const RouteTableEntry* e = FindEntry(table, index[lo], lo, hi);
+    if (e == nullptr) return;
+    if (!remember) {
+        ScanEntry(e, lo, hi, nation, steps);
+        NoteRoutesWritten(SeaRouteCount + 1);
+        return;
+    }
+    RouteMemory<Slots>& memory = MemoryOf<Slots>();
+    memory.Refresh(table);
+    const int entry = static_cast<int>(e - table.entries);
+    const EntryPlaces& places = memory.PlacesOf(*e, entry);
+    if (places.start < 0) {
+        ScanEntry(e, lo, hi, nation, steps);
+        NoteRoutesWritten(SeaRouteCount + 1);
+        return;
+    }
+    uint32_t mask = 0;
+    const uint8_t* place = memory.pool.data() + places.start;
+    for (int i = 0; i < places.count; ++i)
+        if (TerrAt(place[i]).NumTok[nation - 1] > 0) mask |= 1u << i;
+    const uint64_t key = (uint64_t{1} << 63) | (static_cast<uint64_t>(entry) << 36) |
+                         (static_cast<uint64_t>(std::clamp(steps, 0, kPathPlaces + 1)) << 32) | mask;
+    RememberedAnswer& answer = memory.answers[SlotOf(key)];
+    if (answer.key == key) {
+        SeaRouteCount = answer.count;
+        for (int i = 0; i <= answer.count; ++i) std::memcpy(SeaRoutes[i].route, answer.route[i], 6);
+        NoteRoutesWritten(answer.count + 1);
+        return;
+    }
+    ScanEntry(e, lo, hi, nation, steps);
+    NoteRoutesWritten(SeaRouteCount + 1);
+    if (SeaRouteCount > kRememberedRoutes) return;
+    answer.key = key;
+    answer.count = static_cast<uint8_t>(SeaRouteCount);
+    for (int i = 0; i <= SeaRouteCount; ++i) std::memcpy(answer.route[i], SeaRoutes[i].route, 6);
 }
 
 bool UsesSeaTable(int nation) { return nation >= 1 && nation <= kEgypt && HasAdvance(nation, kAstronomy); }
@@ -202,10 +341,16 @@ void MarkSeaReachableAreas(int from, int nation, int steps) {
 }
 
 void CollectCoastRoutes(int lo, int hi, int nation, int steps) {
-    Collect(CoastRouteTable, CoastRouteIndex, lo, hi, nation, steps);
+    Collect(CoastRouteTable, CoastRouteIndex, lo, hi, nation, steps, false);
 }
 void CollectSeaRoutes(int lo, int hi, int nation, int steps) {
-    Collect(SeaRouteTable, SeaRouteIndex, lo, hi, nation, steps);
+    Collect(SeaRouteTable, SeaRouteIndex, lo, hi, nation, steps, false);
+}
+
+void ForgetSeaRoutes() {
+    g_coast_memory.Forget();
+    g_sea_memory.Forget();
+    g_routes_written = kSeaRouteCapacity;
 }
 
 void BuildSeaRoutes(int a, int b, int nation, int steps) {
@@ -216,9 +361,9 @@ void BuildSeaRoutes(int a, int b, int nation, int steps) {
     FillRoutes();
     const int lo = std::min(a, b), hi = std::max(a, b);
     if (UsesSeaTable(nation))
-        CollectSeaRoutes(lo, hi, nation, steps);
+        Collect(SeaRouteTable, SeaRouteIndex, lo, hi, nation, steps, true);
     else
-        CollectCoastRoutes(lo, hi, nation, steps);
+        Collect(CoastRouteTable, CoastRouteIndex, lo, hi, nation, steps, true);
     for (int i = 0; i < SeaRouteCount; ++i) {
         uint8_t* r = SeaRoutes[i].route;
         if (b < a) {

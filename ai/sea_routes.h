@@ -38,3 +38,5 @@ void CollectCoastRoutes(int lo, int hi, int nation, int steps);
 void CollectSeaRoutes(int lo, int hi, int nation, int steps);
 // SeaRoutes from a to b in sailing order, with their slack.
 void BuildSeaRoutes(int a, int b, int nation, int steps);
+// Forgets the answers BuildSeaRoutes remembered.
+void ForgetSeaRoutes();

@@ -72,8 +72,9 @@ struct RouteTrial {
     }
 };
 
-// Tries route r on the board and scores it; the board is as before afterwards.
-void ScoreRoute(SeaRoute& route, int n, int mode, int steps, RouteTrial& trial) {
+// Tries route r on the board and scores it; the board is as before afterwards. An assault route
+// counts in taken[t] the reinforcements it took from each territory.
+void ScoreRoute(SeaRoute& route, int n, int mode, int steps, RouteTrial& trial, int (&taken)[kPositions]) {
     int surplus[kRoutePlaces] = {};
     bool contested[kRoutePlaces] = {}, priority[kRoutePlaces] = {}, landing[kRoutePlaces] = {};
     bool used[kPositions] = {};
@@ -125,7 +126,7 @@ void ScoreRoute(SeaRoute& route, int n, int mode, int steps, RouteTrial& trial) 
                ((mode == kShipRouteOrdinary && UnmovedAt(t, n) > 0) ||
                 (mode == kShipRouteAssault && TerrAt(t).ai_reinforcements > 0))) {
             take(j, t);
-            if (mode == kShipRouteAssault) --TopWorldState().Terr[t + 1].ai_reinforcements;
+            if (mode == kShipRouteAssault) ++taken[t];
         }
     }
     for (int j = 0; j < places; ++j)
@@ -199,16 +200,17 @@ int FullShipAllowance(int n) { return HasAdvance(n, kClothmaking) ? 5 : 4; }
 int PlanShipRoute(int n, int mode) {
     const int steps = FullShipAllowance(n);
     ClearCargoCaches();
-    PushWorldState();
-    PushMoveLists();
+    // Every trial puts the board back and plans no move; only the reinforcements the assault
+    // trials took are taken off afterwards, all of them.
     RouteTrial trial;
+    int taken[kPositions] = {};
     const int count = std::clamp<int>(SeaRouteCount, 0, kSeaRouteCapacity);
     for (int r = 0; r < count; ++r) {
-        ScoreRoute(SeaRoutes[r], n, mode, steps, trial);
+        ScoreRoute(SeaRoutes[r], n, mode, steps, trial, taken);
         trial.Restore();
     }
-    PopWorldState();
-    PopMoveLists();
+    for (int t = 0; t < kPositions; ++t)
+        if (taken[t] != 0) TerrAt(t).ai_reinforcements = static_cast<int16_t>(TerrAt(t).ai_reinforcements - taken[t]);
     std::stable_sort(SeaRoutes, SeaRoutes + count, [](const SeaRoute& a, const SeaRoute& b) { return a.score > b.score; });
     if (count == 0) return -1;
     int b = 1;
