@@ -170,23 +170,38 @@ int FeedAssaultSite(int t, int n, int left) {
     return moved;
 }
 
-// The territories of one route with what the destination count keeps of each: n's tokens there
-// (none on a planned site) until counted, and whether it was taken as an empty landing.
-struct RoutePlaceTally {
-    struct Entry {
-        int t;
-        int tokens;
-        bool seen;
-    };
-    Entry entries[kRoutePlaces];
-    int count = 0;
-    Entry& Of(int t, int n) {
-        for (int i = 0; i < count; ++i)
-            if (entries[i].t == t) return entries[i];
-        entries[count] = {t, Planned(t) ? 0 : Tokens(t, n), false};
-        return entries[count++];
-    }
+// What a territory adds to a route in the destination count, counted once a route: an empty one
+// adds a landing (one without the computer players' mark or the nation's own mark counts), a held
+// one or a city the nation's tokens there (none on a planned site).
+struct PlaceWorth {
+    bool empty;
+    bool counts;
+    int tokens;
 };
+
+struct RouteWorth {
+    int landings = 0;
+    int tokens = 0;
+};
+
+RouteWorth WorthOf(const SeaRoute& route, int steps, const PlaceWorth* worth) {
+    RouteWorth w;
+    int seen[kRoutePlaces];
+    int seen_count = 0;
+    const int places = Places(route, steps);
+    for (int j = 0; j < places; ++j) {
+        const int t = TerritoryOfPosition[route.route[j]];
+        if (std::find(seen, seen + seen_count, t) != seen + seen_count) continue;
+        seen[seen_count++] = t;
+        const PlaceWorth& p = worth[t];
+        if (p.empty)
+            w.landings += p.counts ? 1 : 0;
+        else
+            w.tokens += std::max(0, p.tokens);
+    }
+    w.landings = std::min(w.landings, w.tokens);
+    return w;
+}
 
 struct AssaultSite {
     int t;
@@ -232,31 +247,21 @@ int ChooseShipDestination(int slot, int steps, int n) {
         if (SeaReachable[p] == 1 && !LandNeighbours(from, p) && NationsAt(t) == 0 && !CityAt(t)) candidates.push_back(p);
     }
     if (candidates.empty()) return -1;
+    PlaceWorth worth[kPositions];
+    for (int t = 0; t < kPositions; ++t) {
+        worth[t].empty = NationsAt(t) == 0 && !CityAt(t);
+        worth[t].counts = !AiFlagged(t) && AiTerritoryMarks[n - 1][t] == 0;
+        worth[t].tokens = Planned(t) ? 0 : Tokens(t, n);
+    }
     int best = 0, best_sum = 0, answer = -1, draws = 0;
     for (const int d : candidates) {
         BuildSeaRoutes(from, d, n, steps);
         int route_k = 0, route_sum = 0;
         for (int r = 0; r < SeaRouteCount; ++r) {
-            const SeaRoute& route = SeaRoutes[r];
-            const int places = Places(route, steps);
-            RoutePlaceTally tally;
-            int k = 0, sum = 0;
-            for (int j = 0; j < places; ++j) {
-                const int t = TerritoryOfPosition[route.route[j]];
-                RoutePlaceTally::Entry& e = tally.Of(t, n);
-                if (e.seen) continue;
-                if (NationsAt(t) > 0 || CityAt(t)) {
-                    sum += std::max(0, e.tokens);
-                    e.tokens = 0;
-                } else {
-                    if (!AiFlagged(t) && AiTerritoryMarks[n - 1][t] == 0) ++k;
-                    e.seen = true;
-                }
-            }
-            k = std::min(k, sum);
-            if (k > route_k || (k == route_k && sum > route_sum)) {
-                route_k = k;
-                route_sum = sum;
+            const RouteWorth w = WorthOf(SeaRoutes[r], steps, worth);
+            if (w.landings > route_k || (w.landings == route_k && w.tokens > route_sum)) {
+                route_k = w.landings;
+                route_sum = w.tokens;
             }
         }
         if (route_k > best && TerrValue[n][d] > 0) {
