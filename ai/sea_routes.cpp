@@ -188,7 +188,7 @@ void ScanEntry(const RouteTableEntry* e, int lo, int hi, int nation, int steps) 
 // Remembered answers of ScanEntry. An entry's routes depend only on the entry, the steps (a path
 // has at most four intermediate places, so five steps and more read alike) and which places on
 // its paths other than the open seas hold the nation's tokens; that last is a bit mask over the
-// entry's places, computed once per entry. Entries with more than 32 such places, and answers of
+// entry's places, listed once per entry. Entries with more than 32 such places, and answers of
 // more than kRememberedRoutes routes, are not remembered.
 constexpr int kRememberedRoutes = 10;
 constexpr int kRememberSlots = 1024;
@@ -200,9 +200,11 @@ struct RememberedAnswer {
     uint8_t route[kRememberedRoutes + 1][6];  // the routes and the entry behind them
 };
 
+// The places on an entry's paths, each once: those other than the open seas first.
 struct EntryPlaces {
-    int32_t start = -1;  // into the pool; -1 not listed yet, -2 too many places
+    int32_t start = -1;  // into the pool; -1 not listed yet
     uint8_t count = 0;
+    uint8_t land = 0;    // the places before the open seas
 };
 
 template <int Slots>
@@ -231,7 +233,9 @@ struct RouteMemory {
         EntryPlaces& ep = entries[static_cast<size_t>(i)];
         if (ep.start != -1) return ep;
         bool seen[kPositions] = {};
-        const size_t start = pool.size();
+        uint8_t seas[8];
+        int sea_count = 0;
+        ep.start = static_cast<int32_t>(pool.size());
         const int paths = std::min<int>(e.path_count, kSeaRouteCapacity);
         for (int k = 0; k < paths; ++k) {
             const int32_t row = e.first_path + k;
@@ -239,19 +243,17 @@ struct RouteMemory {
             const uint8_t* path = PathRow(row);
             for (int j = 0; j < kPathPlaces && path[j] != kNoPlace; ++j) {
                 const int d = path[j];
-                if (seen[d] || kOpenSeaTable.v[d] != 8) continue;
+                if (seen[d]) continue;
                 seen[d] = true;
-                pool.push_back(static_cast<uint8_t>(d));
+                if (kOpenSeaTable.v[d] != 8)
+                    seas[sea_count++] = static_cast<uint8_t>(d);
+                else
+                    pool.push_back(static_cast<uint8_t>(d));
             }
         }
-        const size_t count = pool.size() - start;
-        if (count > kMaskPlaces) {
-            pool.resize(start);
-            ep.start = -2;
-        } else {
-            ep.start = static_cast<int32_t>(start);
-            ep.count = static_cast<uint8_t>(count);
-        }
+        ep.land = static_cast<uint8_t>(pool.size() - static_cast<size_t>(ep.start));
+        pool.insert(pool.end(), seas, seas + sea_count);
+        ep.count = static_cast<uint8_t>(ep.land + sea_count);
         return ep;
     }
 };
@@ -290,14 +292,14 @@ void Collect(const RouteTable<Slots>& table, const int16_t* index, int lo, int h
     memory.Refresh(table);
     const int entry = static_cast<int>(e - table.entries);
     const EntryPlaces& places = memory.PlacesOf(*e, entry);
-    if (places.start < 0) {
+    if (places.land > kMaskPlaces) {
         ScanEntry(e, lo, hi, nation, steps);
         NoteRoutesWritten(SeaRouteCount + 1);
         return;
     }
     uint32_t mask = 0;
     const uint8_t* place = memory.pool.data() + places.start;
-    for (int i = 0; i < places.count; ++i)
+    for (int i = 0; i < places.land; ++i)
         if (TerrAt(place[i]).NumTok[nation - 1] > 0) mask |= 1u << i;
     const uint64_t key = (uint64_t{1} << 63) | (static_cast<uint64_t>(entry) << 36) |
                          (static_cast<uint64_t>(std::clamp(steps, 0, kPathPlaces + 1)) << 32) | mask;
@@ -345,6 +347,21 @@ void CollectCoastRoutes(int lo, int hi, int nation, int steps) {
 }
 void CollectSeaRoutes(int lo, int hi, int nation, int steps) {
     Collect(SeaRouteTable, SeaRouteIndex, lo, hi, nation, steps, false);
+}
+
+int SeaRoutePlaces(int a, int b, int nation, uint8_t (&places)[kPositions]) {
+    const int lo = std::min(a, b), hi = std::max(a, b);
+    if (lo < 0 || hi >= kPositions || nation < 1 || nation > kEgypt) return -1;
+    auto list = [&](const auto& table, const int16_t* index, auto& memory) {
+        const RouteTableEntry* e = FindEntry(table, index[lo], lo, hi);
+        if (e == nullptr) return -1;
+        memory.Refresh(table);
+        const EntryPlaces& ep = memory.PlacesOf(*e, static_cast<int>(e - table.entries));
+        std::copy_n(memory.pool.data() + ep.start, ep.count, places);
+        return static_cast<int>(ep.count);
+    };
+    return UsesSeaTable(nation) ? list(SeaRouteTable, SeaRouteIndex, g_sea_memory)
+                                : list(CoastRouteTable, CoastRouteIndex, g_coast_memory);
 }
 
 void ForgetSeaRoutes() {

@@ -184,16 +184,37 @@ struct RouteWorth {
     int tokens = 0;
 };
 
-RouteWorth WorthOf(const SeaRoute& route, int steps, const PlaceWorth* worth) {
+// The worth of each territory, found when first asked for.
+class PlaceWorths {
+public:
+    explicit PlaceWorths(int n) : n_(n) {}
+    const PlaceWorth& Of(int t) {
+        if (!known_[t]) {
+            known_[t] = true;
+            worth_[t].empty = NationsAt(t) == 0 && !CityAt(t);
+            worth_[t].counts = !AiFlagged(t) && AiTerritoryMarks[n_ - 1][t] == 0;
+            worth_[t].tokens = Planned(t) ? 0 : Tokens(t, n_);
+        }
+        return worth_[t];
+    }
+
+private:
+    int n_;
+    bool known_[kPositions] = {};
+    PlaceWorth worth_[kPositions];
+};
+
+// The worth of the places given, territories counted once, with the landings capped at the tokens.
+template <typename Places>
+RouteWorth WorthOfPlaces(const Places& place, int places, PlaceWorths& worths) {
     RouteWorth w;
-    int seen[kRoutePlaces];
+    uint8_t seen[kPositions];
     int seen_count = 0;
-    const int places = Places(route, steps);
     for (int j = 0; j < places; ++j) {
-        const int t = TerritoryOfPosition[route.route[j]];
+        const uint8_t t = TerritoryOfPosition[place[j]];
         if (std::find(seen, seen + seen_count, t) != seen + seen_count) continue;
         seen[seen_count++] = t;
-        const PlaceWorth& p = worth[t];
+        const PlaceWorth& p = worths.Of(t);
         if (p.empty)
             w.landings += p.counts ? 1 : 0;
         else
@@ -247,18 +268,24 @@ int ChooseShipDestination(int slot, int steps, int n) {
         if (SeaReachable[p] == 1 && !LandNeighbours(from, p) && NationsAt(t) == 0 && !CityAt(t)) candidates.push_back(p);
     }
     if (candidates.empty()) return -1;
-    PlaceWorth worth[kPositions];
-    for (int t = 0; t < kPositions; ++t) {
-        worth[t].empty = NationsAt(t) == 0 && !CityAt(t);
-        worth[t].counts = !AiFlagged(t) && AiTerritoryMarks[n - 1][t] == 0;
-        worth[t].tokens = Planned(t) ? 0 : Tokens(t, n);
-    }
+    PlaceWorths worths(n);
     int best = 0, best_sum = 0, answer = -1, draws = 0;
     for (const int d : candidates) {
+        if (best > 0) {
+            // A destination none of whose routes can reach the best count changes nothing: the
+            // places its routes may pass bound what they count.
+            uint8_t places[kPositions];
+            int count = SeaRoutePlaces(from, d, n, places);
+            if (count < 0) continue;
+            places[count++] = static_cast<uint8_t>(from);
+            places[count++] = static_cast<uint8_t>(d);
+            if (WorthOfPlaces(places, count, worths).landings < best) continue;
+        }
         BuildSeaRoutes(from, d, n, steps);
         int route_k = 0, route_sum = 0;
         for (int r = 0; r < SeaRouteCount; ++r) {
-            const RouteWorth w = WorthOf(SeaRoutes[r], steps, worth);
+            const SeaRoute& route = SeaRoutes[r];
+            const RouteWorth w = WorthOfPlaces(route.route, Places(route, steps), worths);
             if (w.landings > route_k || (w.landings == route_k && w.tokens > route_sum)) {
                 route_k = w.landings;
                 route_sum = w.tokens;
