@@ -43,24 +43,36 @@ int Intermediates(int32_t row) {
     return j;
 }
 
+// One entry naming a position: the entry, the position at its other end, whether the position is
+// its lower end, and the intermediate places of its first path (kNoRoute without paths).
+constexpr int8_t kNoRoute = 127;
+struct Naming {
+    uint16_t entry;
+    uint8_t other;
+    bool lower;
+    int8_t first_length;
+};
+
 // The entries naming each position, in table order; rebuilt when the tables were reloaded or
 // their entry count changed.
 template <int Slots>
 struct EntriesByPosition {
     uint32_t generation = 0;
     int32_t count = -1;
-    std::vector<uint16_t> at[kPositions];
+    std::vector<Naming> at[kPositions];
 };
 
 template <int Slots>
-const std::vector<uint16_t>& EntriesNaming(const RouteTable<Slots>& table, int from) {
+const std::vector<Naming>& EntriesNaming(const RouteTable<Slots>& table, int from) {
     static EntriesByPosition<Slots> cache;
     if (cache.count != table.count || cache.generation != RouteTablesGeneration) {
         for (auto& v : cache.at) v.clear();
         for (int i = 0; i < table.count && i < Slots; ++i) {
             const RouteTableEntry& e = table.entries[i];
-            if (e.from < kPositions) cache.at[e.from].push_back(static_cast<uint16_t>(i));
-            if (e.to < kPositions && e.to != e.from) cache.at[e.to].push_back(static_cast<uint16_t>(i));
+            const int8_t length = e.path_count > 0 ? static_cast<int8_t>(Intermediates(e.first_path)) : kNoRoute;
+            const uint16_t entry = static_cast<uint16_t>(i);
+            if (e.from < kPositions) cache.at[e.from].push_back({entry, e.to, true, length});
+            if (e.to < kPositions && e.to != e.from) cache.at[e.to].push_back({entry, e.from, false, length});
         }
         cache.count = table.count;
         cache.generation = RouteTablesGeneration;
@@ -70,28 +82,30 @@ const std::vector<uint16_t>& EntriesNaming(const RouteTable<Slots>& table, int f
 
 // The first entry lo-hi at or after start, in table order.
 template <int Slots>
-const RouteTableEntry* FindEntry(const RouteTable<Slots>& table, int start, int lo, int hi) {
+const Naming* FindNaming(const RouteTable<Slots>& table, int start, int lo, int hi) {
     if (start < 0 || lo < 0 || lo >= kPositions) return nullptr;
-    for (const uint16_t i : EntriesNaming(table, lo))
-        if (i >= start && table.entries[i].from == lo && table.entries[i].to == hi) return &table.entries[i];
+    for (const Naming& m : EntriesNaming(table, lo))
+        if (m.lower && m.other == hi && m.entry >= start) return &m;
     return nullptr;
 }
 
 template <int Slots>
+const RouteTableEntry* FindEntry(const RouteTable<Slots>& table, int start, int lo, int hi) {
+    const Naming* m = FindNaming(table, start, lo, hi);
+    return m == nullptr ? nullptr : &table.entries[m->entry];
+}
+
+template <int Slots>
 int TableWithin(const RouteTable<Slots>& table, int lo, int hi, int steps) {
-    const RouteTableEntry* e = FindEntry(table, 0, lo, hi);
-    if (e == nullptr || e->path_count <= 0) return 0;
-    return Intermediates(e->first_path) < steps ? 1 : 0;
+    const Naming* m = FindNaming(table, 0, lo, hi);
+    return m != nullptr && m->first_length != kNoRoute && m->first_length < steps ? 1 : 0;
 }
 
 template <int Slots>
 void MarkReachable(const RouteTable<Slots>& table, int from, int steps) {
     if (from < 0 || from >= kPositions) return;
-    for (const uint16_t i : EntriesNaming(table, from)) {
-        const RouteTableEntry& e = table.entries[i];
-        const int other = e.from == from ? e.to : e.from;
-        if (other < kPositions && e.path_count > 0 && Intermediates(e.first_path) < steps) SeaReachable[other] = 1;
-    }
+    for (const Naming& m : EntriesNaming(table, from))
+        if (m.other < kPositions && m.first_length != kNoRoute && m.first_length < steps) SeaReachable[m.other] = 1;
 }
 
 // A place a route passes without asking: one holding the nation's tokens, or an open sea.

@@ -184,7 +184,8 @@ struct RouteWorth {
     int tokens = 0;
 };
 
-// The worth of each territory, found when first asked for.
+// The worth of each territory, found when first asked for, and the territories one count has
+// met so far.
 class PlaceWorths {
 public:
     explicit PlaceWorths(int n) : n_(n) {}
@@ -197,23 +198,29 @@ public:
         }
         return worth_[t];
     }
+    void StartCount() { ++count_; }
+    // True the first time t is met in the current count.
+    bool Meet(int t) {
+        if (met_[t] == count_) return false;
+        met_[t] = count_;
+        return true;
+    }
 
 private:
     int n_;
     bool known_[kPositions] = {};
     PlaceWorth worth_[kPositions];
+    uint32_t met_[kPositions] = {};
+    uint32_t count_ = 0;
 };
 
 // The worth of the places given, territories counted once, with the landings capped at the tokens.
-template <typename Places>
-RouteWorth WorthOfPlaces(const Places& place, int places, PlaceWorths& worths) {
+RouteWorth WorthOfPlaces(const uint8_t* place, int places, PlaceWorths& worths) {
     RouteWorth w;
-    uint8_t seen[kPositions];
-    int seen_count = 0;
+    worths.StartCount();
     for (int j = 0; j < places; ++j) {
-        const uint8_t t = TerritoryOfPosition[place[j]];
-        if (std::find(seen, seen + seen_count, t) != seen + seen_count) continue;
-        seen[seen_count++] = t;
+        const int t = TerritoryOfPosition[place[j]];
+        if (!worths.Meet(t)) continue;
         const PlaceWorth& p = worths.Of(t);
         if (p.empty)
             w.landings += p.counts ? 1 : 0;
