@@ -214,11 +214,10 @@ struct RememberedAnswer {
     uint8_t route[kRememberedRoutes + 1][6];  // the routes and the entry behind them
 };
 
-// The places on an entry's paths, each once: those other than the open seas first.
+// The places on an entry's paths other than the open seas, each once.
 struct EntryPlaces {
     int32_t start = -1;  // into the pool; -1 not listed yet
     uint8_t count = 0;
-    uint8_t land = 0;    // the places before the open seas
 };
 
 template <int Slots>
@@ -247,8 +246,6 @@ struct RouteMemory {
         EntryPlaces& ep = entries[static_cast<size_t>(i)];
         if (ep.start != -1) return ep;
         bool seen[kPositions] = {};
-        uint8_t seas[8];
-        int sea_count = 0;
         ep.start = static_cast<int32_t>(pool.size());
         const int paths = std::min<int>(e.path_count, kSeaRouteCapacity);
         for (int k = 0; k < paths; ++k) {
@@ -257,17 +254,12 @@ struct RouteMemory {
             const uint8_t* path = PathRow(row);
             for (int j = 0; j < kPathPlaces && path[j] != kNoPlace; ++j) {
                 const int d = path[j];
-                if (seen[d]) continue;
+                if (seen[d] || kOpenSeaTable.v[d] != 8) continue;
                 seen[d] = true;
-                if (kOpenSeaTable.v[d] != 8)
-                    seas[sea_count++] = static_cast<uint8_t>(d);
-                else
-                    pool.push_back(static_cast<uint8_t>(d));
+                pool.push_back(static_cast<uint8_t>(d));
             }
         }
-        ep.land = static_cast<uint8_t>(pool.size() - static_cast<size_t>(ep.start));
-        pool.insert(pool.end(), seas, seas + sea_count);
-        ep.count = static_cast<uint8_t>(ep.land + sea_count);
+        ep.count = static_cast<uint8_t>(std::min<size_t>(pool.size() - static_cast<size_t>(ep.start), 255));
         return ep;
     }
 };
@@ -306,14 +298,14 @@ void Collect(const RouteTable<Slots>& table, const int16_t* index, int lo, int h
     memory.Refresh(table);
     const int entry = static_cast<int>(e - table.entries);
     const EntryPlaces& places = memory.PlacesOf(*e, entry);
-    if (places.land > kMaskPlaces) {
+    if (places.count > kMaskPlaces) {
         ScanEntry(e, lo, hi, nation, steps);
         NoteRoutesWritten(SeaRouteCount + 1);
         return;
     }
     uint32_t mask = 0;
     const uint8_t* place = memory.pool.data() + places.start;
-    for (int i = 0; i < places.land; ++i)
+    for (int i = 0; i < places.count; ++i)
         if (TerrAt(place[i]).NumTok[nation - 1] > 0) mask |= 1u << i;
     const uint64_t key = (uint64_t{1} << 63) | (static_cast<uint64_t>(entry) << 36) |
                          (static_cast<uint64_t>(std::clamp(steps, 0, kPathPlaces + 1)) << 32) | mask;
@@ -361,21 +353,6 @@ void CollectCoastRoutes(int lo, int hi, int nation, int steps) {
 }
 void CollectSeaRoutes(int lo, int hi, int nation, int steps) {
     Collect(SeaRouteTable, SeaRouteIndex, lo, hi, nation, steps, false);
-}
-
-int SeaRoutePlaces(int a, int b, int nation, uint8_t (&places)[kPositions]) {
-    const int lo = std::min(a, b), hi = std::max(a, b);
-    if (lo < 0 || hi >= kPositions || nation < 1 || nation > kEgypt) return -1;
-    auto list = [&](const auto& table, const int16_t* index, auto& memory) {
-        const RouteTableEntry* e = FindEntry(table, index[lo], lo, hi);
-        if (e == nullptr) return -1;
-        memory.Refresh(table);
-        const EntryPlaces& ep = memory.PlacesOf(*e, static_cast<int>(e - table.entries));
-        std::copy_n(memory.pool.data() + ep.start, ep.count, places);
-        return static_cast<int>(ep.count);
-    };
-    return UsesSeaTable(nation) ? list(SeaRouteTable, SeaRouteIndex, g_sea_memory)
-                                : list(CoastRouteTable, CoastRouteIndex, g_coast_memory);
 }
 
 void ForgetSeaRoutes() {

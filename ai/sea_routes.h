@@ -38,8 +38,5 @@ void CollectCoastRoutes(int lo, int hi, int nation, int steps);
 void CollectSeaRoutes(int lo, int hi, int nation, int steps);
 // SeaRoutes from a to b in sailing order, with their slack.
 void BuildSeaRoutes(int a, int b, int nation, int steps);
-// The places besides a and b that the routes BuildSeaRoutes(a, b, nation, steps) gives may name,
-// each once, and their number; -1 when the tables hold no routes between them.
-int SeaRoutePlaces(int a, int b, int nation, uint8_t (&places)[kPositions]);
 // Forgets the answers BuildSeaRoutes remembered.
 void ForgetSeaRoutes();

@@ -278,16 +278,6 @@ int ChooseShipDestination(int slot, int steps, int n) {
     PlaceWorths worths(n);
     int best = 0, best_sum = 0, answer = -1, draws = 0;
     for (const int d : candidates) {
-        if (best > 0) {
-            // A destination none of whose routes can reach the best count changes nothing: the
-            // places its routes may pass bound what they count.
-            uint8_t places[kPositions];
-            int count = SeaRoutePlaces(from, d, n, places);
-            if (count < 0) continue;
-            places[count++] = static_cast<uint8_t>(from);
-            places[count++] = static_cast<uint8_t>(d);
-            if (WorthOfPlaces(places, count, worths).landings < best) continue;
-        }
         BuildSeaRoutes(from, d, n, steps);
         int route_k = 0, route_sum = 0;
         for (int r = 0; r < SeaRouteCount; ++r) {
