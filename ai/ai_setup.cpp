@@ -44,6 +44,7 @@ void ResetComputerPlayers() {
     MarkedAreaDropped = 0;
     SeaRouteCount = 0;
     ForgetSeaRoutes();
+    ForgetShipDestinations();
     ZeroFill(SeaReachable);
     ZeroFill(NationSpread);
     ExtraCityPlanned = 0;

@@ -1,6 +1,7 @@
 #include "ai/sea_transport.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "ai/board_queries.h"
@@ -231,6 +232,115 @@ RouteWorth WorthOfPlaces(const uint8_t* place, int places, PlaceWorths& worths) 
     return w;
 }
 
+// Remembered destination choices. A choice reads only the ship's place, its points, the nation,
+// which route table it sails by, the eight draws it may use and, of every position, whether a
+// nation is there, whether it holds a city or a planned site, the computer players' mark and the
+// nation's own, whether it is a land neighbour of the ship's place, the nation's tokens there
+// (which also decide the routes) and the nation's value of it. The whole of that is the key, kept
+// with the answer.
+constexpr int kDestinationHeader = 8 + 2 * 8;
+constexpr int kDestinationKeyBytes = kDestinationHeader + 3 * kPositions;
+constexpr int kDestinationSlots = 256;
+
+struct DestinationKey {
+    uint8_t bytes[kDestinationKeyBytes];
+};
+
+struct RememberedDestination {
+    bool used = false;
+    int16_t answer = -1;
+    DestinationKey key;
+};
+
+struct DestinationMemory {
+    uint32_t generation = 0;
+    std::vector<RememberedDestination> slots;
+};
+DestinationMemory g_destinations;
+
+DestinationKey DestinationKeyOf(int from, int steps, int n) {
+    DestinationKey k;
+    uint8_t* b = k.bytes;
+    const int32_t s = steps;
+    std::memcpy(b, &s, 4);
+    b[4] = static_cast<uint8_t>(from);
+    b[5] = static_cast<uint8_t>(n);
+    b[6] = HasAdvance(n, kAstronomy) ? 1 : 0;
+    b[7] = 0;
+    for (int r = 0; r < 8; ++r) std::memcpy(b + 8 + 2 * r, &PreRolled[12 + r][n], 2);
+    b += kDestinationHeader;
+    const int home = TerritoryOfPosition[from];
+    const uint8_t* marks = AiTerritoryMarks[n - 1];
+    const int8_t* value = TerrValue[n];
+    for (int p = 0; p < kPositions; ++p, b += 3) {
+        const TerrRecord& r = TerrAt(p);
+        const int t = TerritoryOfPosition[p];
+        const bool neighbour = t == home || (t < kTerritories && home < kTerritories && LandAdjMatrix[home][t] != 0);
+        const uint8_t city = CityBuilt[p].flags;
+        b[0] = static_cast<uint8_t>((r.NumOccupyingNations == 0 ? 1 : 0) | ((city & kCityPresent) != 0 ? 2 : 0) |
+                                    ((city & kCityPlanned) != 0 ? 4 : 0) | (AiFlagged(p) ? 8 : 0) |
+                                    (marks[p] == 0 ? 16 : 0) | (neighbour ? 32 : 0));
+        b[1] = static_cast<uint8_t>(r.NumTok[n - 1]);
+        b[2] = static_cast<uint8_t>(value[p]);
+    }
+    return k;
+}
+
+RememberedDestination& DestinationSlot(const DestinationKey& key) {
+    if (g_destinations.slots.empty() || g_destinations.generation != RouteTablesGeneration) {
+        g_destinations.slots.assign(kDestinationSlots, RememberedDestination{});
+        g_destinations.generation = RouteTablesGeneration;
+    }
+    uint64_t h = 1469598103934665603ULL;
+    for (int i = 0; i + 8 <= kDestinationKeyBytes; i += 8) {
+        uint64_t w;
+        std::memcpy(&w, key.bytes + i, 8);
+        h = (h ^ w) * 0x9E3779B97F4A7C15ULL;
+        h ^= h >> 31;
+    }
+    for (int i = kDestinationKeyBytes / 8 * 8; i < kDestinationKeyBytes; ++i) h = (h ^ key.bytes[i]) * 1099511628211ULL;
+    return g_destinations.slots[static_cast<size_t>(h % kDestinationSlots)];
+}
+
+// The choice itself: the best destination among those the ship reaches, or -1.
+int ChooseDestinationAmong(int from, int steps, int n) {
+    std::vector<int> candidates;
+    for (int p = 0; p < kPositions; ++p) {
+        const int t = TerritoryOfPosition[p];
+        if (SeaReachable[p] == 1 && !LandNeighbours(from, p) && NationsAt(t) == 0 && !CityAt(t)) candidates.push_back(p);
+    }
+    if (candidates.empty()) return -1;
+    PlaceWorths worths(n);
+    int best = 0, best_sum = 0, answer = -1, draws = 0;
+    for (const int d : candidates) {
+        BuildSeaRoutes(from, d, n, steps);
+        int route_k = 0, route_sum = 0;
+        for (int r = 0; r < SeaRouteCount; ++r) {
+            const SeaRoute& route = SeaRoutes[r];
+            const RouteWorth w = WorthOfPlaces(route.route, Places(route, steps), worths);
+            if (w.landings > route_k || (w.landings == route_k && w.tokens > route_sum)) {
+                route_k = w.landings;
+                route_sum = w.tokens;
+            }
+        }
+        if (route_k > best && TerrValue[n][d] > 0) {
+            answer = d;
+            best = route_k;
+            best_sum = route_sum;
+        } else if (route_k == best) {
+            if (route_sum > best_sum) {
+                answer = d;
+                best_sum = route_sum;
+            } else if (route_sum == best_sum && answer >= 0 && TerrValue[n][d] >= TerrValue[n][answer]) {
+                const int draw = PreRolled[12 + draws % 8][n];
+                ++draws;
+                if (draw / 300 < 50) answer = d;
+            }
+        }
+    }
+    return best == 0 ? -1 : answer;
+}
+
 struct AssaultSite {
     int t;
     int32_t value;
@@ -269,42 +379,17 @@ int ChooseShipDestination(int slot, int steps, int n) {
     if (from < 0 || from >= kPositions) return -1;
     MarkSeaReachableAreas(from, n, steps);
     SeaReachable[from] = 0;
-    std::vector<int> candidates;
-    for (int p = 0; p < kPositions; ++p) {
-        const int t = TerritoryOfPosition[p];
-        if (SeaReachable[p] == 1 && !LandNeighbours(from, p) && NationsAt(t) == 0 && !CityAt(t)) candidates.push_back(p);
-    }
-    if (candidates.empty()) return -1;
-    PlaceWorths worths(n);
-    int best = 0, best_sum = 0, answer = -1, draws = 0;
-    for (const int d : candidates) {
-        BuildSeaRoutes(from, d, n, steps);
-        int route_k = 0, route_sum = 0;
-        for (int r = 0; r < SeaRouteCount; ++r) {
-            const SeaRoute& route = SeaRoutes[r];
-            const RouteWorth w = WorthOfPlaces(route.route, Places(route, steps), worths);
-            if (w.landings > route_k || (w.landings == route_k && w.tokens > route_sum)) {
-                route_k = w.landings;
-                route_sum = w.tokens;
-            }
-        }
-        if (route_k > best && TerrValue[n][d] > 0) {
-            answer = d;
-            best = route_k;
-            best_sum = route_sum;
-        } else if (route_k == best) {
-            if (route_sum > best_sum) {
-                answer = d;
-                best_sum = route_sum;
-            } else if (route_sum == best_sum && answer >= 0 && TerrValue[n][d] >= TerrValue[n][answer]) {
-                const int draw = PreRolled[12 + draws % 8][n];
-                ++draws;
-                if (draw / 300 < 50) answer = d;
-            }
-        }
-    }
-    return best == 0 ? -1 : answer;
+    const DestinationKey key = DestinationKeyOf(from, steps, n);
+    RememberedDestination& slot_memory = DestinationSlot(key);
+    if (slot_memory.used && std::memcmp(slot_memory.key.bytes, key.bytes, sizeof key.bytes) == 0) return slot_memory.answer;
+    const int answer = ChooseDestinationAmong(from, steps, n);
+    slot_memory.used = true;
+    slot_memory.answer = static_cast<int16_t>(answer);
+    slot_memory.key = key;
+    return answer;
 }
+
+void ForgetShipDestinations() { g_destinations.slots.clear(); }
 
 void AIMoveShips(int n, int mode) {
     if (n < 1 || n > 9 || CouldNotPopulate[n]) return;
