@@ -191,6 +191,46 @@ TEST_F(SeaTransport, EqualDestinationsAreDrawnFromTheRowsOfTheNation) {
     EXPECT_EQ(ChooseShipDestination(0, 4, 1), 20);
 }
 
+TEST_F(SeaTransport, ADestinationAskedAgainFollowsEverythingTheChoiceReads) {
+    // Two equal destinations 20 and 30, drawn between; each change turns the choice made afresh,
+    // and the answer asked again without forgetting must turn with it.
+    Route(10, 20, {11, 12});
+    Route(10, 30, {31, 32});
+    Put(11, 1, 2);
+    Put(31, 1, 2);
+    Ship(10, 1);
+    PreRolled[12][1] = 15000;
+    struct Case {
+        const char* what;
+        void (*change)();
+    } cases[] = {
+        {"the draw", [] { PreRolled[12][1] = 14999; }},
+        {"more tokens towards 20", [] { Put(12, 1, 3); }},
+        {"another nation in 20", [] { Put(20, 2, 1); }},
+        {"it leaves again", [] { RemoveTokens(20, 2, 0, 1); }},
+        {"a city in 20", [] { CityBuilt[20].flags = kCityPresent; }},
+        {"the city gone", [] { CityBuilt[20].flags = 0; }},
+        {"20 a land neighbour", [] { LandAdjMatrix[10][20] = LandAdjMatrix[20][10] = 1; }},
+        {"no longer", [] { LandAdjMatrix[10][20] = LandAdjMatrix[20][10] = 0; }},
+        {"the computer players' mark on 20", [] { TerrFlag[20].map_flags |= kMapAiFlag; }},
+        {"the nation's marks on 30 and 32", [] { AiTerritoryMarks[0][30] = AiTerritoryMarks[0][32] = 1; }},
+        {"12's tokens on a planned site", [] { CityBuilt[12].flags = kCityPlanned; }},
+        {"30 worth nothing", [] { TerrValue[1][30] = 0; }},
+        {"two points less", [] { Nations[1].ship_moves[0] = 2; }},
+    };
+    int before = ChooseShipDestination(0, 4, 1);
+    for (const Case& c : cases) {
+        c.change();
+        const int steps = Nations[1].ship_moves[0];
+        const int remembered = ChooseShipDestination(0, steps, 1);
+        ForgetShipDestinations();
+        const int fresh = ChooseShipDestination(0, steps, 1);
+        EXPECT_EQ(remembered, fresh) << c.what;
+        EXPECT_NE(fresh, before) << c.what << ": the change should turn the choice";
+        before = fresh;
+    }
+}
+
 TEST_F(SeaTransport, PickUpShipsHeadForDifferentStrongHoldingsAndLeaveTheBoard) {
     for (int a : {10, 20})
         for (int b : {30, 31}) Route(a, b, {static_cast<uint8_t>(a + 1)});
