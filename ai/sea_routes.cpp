@@ -108,6 +108,47 @@ void MarkReachable(const RouteTable<Slots>& table, int from, int steps) {
         if (m.other < kPositions && m.first_length != kNoRoute && m.first_length < steps) SeaReachable[m.other] = 1;
 }
 
+// Every position the route questions from one position read: the position, the other ends of the
+// entries naming it, the places on their paths, and the territories of all these; in position
+// order, listed when first asked for.
+template <int Slots>
+struct PositionsAround {
+    uint32_t generation = 0;
+    int32_t count = -1;
+    bool listed[kPositions] = {};
+    std::vector<uint8_t> at[kPositions];
+};
+
+template <int Slots>
+const std::vector<uint8_t>& PositionsAroundOf(const RouteTable<Slots>& table, int from) {
+    static PositionsAround<Slots> cache;
+    if (cache.count != table.count || cache.generation != RouteTablesGeneration) {
+        for (auto& v : cache.at) v.clear();
+        std::fill(std::begin(cache.listed), std::end(cache.listed), false);
+        cache.count = table.count;
+        cache.generation = RouteTablesGeneration;
+    }
+    if (!cache.listed[from]) {
+        bool in[kPositions] = {};
+        in[from] = true;
+        for (const Naming& m : EntriesNaming(table, from)) {
+            if (m.other < kPositions) in[m.other] = true;
+            const RouteTableEntry& e = table.entries[m.entry];
+            const int paths = std::min<int>(e.path_count, kSeaRouteCapacity);
+            for (int k = 0; k < paths && PathRowValid(e.first_path + k); ++k) {
+                const uint8_t* path = PathRow(e.first_path + k);
+                for (int j = 0; j < kPathPlaces && path[j] != kNoPlace; ++j) in[path[j]] = true;
+            }
+        }
+        for (int p = 0; p < kPositions; ++p)
+            if (in[p] && TerritoryOfPosition[p] < kPositions) in[TerritoryOfPosition[p]] = true;
+        for (int p = 0; p < kPositions; ++p)
+            if (in[p]) cache.at[from].push_back(static_cast<uint8_t>(p));
+        cache.listed[from] = true;
+    }
+    return cache.at[from];
+}
+
 // A place a route passes without asking: one holding the nation's tokens, or an open sea.
 bool Passable(int d, int nation) { return TerrAt(d).NumTok[nation - 1] > 0 || kOpenSeaTable.v[d] != 8; }
 
@@ -353,6 +394,12 @@ void CollectCoastRoutes(int lo, int hi, int nation, int steps) {
 }
 void CollectSeaRoutes(int lo, int hi, int nation, int steps) {
     Collect(SeaRouteTable, SeaRouteIndex, lo, hi, nation, steps, false);
+}
+
+const std::vector<uint8_t>& PositionsAroundRoutesFrom(int from, int nation) {
+    static const std::vector<uint8_t> none;
+    if (from < 0 || from >= kPositions) return none;
+    return UsesSeaTable(nation) ? PositionsAroundOf(SeaRouteTable, from) : PositionsAroundOf(CoastRouteTable, from);
 }
 
 void ForgetSeaRoutes() {

@@ -233,17 +233,21 @@ RouteWorth WorthOfPlaces(const uint8_t* place, int places, PlaceWorths& worths) 
 }
 
 // Remembered destination choices. A choice reads only the ship's place, its points, the nation,
-// which route table it sails by, the eight draws it may use and, of every position, whether a
-// nation is there, whether it holds a city or a planned site, the computer players' mark and the
-// nation's own, whether it is a land neighbour of the ship's place, the nation's tokens there
-// (which also decide the routes) and the nation's value of it. The whole of that is the key, kept
-// with the answer.
+// which route table it sails by, the eight draws it may use and, of every position around the
+// ship's routes, whether a nation is there, whether it holds a city or a planned site, the
+// computer players' mark and the nation's own, whether it is a land neighbour of the ship's place,
+// the nation's tokens there (which also decide the routes) and the nation's value of it. The
+// whole of that is the key, kept with the answer.
 constexpr int kDestinationHeader = 8 + 2 * 8;
 constexpr int kDestinationKeyBytes = kDestinationHeader + 3 * kPositions;
 constexpr int kDestinationSlots = 256;
 
 struct DestinationKey {
+    uint16_t length = 0;
     uint8_t bytes[kDestinationKeyBytes];
+    bool operator==(const DestinationKey& o) const {
+        return length == o.length && std::memcmp(bytes, o.bytes, length) == 0;
+    }
 };
 
 struct RememberedDestination {
@@ -272,7 +276,8 @@ DestinationKey DestinationKeyOf(int from, int steps, int n) {
     const int home = TerritoryOfPosition[from];
     const uint8_t* marks = AiTerritoryMarks[n - 1];
     const int8_t* value = TerrValue[n];
-    for (int p = 0; p < kPositions; ++p, b += 3) {
+    const std::vector<uint8_t>& around = PositionsAroundRoutesFrom(from, n);
+    for (const uint8_t p : around) {
         const TerrRecord& r = TerrAt(p);
         const int t = TerritoryOfPosition[p];
         const bool neighbour = t == home || (t < kTerritories && home < kTerritories && LandAdjMatrix[home][t] != 0);
@@ -282,7 +287,9 @@ DestinationKey DestinationKeyOf(int from, int steps, int n) {
                                     (marks[p] == 0 ? 16 : 0) | (neighbour ? 32 : 0));
         b[1] = static_cast<uint8_t>(r.NumTok[n - 1]);
         b[2] = static_cast<uint8_t>(value[p]);
+        b += 3;
     }
+    k.length = static_cast<uint16_t>(b - k.bytes);
     return k;
 }
 
@@ -292,13 +299,14 @@ RememberedDestination& DestinationSlot(const DestinationKey& key) {
         g_destinations.generation = RouteTablesGeneration;
     }
     uint64_t h = 1469598103934665603ULL;
-    for (int i = 0; i + 8 <= kDestinationKeyBytes; i += 8) {
+    int i = 0;
+    for (; i + 8 <= key.length; i += 8) {
         uint64_t w;
         std::memcpy(&w, key.bytes + i, 8);
         h = (h ^ w) * 0x9E3779B97F4A7C15ULL;
         h ^= h >> 31;
     }
-    for (int i = kDestinationKeyBytes / 8 * 8; i < kDestinationKeyBytes; ++i) h = (h ^ key.bytes[i]) * 1099511628211ULL;
+    for (; i < key.length; ++i) h = (h ^ key.bytes[i]) * 1099511628211ULL;
     return g_destinations.slots[static_cast<size_t>(h % kDestinationSlots)];
 }
 
@@ -381,7 +389,7 @@ int ChooseShipDestination(int slot, int steps, int n) {
     SeaReachable[from] = 0;
     const DestinationKey key = DestinationKeyOf(from, steps, n);
     RememberedDestination& slot_memory = DestinationSlot(key);
-    if (slot_memory.used && std::memcmp(slot_memory.key.bytes, key.bytes, sizeof key.bytes) == 0) return slot_memory.answer;
+    if (slot_memory.used && slot_memory.key == key) return slot_memory.answer;
     const int answer = ChooseDestinationAmong(from, steps, n);
     slot_memory.used = true;
     slot_memory.answer = static_cast<int16_t>(answer);
