@@ -231,6 +231,25 @@ TEST_F(SeaTransport, ADestinationAskedAgainFollowsEverythingTheChoiceReads) {
     }
 }
 
+TEST_F(SeaTransport, ShipsLandOnlyInEmptyTerritoriesAndCarryOnlyTheirNationsTokens) {
+    // The city planning leaves out the ship movement of the later nations that hold no tokens in
+    // its sources, which holds only while ships land nowhere another nation stands.
+    Route(10, 20, {11, 12});
+    Route(10, 30, {11, 31});
+    Put(11, 1, 5);
+    Put(12, 2, 1);
+    Put(31, 3, 2);
+    Ship(10, 1);
+    const int8_t two = TerrAt(12).NumTok[1], three = TerrAt(31).NumTok[2];
+    AIMoveShips(1, kShipRouteOrdinary);
+    ASSERT_GT(PlannedMoves.ship_count, 0);
+    EXPECT_GT(TerrAt(20).NumTok[0] + TerrAt(30).NumTok[0], 0) << "some tokens landed";
+    EXPECT_EQ(TerrAt(12).NumTok[0], 0);
+    EXPECT_EQ(TerrAt(31).NumTok[0], 0);
+    EXPECT_EQ(TerrAt(12).NumTok[1], two);
+    EXPECT_EQ(TerrAt(31).NumTok[2], three);
+}
+
 TEST_F(SeaTransport, PickUpShipsHeadForDifferentStrongHoldingsAndLeaveTheBoard) {
     for (int a : {10, 20})
         for (int b : {30, 31}) Route(a, b, {static_cast<uint8_t>(a + 1)});
