@@ -53,19 +53,32 @@ struct Naming {
     int8_t first_length;
 };
 
-// The entries naming each position, in table order; rebuilt when the tables were reloaded or
-// their entry count changed.
-template <int Slots>
-struct EntriesByPosition {
+// The state of the route tables a derived table was made from: reloaded tables and a changed
+// entry count make it stale.
+struct TableStamp {
     uint32_t generation = 0;
     int32_t count = -1;
+    // True, with the stamp renewed, when the table has changed since the last renewal.
+    template <int Slots>
+    bool Renew(const RouteTable<Slots>& table) {
+        if (count == table.count && generation == RouteTablesGeneration) return false;
+        count = table.count;
+        generation = RouteTablesGeneration;
+        return true;
+    }
+};
+
+// The entries naming each position, in table order.
+template <int Slots>
+struct EntriesByPosition {
+    TableStamp stamp;
     std::vector<Naming> at[kPositions];
 };
 
 template <int Slots>
 const std::vector<Naming>& EntriesNaming(const RouteTable<Slots>& table, int from) {
     static EntriesByPosition<Slots> cache;
-    if (cache.count != table.count || cache.generation != RouteTablesGeneration) {
+    if (cache.stamp.Renew(table)) {
         for (auto& v : cache.at) v.clear();
         for (int i = 0; i < table.count && i < Slots; ++i) {
             const RouteTableEntry& e = table.entries[i];
@@ -74,8 +87,6 @@ const std::vector<Naming>& EntriesNaming(const RouteTable<Slots>& table, int fro
             if (e.from < kPositions) cache.at[e.from].push_back({entry, e.to, true, length});
             if (e.to < kPositions && e.to != e.from) cache.at[e.to].push_back({entry, e.from, false, length});
         }
-        cache.count = table.count;
-        cache.generation = RouteTablesGeneration;
     }
     return cache.at[from];
 }
@@ -113,8 +124,7 @@ void MarkReachable(const RouteTable<Slots>& table, int from, int steps) {
 // order, listed when first asked for.
 template <int Slots>
 struct PositionsAround {
-    uint32_t generation = 0;
-    int32_t count = -1;
+    TableStamp stamp;
     bool listed[kPositions] = {};
     std::vector<uint8_t> at[kPositions];
 };
@@ -122,11 +132,9 @@ struct PositionsAround {
 template <int Slots>
 const std::vector<uint8_t>& PositionsAroundOf(const RouteTable<Slots>& table, int from) {
     static PositionsAround<Slots> cache;
-    if (cache.count != table.count || cache.generation != RouteTablesGeneration) {
+    if (cache.stamp.Renew(table)) {
         for (auto& v : cache.at) v.clear();
         std::fill(std::begin(cache.listed), std::end(cache.listed), false);
-        cache.count = table.count;
-        cache.generation = RouteTablesGeneration;
     }
     if (!cache.listed[from]) {
         bool in[kPositions] = {};
@@ -263,8 +271,7 @@ struct EntryPlaces {
 
 template <int Slots>
 struct RouteMemory {
-    uint32_t generation = 0;
-    int32_t table_count = -1;
+    TableStamp stamp;
     std::vector<EntryPlaces> entries;
     std::vector<uint8_t> pool;
     std::vector<RememberedAnswer> answers;
@@ -273,15 +280,13 @@ struct RouteMemory {
         entries.clear();
         pool.clear();
         answers.clear();
-        table_count = -1;
+        stamp = TableStamp{};
     }
     void Refresh(const RouteTable<Slots>& table) {
-        if (table_count == table.count && generation == RouteTablesGeneration) return;
-        Forget();
-        entries.resize(Slots);
-        answers.resize(kRememberSlots);
-        table_count = table.count;
-        generation = RouteTablesGeneration;
+        if (!stamp.Renew(table)) return;
+        entries.assign(Slots, EntryPlaces{});
+        pool.clear();
+        answers.assign(kRememberSlots, RememberedAnswer{});
     }
     const EntryPlaces& PlacesOf(const RouteTableEntry& e, int i) {
         EntryPlaces& ep = entries[static_cast<size_t>(i)];

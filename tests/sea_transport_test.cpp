@@ -176,11 +176,7 @@ TEST_F(SeaTransport, ASecondCoastStandsForItsTerritoryInTheNeighbourTest) {
 }
 
 TEST_F(SeaTransport, EqualDestinationsAreDrawnFromTheRowsOfTheNation) {
-    Route(10, 20, {11, 12});
-    Route(10, 30, {31, 32});
-    Put(11, 1, 2);
-    Put(31, 1, 2);
-    Ship(10, 1);
+    TwoEqualDestinations();
     for (const auto& [draw, want] : {std::pair{14999, 30}, {15000, 20}}) {
         PreRolled[12][1] = static_cast<int16_t>(draw);  // column n, not n - 1
         PreRolled[12][0] = static_cast<int16_t>(29999 - draw);
@@ -192,13 +188,9 @@ TEST_F(SeaTransport, EqualDestinationsAreDrawnFromTheRowsOfTheNation) {
 }
 
 TEST_F(SeaTransport, ADestinationAskedAgainFollowsEverythingTheChoiceReads) {
-    // Two equal destinations 20 and 30, drawn between; each change turns the choice made afresh,
-    // and the answer asked again without forgetting must turn with it.
-    Route(10, 20, {11, 12});
-    Route(10, 30, {31, 32});
-    Put(11, 1, 2);
-    Put(31, 1, 2);
-    Ship(10, 1);
+    // Each change turns the choice made afresh, and the answer asked again without forgetting
+    // must turn with it.
+    TwoEqualDestinations();
     PreRolled[12][1] = 15000;
     struct Case {
         const char* what;
