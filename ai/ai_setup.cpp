@@ -43,6 +43,8 @@ void ResetComputerPlayers() {
     InSpareTest = 0;
     MarkedAreaDropped = 0;
     SeaRouteCount = 0;
+    ForgetSeaRoutes();
+    ForgetShipDestinations();
     ZeroFill(SeaReachable);
     ZeroFill(NationSpread);
     ExtraCityPlanned = 0;

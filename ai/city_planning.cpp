@@ -128,6 +128,20 @@ public:
         }
     }
 
+    // The last nation of the loop below whose ships can leave its tokens in a source. Ships land
+    // only in empty territories and carry only their own nation's tokens: while every source holds
+    // this nation's tokens, a later nation holding none in any source never comes to hold one
+    // there, and the nations after the last one that does change nothing that is read.
+    int LastLaterNationThatCanExclude(const PositionList& sources) const {
+        for (int i = 0; i < sources.count; ++i)
+            if (TokensOf(sources.list[i], n_) <= 0) return 9;
+        int last = 0;
+        for (int j = 1; j <= 9; ++j)
+            for (int i = 0; i < sources.count && last != j; ++i)
+                if (ActsLater(j, n_) && TokensOf(sources.list[i], j) > 0) last = j;
+        return last;
+    }
+
     // The guarded rounds, redone without the sources a later nation's ships would reach.
     void GuardedRoundsAgainstLater() {
         const PositionList sources = Sources();
@@ -141,7 +155,8 @@ public:
         bool any = false;
         const int32_t real = RealMoveFlag;
         RealMoveFlag = 0;
-        for (int j = 1; j <= 9; ++j) {
+        const int last = LastLaterNationThatCanExclude(sources);
+        for (int j = 1; j <= last; ++j) {
             if (!ActsLater(j, n_)) continue;
             ResetUnmovedTokens(j);
             SetShipMovePoints(j);

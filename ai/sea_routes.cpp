@@ -43,61 +43,134 @@ int Intermediates(int32_t row) {
     return j;
 }
 
-// The entries naming each position, in table order; rebuilt when the tables were reloaded or
-// their entry count changed.
-template <int Slots>
-struct EntriesByPosition {
+// One entry naming a position: the entry, the position at its other end, whether the position is
+// its lower end, and the intermediate places of its first path (kNoRoute without paths).
+constexpr int8_t kNoRoute = 127;
+struct Naming {
+    uint16_t entry;
+    uint8_t other;
+    bool lower;
+    int8_t first_length;
+};
+
+// The state of the route tables a derived table was made from: reloaded tables and a changed
+// entry count make it stale.
+struct TableStamp {
     uint32_t generation = 0;
     int32_t count = -1;
-    std::vector<uint16_t> at[kPositions];
+    // True, with the stamp renewed, when the table has changed since the last renewal.
+    template <int Slots>
+    bool Renew(const RouteTable<Slots>& table) {
+        if (count == table.count && generation == RouteTablesGeneration) return false;
+        count = table.count;
+        generation = RouteTablesGeneration;
+        return true;
+    }
+};
+
+// The entries naming each position, in table order.
+template <int Slots>
+struct EntriesByPosition {
+    TableStamp stamp;
+    std::vector<Naming> at[kPositions];
 };
 
 template <int Slots>
-const std::vector<uint16_t>& EntriesNaming(const RouteTable<Slots>& table, int from) {
+const std::vector<Naming>& EntriesNaming(const RouteTable<Slots>& table, int from) {
     static EntriesByPosition<Slots> cache;
-    if (cache.count != table.count || cache.generation != RouteTablesGeneration) {
+    if (cache.stamp.Renew(table)) {
         for (auto& v : cache.at) v.clear();
         for (int i = 0; i < table.count && i < Slots; ++i) {
             const RouteTableEntry& e = table.entries[i];
-            if (e.from < kPositions) cache.at[e.from].push_back(static_cast<uint16_t>(i));
-            if (e.to < kPositions && e.to != e.from) cache.at[e.to].push_back(static_cast<uint16_t>(i));
+            const int8_t length = e.path_count > 0 ? static_cast<int8_t>(Intermediates(e.first_path)) : kNoRoute;
+            const uint16_t entry = static_cast<uint16_t>(i);
+            if (e.from < kPositions) cache.at[e.from].push_back({entry, e.to, true, length});
+            if (e.to < kPositions && e.to != e.from) cache.at[e.to].push_back({entry, e.from, false, length});
         }
-        cache.count = table.count;
-        cache.generation = RouteTablesGeneration;
     }
     return cache.at[from];
 }
 
 // The first entry lo-hi at or after start, in table order.
 template <int Slots>
-const RouteTableEntry* FindEntry(const RouteTable<Slots>& table, int start, int lo, int hi) {
+const Naming* FindNaming(const RouteTable<Slots>& table, int start, int lo, int hi) {
     if (start < 0 || lo < 0 || lo >= kPositions) return nullptr;
-    for (const uint16_t i : EntriesNaming(table, lo))
-        if (i >= start && table.entries[i].from == lo && table.entries[i].to == hi) return &table.entries[i];
+    for (const Naming& m : EntriesNaming(table, lo))
+        if (m.lower && m.other == hi && m.entry >= start) return &m;
     return nullptr;
 }
 
 template <int Slots>
+const RouteTableEntry* FindEntry(const RouteTable<Slots>& table, int start, int lo, int hi) {
+    const Naming* m = FindNaming(table, start, lo, hi);
+    return m == nullptr ? nullptr : &table.entries[m->entry];
+}
+
+template <int Slots>
 int TableWithin(const RouteTable<Slots>& table, int lo, int hi, int steps) {
-    const RouteTableEntry* e = FindEntry(table, 0, lo, hi);
-    if (e == nullptr || e->path_count <= 0) return 0;
-    return Intermediates(e->first_path) < steps ? 1 : 0;
+    const Naming* m = FindNaming(table, 0, lo, hi);
+    return m != nullptr && m->first_length != kNoRoute && m->first_length < steps ? 1 : 0;
 }
 
 template <int Slots>
 void MarkReachable(const RouteTable<Slots>& table, int from, int steps) {
     if (from < 0 || from >= kPositions) return;
-    for (const uint16_t i : EntriesNaming(table, from)) {
-        const RouteTableEntry& e = table.entries[i];
-        const int other = e.from == from ? e.to : e.from;
-        if (other < kPositions && e.path_count > 0 && Intermediates(e.first_path) < steps) SeaReachable[other] = 1;
+    for (const Naming& m : EntriesNaming(table, from))
+        if (m.other < kPositions && m.first_length != kNoRoute && m.first_length < steps) SeaReachable[m.other] = 1;
+}
+
+// Every position the route questions from one position read: the position, the other ends of the
+// entries naming it, the places on their paths, and the territories of all these; in position
+// order, listed when first asked for.
+template <int Slots>
+struct PositionsAround {
+    TableStamp stamp;
+    bool listed[kPositions] = {};
+    std::vector<uint8_t> at[kPositions];
+};
+
+template <int Slots>
+const std::vector<uint8_t>& PositionsAroundOf(const RouteTable<Slots>& table, int from) {
+    static PositionsAround<Slots> cache;
+    if (cache.stamp.Renew(table)) {
+        for (auto& v : cache.at) v.clear();
+        std::fill(std::begin(cache.listed), std::end(cache.listed), false);
     }
+    if (!cache.listed[from]) {
+        bool in[kPositions] = {};
+        in[from] = true;
+        for (const Naming& m : EntriesNaming(table, from)) {
+            if (m.other < kPositions) in[m.other] = true;
+            const RouteTableEntry& e = table.entries[m.entry];
+            const int paths = std::min<int>(e.path_count, kSeaRouteCapacity);
+            for (int k = 0; k < paths && PathRowValid(e.first_path + k); ++k) {
+                const uint8_t* path = PathRow(e.first_path + k);
+                for (int j = 0; j < kPathPlaces && path[j] != kNoPlace; ++j) in[path[j]] = true;
+            }
+        }
+        for (int p = 0; p < kPositions; ++p)
+            if (in[p] && TerritoryOfPosition[p] < kPositions) in[TerritoryOfPosition[p]] = true;
+        for (int p = 0; p < kPositions; ++p)
+            if (in[p]) cache.at[from].push_back(static_cast<uint8_t>(p));
+        cache.listed[from] = true;
+    }
+    return cache.at[from];
 }
 
 // A place a route passes without asking: one holding the nation's tokens, or an open sea.
 bool Passable(int d, int nation) { return TerrAt(d).NumTok[nation - 1] > 0 || kOpenSeaTable.v[d] != 8; }
 
-void FillRoutes() { std::memset(SeaRoutes, 0xFF, sizeof SeaRoutes); }
+// The leading entries of SeaRoutes that may differ from the blank pattern (every byte 0xFF); the
+// ones behind them are blank. Callers write only below SeaRouteCount.
+int g_routes_written = kSeaRouteCapacity;
+
+void NoteRoutesWritten(int entries) { g_routes_written = std::clamp(std::max(g_routes_written, entries), 0, kSeaRouteCapacity); }
+
+void FillRoutes() {
+    NoteRoutesWritten(SeaRouteCount);
+    std::memset(SeaRoutes, 0xFF, sizeof(SeaRoute) * static_cast<size_t>(g_routes_written));
+    g_routes_written = 0;
+}
 
 // One scan over the entry's paths; blocked(d) decides a place without the nation's tokens.
 template <typename Blocked>
@@ -148,12 +221,9 @@ int FirstClearingRelease(const RouteTableEntry& e, int nation, int steps, const 
     return best;
 }
 
-template <int Slots>
-void Collect(const RouteTable<Slots>& table, const int16_t* index, int lo, int hi, int nation, int steps) {
-    SeaRouteCount = 0;
-    if (lo < 0 || lo >= kPositions || nation < 1 || nation > kEgypt) return;
-    const RouteTableEntry* e = FindEntry(table, index[lo], lo, hi);
-    if (e == nullptr) return;
+// The routes of one entry from the blank SeaRoutes: the scans, and when no path is clear the
+// releases of the blocking places.
+void ScanEntry(const RouteTableEntry* e, int lo, int hi, int nation, int steps) {
     int16_t blocking[kPositions] = {};
     ScanPaths(*e, lo, hi, nation, steps, [&](int d) {
         ++blocking[d];
@@ -173,8 +243,131 @@ void Collect(const RouteTable<Slots>& table, const int16_t* index, int lo, int h
     for (int i = 0; i < releases; ++i) rank[order[i]] = i + 1;
     const int release_count = std::min(releases, FirstClearingRelease(*e, nation, steps, rank));
     for (int i = 0; i < release_count; ++i) blocking[order[i]] = 0;
+    NoteRoutesWritten(1);
     FillRoutes();
     ScanPaths(*e, lo, hi, nation, steps, [&](int d) { return blocking[d] != 0; });
+}
+
+// Remembered answers of ScanEntry. An entry's routes depend only on the entry, the steps (a path
+// has at most four intermediate places, so five steps and more read alike) and which places on
+// its paths other than the open seas hold the nation's tokens; that last is a bit mask over the
+// entry's places, listed once per entry. Entries with more than 32 such places, and answers of
+// more than kRememberedRoutes routes, are not remembered.
+constexpr int kRememberedRoutes = 10;
+constexpr int kRememberSlots = 1024;
+constexpr int kMaskPlaces = 32;
+
+struct RememberedAnswer {
+    uint64_t key = 0;  // 0: empty
+    uint8_t count = 0;
+    uint8_t route[kRememberedRoutes + 1][6];  // the routes and the entry behind them
+};
+
+// The places on an entry's paths other than the open seas, each once.
+struct EntryPlaces {
+    int32_t start = -1;  // into the pool; -1 not listed yet
+    uint8_t count = 0;
+};
+
+template <int Slots>
+struct RouteMemory {
+    TableStamp stamp;
+    std::vector<EntryPlaces> entries;
+    std::vector<uint8_t> pool;
+    std::vector<RememberedAnswer> answers;
+
+    void Forget() {
+        entries.clear();
+        pool.clear();
+        answers.clear();
+        stamp = TableStamp{};
+    }
+    void Refresh(const RouteTable<Slots>& table) {
+        if (!stamp.Renew(table)) return;
+        entries.assign(Slots, EntryPlaces{});
+        pool.clear();
+        answers.assign(kRememberSlots, RememberedAnswer{});
+    }
+    const EntryPlaces& PlacesOf(const RouteTableEntry& e, int i) {
+        EntryPlaces& ep = entries[static_cast<size_t>(i)];
+        if (ep.start != -1) return ep;
+        bool seen[kPositions] = {};
+        ep.start = static_cast<int32_t>(pool.size());
+        const int paths = std::min<int>(e.path_count, kSeaRouteCapacity);
+        for (int k = 0; k < paths; ++k) {
+            const int32_t row = e.first_path + k;
+            if (!PathRowValid(row)) break;
+            const uint8_t* path = PathRow(row);
+            for (int j = 0; j < kPathPlaces && path[j] != kNoPlace; ++j) {
+                const int d = path[j];
+                if (seen[d] || kOpenSeaTable.v[d] != 8) continue;
+                seen[d] = true;
+                pool.push_back(static_cast<uint8_t>(d));
+            }
+        }
+        ep.count = static_cast<uint8_t>(std::min<size_t>(pool.size() - static_cast<size_t>(ep.start), 255));
+        return ep;
+    }
+};
+
+RouteMemory<kCoastRouteSlots> g_coast_memory;
+RouteMemory<kSeaRouteSlots> g_sea_memory;
+
+template <int Slots>
+RouteMemory<Slots>& MemoryOf() {
+    if constexpr (Slots == kCoastRouteSlots)
+        return g_coast_memory;
+    else
+        return g_sea_memory;
+}
+
+size_t SlotOf(uint64_t key) {
+    key ^= key >> 33;
+    key *= 0xff51afd7ed558ccdULL;
+    key ^= key >> 33;
+    return static_cast<size_t>(key & (kRememberSlots - 1));
+}
+
+template <int Slots>
+void Collect(const RouteTable<Slots>& table, const int16_t* index, int lo, int hi, int nation, int steps,
+             bool remember) {
+    SeaRouteCount = 0;
+    if (lo < 0 || lo >= kPositions || nation < 1 || nation > kEgypt) return;
+    const RouteTableEntry* e = FindEntry(table, index[lo], lo, hi);
+    if (e == nullptr) return;
+    if (!remember) {
+        ScanEntry(e, lo, hi, nation, steps);
+        NoteRoutesWritten(SeaRouteCount + 1);
+        return;
+    }
+    RouteMemory<Slots>& memory = MemoryOf<Slots>();
+    memory.Refresh(table);
+    const int entry = static_cast<int>(e - table.entries);
+    const EntryPlaces& places = memory.PlacesOf(*e, entry);
+    if (places.count > kMaskPlaces) {
+        ScanEntry(e, lo, hi, nation, steps);
+        NoteRoutesWritten(SeaRouteCount + 1);
+        return;
+    }
+    uint32_t mask = 0;
+    const uint8_t* place = memory.pool.data() + places.start;
+    for (int i = 0; i < places.count; ++i)
+        if (TerrAt(place[i]).NumTok[nation - 1] > 0) mask |= 1u << i;
+    const uint64_t key = (uint64_t{1} << 63) | (static_cast<uint64_t>(entry) << 36) |
+                         (static_cast<uint64_t>(std::clamp(steps, 0, kPathPlaces + 1)) << 32) | mask;
+    RememberedAnswer& answer = memory.answers[SlotOf(key)];
+    if (answer.key == key) {
+        SeaRouteCount = answer.count;
+        for (int i = 0; i <= answer.count; ++i) std::memcpy(SeaRoutes[i].route, answer.route[i], 6);
+        NoteRoutesWritten(answer.count + 1);
+        return;
+    }
+    ScanEntry(e, lo, hi, nation, steps);
+    NoteRoutesWritten(SeaRouteCount + 1);
+    if (SeaRouteCount > kRememberedRoutes) return;
+    answer.key = key;
+    answer.count = static_cast<uint8_t>(SeaRouteCount);
+    for (int i = 0; i <= SeaRouteCount; ++i) std::memcpy(answer.route[i], SeaRoutes[i].route, 6);
 }
 
 bool UsesSeaTable(int nation) { return nation >= 1 && nation <= kEgypt && HasAdvance(nation, kAstronomy); }
@@ -202,10 +395,22 @@ void MarkSeaReachableAreas(int from, int nation, int steps) {
 }
 
 void CollectCoastRoutes(int lo, int hi, int nation, int steps) {
-    Collect(CoastRouteTable, CoastRouteIndex, lo, hi, nation, steps);
+    Collect(CoastRouteTable, CoastRouteIndex, lo, hi, nation, steps, false);
 }
 void CollectSeaRoutes(int lo, int hi, int nation, int steps) {
-    Collect(SeaRouteTable, SeaRouteIndex, lo, hi, nation, steps);
+    Collect(SeaRouteTable, SeaRouteIndex, lo, hi, nation, steps, false);
+}
+
+const std::vector<uint8_t>& PositionsAroundRoutesFrom(int from, int nation) {
+    static const std::vector<uint8_t> none;
+    if (from < 0 || from >= kPositions) return none;
+    return UsesSeaTable(nation) ? PositionsAroundOf(SeaRouteTable, from) : PositionsAroundOf(CoastRouteTable, from);
+}
+
+void ForgetSeaRoutes() {
+    g_coast_memory.Forget();
+    g_sea_memory.Forget();
+    g_routes_written = kSeaRouteCapacity;
 }
 
 void BuildSeaRoutes(int a, int b, int nation, int steps) {
@@ -216,9 +421,9 @@ void BuildSeaRoutes(int a, int b, int nation, int steps) {
     FillRoutes();
     const int lo = std::min(a, b), hi = std::max(a, b);
     if (UsesSeaTable(nation))
-        CollectSeaRoutes(lo, hi, nation, steps);
+        Collect(SeaRouteTable, SeaRouteIndex, lo, hi, nation, steps, true);
     else
-        CollectCoastRoutes(lo, hi, nation, steps);
+        Collect(CoastRouteTable, CoastRouteIndex, lo, hi, nation, steps, true);
     for (int i = 0; i < SeaRouteCount; ++i) {
         uint8_t* r = SeaRoutes[i].route;
         if (b < a) {

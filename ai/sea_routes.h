@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "core/state/routes.h"
 #include "core/state/territory.h"
@@ -38,3 +39,9 @@ void CollectCoastRoutes(int lo, int hi, int nation, int steps);
 void CollectSeaRoutes(int lo, int hi, int nation, int steps);
 // SeaRoutes from a to b in sailing order, with their slack.
 void BuildSeaRoutes(int a, int b, int nation, int steps);
+// Every position that MarkSeaReachableAreas(from, nation, ...) and the routes BuildSeaRoutes gives
+// between from and a position it marks can read or name, with the territories of them all; in
+// position order.
+const std::vector<uint8_t>& PositionsAroundRoutesFrom(int from, int nation);
+// Forgets the answers BuildSeaRoutes remembered.
+void ForgetSeaRoutes();

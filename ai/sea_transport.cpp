@@ -1,6 +1,7 @@
 #include "ai/sea_transport.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "ai/board_queries.h"
@@ -72,8 +73,9 @@ struct RouteTrial {
     }
 };
 
-// Tries route r on the board and scores it; the board is as before afterwards.
-void ScoreRoute(SeaRoute& route, int n, int mode, int steps, RouteTrial& trial) {
+// Tries route r on the board and scores it; the board is as before afterwards. An assault route
+// counts in taken[t] the reinforcements it took from each territory.
+void ScoreRoute(SeaRoute& route, int n, int mode, int steps, RouteTrial& trial, int (&taken)[kPositions]) {
     int surplus[kRoutePlaces] = {};
     bool contested[kRoutePlaces] = {}, priority[kRoutePlaces] = {}, landing[kRoutePlaces] = {};
     bool used[kPositions] = {};
@@ -125,7 +127,7 @@ void ScoreRoute(SeaRoute& route, int n, int mode, int steps, RouteTrial& trial) 
                ((mode == kShipRouteOrdinary && UnmovedAt(t, n) > 0) ||
                 (mode == kShipRouteAssault && TerrAt(t).ai_reinforcements > 0))) {
             take(j, t);
-            if (mode == kShipRouteAssault) --TopWorldState().Terr[t + 1].ai_reinforcements;
+            if (mode == kShipRouteAssault) ++taken[t];
         }
     }
     for (int j = 0; j < places; ++j)
@@ -169,92 +171,164 @@ int FeedAssaultSite(int t, int n, int left) {
     return moved;
 }
 
-// The territories of one route with what the destination count keeps of each: n's tokens there
-// (none on a planned site) until counted, and whether it was taken as an empty landing.
-struct RoutePlaceTally {
-    struct Entry {
-        int t;
-        int tokens;
-        bool seen;
-    };
-    Entry entries[kRoutePlaces];
-    int count = 0;
-    Entry& Of(int t, int n) {
-        for (int i = 0; i < count; ++i)
-            if (entries[i].t == t) return entries[i];
-        entries[count] = {t, Planned(t) ? 0 : Tokens(t, n), false};
-        return entries[count++];
-    }
+// What a territory adds to a route in the destination count, counted once a route: an empty one
+// adds a landing (one without the computer players' mark or the nation's own mark counts), a held
+// one or a city the nation's tokens there (none on a planned site).
+struct PlaceWorth {
+    bool empty;
+    bool counts;
+    int tokens;
 };
 
-struct AssaultSite {
-    int t;
-    int32_t value;
+struct RouteWorth {
+    int landings = 0;
+    int tokens = 0;
 };
 
-}  // namespace
-
-int FullShipAllowance(int n) { return HasAdvance(n, kClothmaking) ? 5 : 4; }
-
-int PlanShipRoute(int n, int mode) {
-    const int steps = FullShipAllowance(n);
-    ClearCargoCaches();
-    PushWorldState();
-    PushMoveLists();
-    RouteTrial trial;
-    const int count = std::clamp<int>(SeaRouteCount, 0, kSeaRouteCapacity);
-    for (int r = 0; r < count; ++r) {
-        ScoreRoute(SeaRoutes[r], n, mode, steps, trial);
-        trial.Restore();
+// The worth of each territory, found when first asked for, and the territories one count has
+// met so far.
+class PlaceWorths {
+public:
+    explicit PlaceWorths(int n) : n_(n) {}
+    const PlaceWorth& Of(int t) {
+        if (!known_[t]) {
+            known_[t] = true;
+            worth_[t].empty = NationsAt(t) == 0 && !CityAt(t);
+            worth_[t].counts = !AiFlagged(t) && AiTerritoryMarks[n_ - 1][t] == 0;
+            worth_[t].tokens = Planned(t) ? 0 : Tokens(t, n_);
+        }
+        return worth_[t];
     }
-    PopWorldState();
-    PopMoveLists();
-    std::stable_sort(SeaRoutes, SeaRoutes + count, [](const SeaRoute& a, const SeaRoute& b) { return a.score > b.score; });
-    if (count == 0) return -1;
-    int b = 1;
-    while (b < count && SeaRoutes[b].slack == SeaRoutes[0].slack && SeaRoutes[b].score == SeaRoutes[0].score) ++b;
-    const int q = 30000 / std::min(b, 30000);
-    const int v = PreRolled[1][n - 1] / q;
-    const int index = v < b ? v : b - 1;
-    return SeaRoutes[index].score >= 0 ? index : -1;
+    void StartCount() { ++count_; }
+    // True the first time t is met in the current count.
+    bool Meet(int t) {
+        if (met_[t] == count_) return false;
+        met_[t] = count_;
+        return true;
+    }
+
+private:
+    int n_;
+    bool known_[kPositions] = {};
+    PlaceWorth worth_[kPositions];
+    uint32_t met_[kPositions] = {};
+    uint32_t count_ = 0;
+};
+
+// The worth of the places given, territories counted once, with the landings capped at the tokens.
+RouteWorth WorthOfPlaces(const uint8_t* place, int places, PlaceWorths& worths) {
+    RouteWorth w;
+    worths.StartCount();
+    for (int j = 0; j < places; ++j) {
+        const int t = TerritoryOfPosition[place[j]];
+        if (!worths.Meet(t)) continue;
+        const PlaceWorth& p = worths.Of(t);
+        if (p.empty)
+            w.landings += p.counts ? 1 : 0;
+        else
+            w.tokens += std::max(0, p.tokens);
+    }
+    w.landings = std::min(w.landings, w.tokens);
+    return w;
 }
 
-int ChooseShipDestination(int slot, int steps, int n) {
-    const int from = Nations[n].ship[slot] - 1;
-    if (from < 0 || from >= kPositions) return -1;
-    MarkSeaReachableAreas(from, n, steps);
-    SeaReachable[from] = 0;
+// Remembered destination choices. A choice reads only the ship's place, its points, the nation,
+// which route table it sails by, the eight draws it may use and, of every position around the
+// ship's routes, whether a nation is there, whether it holds a city or a planned site, the
+// computer players' mark and the nation's own, whether it is a land neighbour of the ship's place,
+// the nation's tokens there (which also decide the routes) and the nation's value of it. The
+// whole of that is the key, kept with the answer.
+constexpr int kDestinationHeader = 8 + 2 * 8;
+constexpr int kDestinationKeyBytes = kDestinationHeader + 3 * kPositions;
+constexpr int kDestinationSlots = 256;
+
+struct DestinationKey {
+    uint16_t length = 0;
+    uint8_t bytes[kDestinationKeyBytes];
+    bool operator==(const DestinationKey& o) const {
+        return length == o.length && std::memcmp(bytes, o.bytes, length) == 0;
+    }
+};
+
+struct RememberedDestination {
+    bool used = false;
+    int16_t answer = -1;
+    DestinationKey key;
+};
+
+struct DestinationMemory {
+    uint32_t generation = 0;
+    std::vector<RememberedDestination> slots;
+};
+DestinationMemory g_destinations;
+
+DestinationKey DestinationKeyOf(int from, int steps, int n) {
+    DestinationKey k;
+    uint8_t* b = k.bytes;
+    const int32_t s = steps;
+    std::memcpy(b, &s, 4);
+    b[4] = static_cast<uint8_t>(from);
+    b[5] = static_cast<uint8_t>(n);
+    b[6] = HasAdvance(n, kAstronomy) ? 1 : 0;
+    b[7] = 0;
+    for (int r = 0; r < 8; ++r) std::memcpy(b + 8 + 2 * r, &PreRolled[12 + r][n], 2);
+    b += kDestinationHeader;
+    const int home = TerritoryOfPosition[from];
+    const uint8_t* marks = AiTerritoryMarks[n - 1];
+    const int8_t* value = TerrValue[n];
+    const std::vector<uint8_t>& around = PositionsAroundRoutesFrom(from, n);
+    for (const uint8_t p : around) {
+        const TerrRecord& r = TerrAt(p);
+        const int t = TerritoryOfPosition[p];
+        const bool neighbour = t == home || (t < kTerritories && home < kTerritories && LandAdjMatrix[home][t] != 0);
+        const uint8_t city = CityBuilt[p].flags;
+        b[0] = static_cast<uint8_t>((r.NumOccupyingNations == 0 ? 1 : 0) | ((city & kCityPresent) != 0 ? 2 : 0) |
+                                    ((city & kCityPlanned) != 0 ? 4 : 0) | (AiFlagged(p) ? 8 : 0) |
+                                    (marks[p] == 0 ? 16 : 0) | (neighbour ? 32 : 0));
+        b[1] = static_cast<uint8_t>(r.NumTok[n - 1]);
+        b[2] = static_cast<uint8_t>(value[p]);
+        b += 3;
+    }
+    k.length = static_cast<uint16_t>(b - k.bytes);
+    return k;
+}
+
+RememberedDestination& DestinationSlot(const DestinationKey& key) {
+    if (g_destinations.slots.empty() || g_destinations.generation != RouteTablesGeneration) {
+        g_destinations.slots.assign(kDestinationSlots, RememberedDestination{});
+        g_destinations.generation = RouteTablesGeneration;
+    }
+    uint64_t h = 1469598103934665603ULL;
+    int i = 0;
+    for (; i + 8 <= key.length; i += 8) {
+        uint64_t w;
+        std::memcpy(&w, key.bytes + i, 8);
+        h = (h ^ w) * 0x9E3779B97F4A7C15ULL;
+        h ^= h >> 31;
+    }
+    for (; i < key.length; ++i) h = (h ^ key.bytes[i]) * 1099511628211ULL;
+    return g_destinations.slots[static_cast<size_t>(h % kDestinationSlots)];
+}
+
+// The choice itself: the best destination among those the ship reaches, or -1.
+int ChooseDestinationAmong(int from, int steps, int n) {
     std::vector<int> candidates;
     for (int p = 0; p < kPositions; ++p) {
         const int t = TerritoryOfPosition[p];
         if (SeaReachable[p] == 1 && !LandNeighbours(from, p) && NationsAt(t) == 0 && !CityAt(t)) candidates.push_back(p);
     }
     if (candidates.empty()) return -1;
+    PlaceWorths worths(n);
     int best = 0, best_sum = 0, answer = -1, draws = 0;
     for (const int d : candidates) {
         BuildSeaRoutes(from, d, n, steps);
         int route_k = 0, route_sum = 0;
         for (int r = 0; r < SeaRouteCount; ++r) {
             const SeaRoute& route = SeaRoutes[r];
-            const int places = Places(route, steps);
-            RoutePlaceTally tally;
-            int k = 0, sum = 0;
-            for (int j = 0; j < places; ++j) {
-                const int t = TerritoryOfPosition[route.route[j]];
-                RoutePlaceTally::Entry& e = tally.Of(t, n);
-                if (e.seen) continue;
-                if (NationsAt(t) > 0 || CityAt(t)) {
-                    sum += std::max(0, e.tokens);
-                    e.tokens = 0;
-                } else {
-                    if (!AiFlagged(t) && AiTerritoryMarks[n - 1][t] == 0) ++k;
-                    e.seen = true;
-                }
-            }
-            k = std::min(k, sum);
-            if (k > route_k || (k == route_k && sum > route_sum)) {
-                route_k = k;
-                route_sum = sum;
+            const RouteWorth w = WorthOfPlaces(route.route, Places(route, steps), worths);
+            if (w.landings > route_k || (w.landings == route_k && w.tokens > route_sum)) {
+                route_k = w.landings;
+                route_sum = w.tokens;
             }
         }
         if (route_k > best && TerrValue[n][d] > 0) {
@@ -274,6 +348,56 @@ int ChooseShipDestination(int slot, int steps, int n) {
     }
     return best == 0 ? -1 : answer;
 }
+
+struct AssaultSite {
+    int t;
+    int32_t value;
+};
+
+}  // namespace
+
+int FullShipAllowance(int n) { return HasAdvance(n, kClothmaking) ? 5 : 4; }
+
+int PlanShipRoute(int n, int mode) {
+    const int steps = FullShipAllowance(n);
+    ClearCargoCaches();
+    // Every trial puts the board back and plans no move; only the reinforcements the assault
+    // trials took are taken off afterwards, all of them.
+    RouteTrial trial;
+    int taken[kPositions] = {};
+    const int count = std::clamp<int>(SeaRouteCount, 0, kSeaRouteCapacity);
+    for (int r = 0; r < count; ++r) {
+        ScoreRoute(SeaRoutes[r], n, mode, steps, trial, taken);
+        trial.Restore();
+    }
+    for (int t = 0; t < kPositions; ++t)
+        if (taken[t] != 0) TerrAt(t).ai_reinforcements = static_cast<int16_t>(TerrAt(t).ai_reinforcements - taken[t]);
+    std::stable_sort(SeaRoutes, SeaRoutes + count, [](const SeaRoute& a, const SeaRoute& b) { return a.score > b.score; });
+    if (count == 0) return -1;
+    int b = 1;
+    while (b < count && SeaRoutes[b].slack == SeaRoutes[0].slack && SeaRoutes[b].score == SeaRoutes[0].score) ++b;
+    const int q = 30000 / std::min(b, 30000);
+    const int v = PreRolled[1][n - 1] / q;
+    const int index = v < b ? v : b - 1;
+    return SeaRoutes[index].score >= 0 ? index : -1;
+}
+
+int ChooseShipDestination(int slot, int steps, int n) {
+    const int from = Nations[n].ship[slot] - 1;
+    if (from < 0 || from >= kPositions) return -1;
+    MarkSeaReachableAreas(from, n, steps);
+    SeaReachable[from] = 0;
+    const DestinationKey key = DestinationKeyOf(from, steps, n);
+    RememberedDestination& slot_memory = DestinationSlot(key);
+    if (slot_memory.used && slot_memory.key == key) return slot_memory.answer;
+    const int answer = ChooseDestinationAmong(from, steps, n);
+    slot_memory.used = true;
+    slot_memory.answer = static_cast<int16_t>(answer);
+    slot_memory.key = key;
+    return answer;
+}
+
+void ForgetShipDestinations() { g_destinations.slots.clear(); }
 
 void AIMoveShips(int n, int mode) {
     if (n < 1 || n > 9 || CouldNotPopulate[n]) return;

@@ -23,5 +23,7 @@ void AIMoveShips(int n, int mode);
 void AISeaAssault(int n);
 void AIShipsPickUpTokens(int n);
 int ChooseShipDestination(int slot, int steps, int n);
+// Forgets the destination choices ChooseShipDestination remembered.
+void ForgetShipDestinations();
 // Scores every route of SeaRoutes (sorted afterwards, best first); the chosen index or -1.
 int PlanShipRoute(int n, int mode);

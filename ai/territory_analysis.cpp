@@ -130,6 +130,12 @@ void AfterSilentConflict(int p, const std::function<void()>& read) {
         read();
         return;
     }
+    // Without two nations there is no conflict: the board stays as it is.
+    if (NationsAt(p) <= 1) {
+        ClearUnitsLost();
+        read();
+        return;
+    }
     const TerrRecord record = TerrAt(p);
     Nation saved[kNationRecords];
     std::memcpy(saved, Nations, sizeof saved);

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "ai/sea_routes.h"
@@ -116,6 +117,44 @@ TEST_F(SeaRoutesTest, TheLeastUsedBlockerIsReleasedFirst) {
     // Paths beyond the points end the scan.
     BuildSeaRoutes(10, 20, 1, 1);
     EXPECT_EQ(SeaRouteCount, 0);
+}
+
+TEST_F(SeaRoutesTest, RoutesAskedAgainFollowTheTokensOnTheirPaths) {
+    // Every answer after a change equals the one worked out afresh: the routes between 10 and 20
+    // depend on which of 30..34 hold the nation's tokens (with none, 30, 31 and 32 are released
+    // and the second path is the one), and on nothing else changed here.
+    Entry(false, 10, 20, {{30, 34}, {31, 32}, {33}});
+    auto answer = [](int a, int b, int steps) {
+        BuildSeaRoutes(a, b, 1, steps);
+        std::vector<int> out{SeaRouteCount};
+        for (int i = 0; i < SeaRouteCount; ++i) {
+            for (uint8_t v : SeaRoutes[i].route) out.push_back(v);
+            out.push_back(SeaRoutes[i].slack);
+        }
+        return out;
+    };
+    struct Case {
+        const char* what;
+        void (*change)();
+    } cases[] = {
+        {"nothing held", [] {}},
+        {"a stepping stone on the last path", [] { AddTokens(33, 1, 1); }},
+        {"both stones of the first path", [] { AddTokens(30, 1, 1), AddTokens(34, 1, 1); }},
+        {"the last path's stone gone", [] { RemoveTokens(33, 1, 0, 1); }},
+        {"another nation's tokens", [] { AddTokens(31, 2, 3), AddTokens(32, 2, 3); }},
+        {"all gone again", [] { RemoveTokens(30, 1, 0, 1), RemoveTokens(34, 1, 0, 1); }},
+    };
+    const std::tuple<int, int, int> asked[] = {{10, 20, 4}, {20, 10, 4}, {10, 20, 2}, {10, 20, 9}};
+    for (const Case& c : cases) {
+        c.change();
+        std::vector<std::vector<int>> remembered;
+        for (const auto& [a, b, steps] : asked) remembered.push_back(answer(a, b, steps));
+        ForgetSeaRoutes();
+        for (size_t i = 0; i < std::size(asked); ++i) {
+            const auto& [a, b, steps] = asked[i];
+            EXPECT_EQ(remembered[i], answer(a, b, steps)) << c.what << " " << a << "-" << b << " in " << steps;
+        }
+    }
 }
 
 TEST_F(SeaRoutesTest, AtMostTheRouteListPerPairInARouteFile) {

@@ -176,11 +176,7 @@ TEST_F(SeaTransport, ASecondCoastStandsForItsTerritoryInTheNeighbourTest) {
 }
 
 TEST_F(SeaTransport, EqualDestinationsAreDrawnFromTheRowsOfTheNation) {
-    Route(10, 20, {11, 12});
-    Route(10, 30, {31, 32});
-    Put(11, 1, 2);
-    Put(31, 1, 2);
-    Ship(10, 1);
+    TwoEqualDestinations();
     for (const auto& [draw, want] : {std::pair{14999, 30}, {15000, 20}}) {
         PreRolled[12][1] = static_cast<int16_t>(draw);  // column n, not n - 1
         PreRolled[12][0] = static_cast<int16_t>(29999 - draw);
@@ -189,6 +185,61 @@ TEST_F(SeaTransport, EqualDestinationsAreDrawnFromTheRowsOfTheNation) {
     TerrValue[1][30] = 5;  // a later destination of lower value is never drawn
     PreRolled[12][1] = 0;
     EXPECT_EQ(ChooseShipDestination(0, 4, 1), 20);
+}
+
+TEST_F(SeaTransport, ADestinationAskedAgainFollowsEverythingTheChoiceReads) {
+    // Each change turns the choice made afresh, and the answer asked again without forgetting
+    // must turn with it.
+    TwoEqualDestinations();
+    PreRolled[12][1] = 15000;
+    struct Case {
+        const char* what;
+        void (*change)();
+    } cases[] = {
+        {"the draw", [] { PreRolled[12][1] = 14999; }},
+        {"more tokens towards 20", [] { Put(12, 1, 3); }},
+        {"another nation in 20", [] { Put(20, 2, 1); }},
+        {"it leaves again", [] { RemoveTokens(20, 2, 0, 1); }},
+        {"a city in 20", [] { CityBuilt[20].flags = kCityPresent; }},
+        {"the city gone", [] { CityBuilt[20].flags = 0; }},
+        {"20 a land neighbour", [] { LandAdjMatrix[10][20] = LandAdjMatrix[20][10] = 1; }},
+        {"no longer", [] { LandAdjMatrix[10][20] = LandAdjMatrix[20][10] = 0; }},
+        {"the computer players' mark on 20", [] { TerrFlag[20].map_flags |= kMapAiFlag; }},
+        {"the nation's marks on 30 and 32", [] { AiTerritoryMarks[0][30] = AiTerritoryMarks[0][32] = 1; }},
+        {"12's tokens on a planned site", [] { CityBuilt[12].flags = kCityPlanned; }},
+        {"30 worth nothing", [] { TerrValue[1][30] = 0; }},
+        {"two points less", [] { Nations[1].ship_moves[0] = 2; }},
+    };
+    int before = ChooseShipDestination(0, 4, 1);
+    for (const Case& c : cases) {
+        c.change();
+        const int steps = Nations[1].ship_moves[0];
+        const int remembered = ChooseShipDestination(0, steps, 1);
+        ForgetShipDestinations();
+        const int fresh = ChooseShipDestination(0, steps, 1);
+        EXPECT_EQ(remembered, fresh) << c.what;
+        EXPECT_NE(fresh, before) << c.what << ": the change should turn the choice";
+        before = fresh;
+    }
+}
+
+TEST_F(SeaTransport, ShipsLandOnlyInEmptyTerritoriesAndCarryOnlyTheirNationsTokens) {
+    // The city planning leaves out the ship movement of the later nations that hold no tokens in
+    // its sources, which holds only while ships land nowhere another nation stands.
+    Route(10, 20, {11, 12});
+    Route(10, 30, {11, 31});
+    Put(11, 1, 5);
+    Put(12, 2, 1);
+    Put(31, 3, 2);
+    Ship(10, 1);
+    const int8_t two = TerrAt(12).NumTok[1], three = TerrAt(31).NumTok[2];
+    AIMoveShips(1, kShipRouteOrdinary);
+    ASSERT_GT(PlannedMoves.ship_count, 0);
+    EXPECT_GT(TerrAt(20).NumTok[0] + TerrAt(30).NumTok[0], 0) << "some tokens landed";
+    EXPECT_EQ(TerrAt(12).NumTok[0], 0);
+    EXPECT_EQ(TerrAt(31).NumTok[0], 0);
+    EXPECT_EQ(TerrAt(12).NumTok[1], two);
+    EXPECT_EQ(TerrAt(31).NumTok[2], three);
 }
 
 TEST_F(SeaTransport, PickUpShipsHeadForDifferentStrongHoldingsAndLeaveTheBoard) {

@@ -82,6 +82,15 @@ protected:
         CoastRouteTable.entries[CoastRouteTable.count++] = e;
         BuildRouteIndexes();
     }
+    // A ship of nation 1 at 10 with two equal destinations, 20 past 11 and 12 and 30 past 31 and
+    // 32, two spare tokens on the way to each.
+    static void TwoEqualDestinations() {
+        Route(10, 20, {11, 12});
+        Route(10, 30, {31, 32});
+        Put(11, 1, 2);
+        Put(31, 1, 2);
+        Ship(10, 1);
+    }
     static std::string Board() {
         return std::string(reinterpret_cast<const char*>(&Game.board), sizeof Game.board);
     }
