@@ -2,6 +2,7 @@
 #include "platform/font.h"
 
 #include <algorithm>
+#include <bit>
 #include <vector>
 
 #include "platform/video.h"
@@ -50,12 +51,20 @@ bool DrawGlyph(const uint8_t* image, int k, int px, int bottom, uint8_t colour, 
     if (xa > xb || ya > yb) return false;
     const uint8_t* glyph = image + kFontHeaderBytes + static_cast<size_t>(k) * FontSlotBytes(image);
     const int row_bytes = FontRowBytes(w);
+    const int c0 = xa - px, c1 = xb - px;  // the glyph columns inside the clip
     for (int y = ya; y <= yb; ++y) {
         const uint8_t* row = glyph + (y - top) * row_bytes;
         uint8_t* out = clip.pixels + static_cast<size_t>(y) * clip.stride;
-        for (int x = xa; x <= xb; ++x) {
-            const int gx = x - px;
-            if ((row[gx >> 3] >> (7 - (gx & 7))) & 1) out[x] = colour;
+        // A byte at a time, visiting only its ink bits (column 8i + j is bit 7 - j).
+        for (int i = c0 >> 3; i <= c1 >> 3; ++i) {
+            unsigned bits = row[i];
+            if (8 * i < c0) bits &= 0xFFu >> (c0 - 8 * i);
+            if (8 * i + 7 > c1) bits &= 0xFFu << (8 * i + 7 - c1);
+            while (bits != 0) {
+                const int j = std::countl_zero(static_cast<uint8_t>(bits));
+                out[px + 8 * i + j] = colour;
+                bits &= ~(0x80u >> j);
+            }
         }
     }
     return true;

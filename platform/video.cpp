@@ -128,9 +128,15 @@ void DrawBitmapImpl(const uint8_t* pixels, int width, int height, int x, int y, 
     for (int py = ya; py <= yb; ++py) {
         const uint8_t* row = pixels + (py - y) * width;
         uint8_t* out = b.pixels + py * b.width;
-        for (int px = xa; px <= xb; ++px) {
-            const int sx = mirrored ? (width - 1 - (px - x)) : (px - x);
-            if (row[sx]) out[px] = row[sx];
+        if (mirrored) {
+            for (int px = xa; px <= xb; ++px) {
+                const uint8_t v = row[width - 1 - (px - x)];
+                if (v) out[px] = v;
+            }
+        } else {
+            // Written as a select so that it can be done many pixels at a time.
+            const uint8_t* from = row + (xa - x);
+            for (int px = xa; px <= xb; ++px, ++from) out[px] = *from ? *from : out[px];
         }
     }
     Touch(g_target);
