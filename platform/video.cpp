@@ -56,6 +56,19 @@ inline void PutClipped(int x, int y, int x1, int x2, int y1, int y2) {
 void DrawSegment(int x0, int y0, int x1, int y1, uint16_t pattern) {
     int cx1, cx2, cy1, cy2;
     EffectiveClip(cx1, cx2, cy1, cy2);
+    if (pattern == 0xFFFF && (x0 == x1 || y0 == y1)) {
+        // A solid level or upright line: the same pixels, a row or a column at once.
+        Buffer& b = Cur();
+        const int xa = std::max(std::min(x0, x1), cx1), xb = std::min(std::max(x0, x1), cx2);
+        const int ya = std::max(std::min(y0, y1), cy1), yb = std::min(std::max(y0, y1), cy2);
+        if (xa <= xb && ya <= yb) {
+            if (ya == yb) std::memset(b.pixels + ya * b.width + xa, g_colour, xb - xa + 1);
+            else
+                for (int y = ya; y <= yb; ++y) b.pixels[y * b.width + xa] = static_cast<uint8_t>(g_colour);
+        }
+        Touch(g_target);
+        return;
+    }
     const int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
     const int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
     int err = dx + dy;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -72,6 +73,32 @@ TEST_F(PageFixture, DrawRectOutlineAndPolyline) {
     EXPECT_EQ(At(14, 3), 5);
     EXPECT_EQ(plat::CursorX(), 14);
     EXPECT_EQ(plat::CursorY(), 5);
+}
+
+// Level and upright lines, drawn either way, as a point, and cut by the clip region or by the
+// page's edges: exactly the pixels from end to end that lie within the clip.
+TEST_F(PageFixture, LevelAndUprightLinesCoverTheirEndsWithinTheClip) {
+    struct Case {
+        int x0, y0, x1, y1;
+        bool clipped;
+    } cases[] = {{3, 4, 20, 4, false},  {20, 4, 3, 4, false}, {5, 2, 5, 17, false}, {5, 17, 5, 2, false},
+                 {7, 7, 7, 7, false},   {0, 9, 31, 9, true},  {12, 0, 12, 23, true}, {-40, 23, 90, 23, false},
+                 {31, -9, 31, 60, false}, {2, 1, 30, 1, true}, {14, 10, 14, 10, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x0 << "," << c.y0 << " " << c.x1 << "," << c.y1 << " " << c.clipped);
+        std::fill(mem.begin(), mem.end(), 0);
+        if (c.clipped) plat::SetClip(6, 25, 2, 20);
+        else plat::ResetClip();
+        plat::SetColor(6);
+        plat::Line(c.x0, c.y0, c.x1, c.y1);
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                const bool on = x >= std::min(c.x0, c.x1) && x <= std::max(c.x0, c.x1) && y >= std::min(c.y0, c.y1) &&
+                                y <= std::max(c.y0, c.y1);
+                const bool inside = !c.clipped || (x >= 6 && x <= 25 && y >= 2 && y <= 20);
+                ASSERT_EQ(At(x, y), on && inside ? 6 : 0) << x << "," << y;
+            }
+    }
 }
 
 TEST_F(PageFixture, DashedLineFollowsPatternFromBit15) {
