@@ -224,8 +224,8 @@ struct KeptPicture {
     size_t Bytes() const { return source.size() + row_start.size() * sizeof(uint32_t) + runs.size() * sizeof(Run); }
 };
 
-constexpr size_t kKeptPictureBytes = 640 * 1024;  // the most kept at once
-std::list<KeptPicture> g_kept;                    // the one shown last first
+constexpr size_t kKeptPictureBytes = 1024 * 1024;  // the most kept at once
+std::list<KeptPicture> g_kept;                     // the one shown last first
 size_t g_kept_bytes = 0;
 
 const KeptPicture* Recall(const uint8_t* data, size_t size) {

@@ -130,6 +130,23 @@ void Blit(int src, int x1, int x2, int y1, int y2, int dst, int dx, int dy, bool
     Touch(dst);
 }
 
+// Copies n pixels of from over to, leaving to's pixel where from's is colour 0: eight at a time
+// without a branch per pixel (a byte's top bit of `ink` is set where that byte of from is not 0).
+void OverlayRow(const uint8_t* from, uint8_t* to, int n) {
+    constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full, kHigh = 0x8080808080808080ull;
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t src, dst;
+        std::memcpy(&src, from + i, 8);
+        std::memcpy(&dst, to + i, 8);
+        const uint64_t ink = (((src & kLow7) + kLow7) | src) & kHigh;
+        const uint64_t mask = (ink >> 7) * 0xFF;
+        dst = (src & mask) | (dst & ~mask);
+        std::memcpy(to + i, &dst, 8);
+    }
+    for (; i < n; ++i) to[i] = static_cast<uint8_t>(from[i] | (to[i] & -static_cast<int>(from[i] == 0)));
+}
+
 void DrawBitmapImpl(const uint8_t* pixels, int width, int height, int x, int y, bool mirrored) {
     if (!pixels || width <= 0 || height <= 0) return;
     int cx1, cx2, cy1, cy2;
@@ -147,9 +164,7 @@ void DrawBitmapImpl(const uint8_t* pixels, int width, int height, int x, int y, 
                 if (v) out[px] = v;
             }
         } else {
-            // Written as a select so that it can be done many pixels at a time.
-            const uint8_t* from = row + (xa - x);
-            for (int px = xa; px <= xb; ++px, ++from) out[px] = *from ? *from : out[px];
+            OverlayRow(row + (xa - x), out + xa, xb - xa + 1);
         }
     }
     Touch(g_target);

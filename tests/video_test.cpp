@@ -111,6 +111,34 @@ TEST_F(PageFixture, DashedLineFollowsPatternFromBit15) {
     EXPECT_EQ(got, expect);
 }
 
+// Rows of any width, wider ones taken several pixels a step, cut by the clip on either side:
+// every inside pixel is the bitmap's where it is not 0, the page's where it is, and the
+// bytes of colour 128 and above count as ink like any other.
+TEST_F(PageFixture, WideBitmapsKeepThePageUnderColourZero) {
+    struct Case {
+        int width, x;
+        bool clipped;
+    } cases[] = {{7, 2, false}, {8, 3, false}, {9, 0, false}, {21, 5, false}, {21, 3, true}, {30, -4, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " at " << c.x << " " << c.clipped);
+        const int h = 3;
+        std::vector<uint8_t> bmp(static_cast<size_t>(c.width) * h);
+        for (size_t i = 0; i < bmp.size(); ++i)
+            bmp[i] = i % 3 == 1 ? 0 : i % 5 == 2 ? 128 : static_cast<uint8_t>(i * 53 + 1);
+        for (size_t i = 0; i < mem.size(); ++i) mem[i] = static_cast<uint8_t>(200 + i % 7);
+        const std::vector<uint8_t> before = mem;
+        if (c.clipped) plat::SetClip(6, 20, 0, 23);
+        else plat::ResetClip();
+        plat::DrawBitmap(bmp.data(), c.width, h, c.x, 4);
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                const bool over = x >= c.x && x < c.x + c.width && y >= 4 && y < 4 + h && (!c.clipped || (x >= 6 && x <= 20));
+                const uint8_t ink = over ? bmp[(y - 4) * c.width + (x - c.x)] : 0;
+                ASSERT_EQ(At(x, y), ink != 0 ? ink : before[y * kW + x]) << x << "," << y;
+            }
+    }
+}
+
 TEST_F(PageFixture, BitmapsSkipColourZeroAndMirror) {
     const uint8_t bmp[] = {1, 0, 2,
                            3, 4, 0};
