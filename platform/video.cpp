@@ -109,6 +109,11 @@ void Blit(int src, int x1, int x2, int y1, int y2, int dst, int dx, int dy, bool
     if (x1 > x2 || y1 > y2) return;
     const int w = x2 - x1 + 1;
     const bool same = src == dst;
+    if (!transparent && w == s.width && w == d.width) {  // whole rows on both sides: one block
+        std::memmove(d.pixels + dy * d.width, s.pixels + y1 * s.width, static_cast<size_t>(w) * (y2 - y1 + 1));
+        Touch(dst);
+        return;
+    }
     const bool backwards = same && dy > y1;
     for (int i = 0; i <= y2 - y1; ++i) {
         const int row = backwards ? (y2 - y1 - i) : i;

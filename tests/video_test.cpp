@@ -198,6 +198,32 @@ TEST_F(PageFixture, OverlappingCopyWithinOneBuffer) {
     for (int y = 1; y <= 10; ++y) EXPECT_EQ(At(0, y), y) << y;
 }
 
+// Copies of whole rows (taken as one block) up, down, onto themselves and past the bottom of
+// the page, within one buffer and into a buffer of the same width.
+TEST_F(PageFixture, WholeRowCopiesMoveEveryRowAsACopyOfTheOriginal) {
+    std::vector<uint8_t> other_mem(kW * 10, 0);
+    const int other = plat::DefineBuffer(other_mem.data(), kW, 10);
+    ASSERT_GT(other, 0);
+    struct Case {
+        int y1, y2, dy;
+        bool into_other;
+    } cases[] = {{0, 9, 1, false}, {3, 20, 0, false}, {5, 23, 2, false}, {0, 23, 5, false}, {2, 15, 4, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.y1 << ".." << c.y2 << " to " << c.dy << " " << c.into_other);
+        for (size_t i = 0; i < mem.size(); ++i) mem[i] = static_cast<uint8_t>(i * 7 + 1);
+        std::fill(other_mem.begin(), other_mem.end(), 0);
+        const std::vector<uint8_t> original = mem;
+        const int dst = c.into_other ? other : handle;
+        const int rows = c.into_other ? 10 : kH;
+        std::vector<uint8_t> want = c.into_other ? other_mem : mem;
+        for (int y = c.y1; y <= c.y2 && c.dy + y - c.y1 < rows; ++y)
+            std::copy_n(original.begin() + y * kW, kW, want.begin() + (c.dy + y - c.y1) * kW);
+        plat::CopyRect(handle, 0, kW - 1, c.y1, c.y2, dst, 0, c.dy);
+        EXPECT_EQ(c.into_other ? other_mem : mem, want);
+    }
+    plat::ReleaseBuffer(other);
+}
+
 TEST(Buffers, HandlesAreCheckedAndReleased) {
     EXPECT_EQ(plat::DefineBuffer(nullptr, 10, 10), -1);
     uint8_t px[4];
