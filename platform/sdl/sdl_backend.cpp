@@ -26,12 +26,13 @@ int ChooseScale() {
 }
 
 void Close() {
-    if (!SdlLoaded()) return;  // nothing of SDL was ever opened
     Window& w = the_window;
-    if (w.texture) api.DestroyTexture(w.texture);
-    if (w.renderer) api.DestroyRenderer(w.renderer);
-    if (w.window) api.DestroyWindow(w.window);
-    if (w.window || api.WasInit(SDL_INIT_VIDEO)) api.QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    if (SdlLoaded()) {  // else nothing of SDL was ever opened
+        if (w.texture) api.DestroyTexture(w.texture);
+        if (w.renderer) api.DestroyRenderer(w.renderer);
+        if (w.window) api.DestroyWindow(w.window);
+        if (w.window || api.WasInit(SDL_INIT_VIDEO)) api.QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
     w = Window{};
     ResetInput();
 }
