@@ -234,9 +234,10 @@ std::string DirectoryOf(const std::string& path) {
     return cut == std::string::npos ? "" : path.substr(0, cut + 1);
 }
 
-// Fills a new temporary file beside `target` (a host path), synced to the disk; its host path in
-// *tmp_out. The temporary file is removed on any failure.
-bool FillTempFile(const std::string& target, const std::function<bool(int)>& fill, std::string* tmp_out) {
+// Fills a new temporary file beside `target` (a host path), synced to the disk unless told
+// otherwise; its host path in *tmp_out. The temporary file is removed on any failure.
+bool FillTempFile(const std::string& target, const std::function<bool(int)>& fill, std::string* tmp_out,
+                  WriteSync sync = WriteSync::kSynced) {
     if (target.empty()) return false;
     const std::string dir = DirectoryOf(target);
     const std::string base = target.substr(dir.size());
@@ -258,25 +259,28 @@ bool FillTempFile(const std::string& target, const std::function<bool(int)>& fil
     ok = ok && fill(fd);
     // On the disk before any rename: a power cut leaves the old file or the new one, never an
     // empty one.
-    ok = ok && fsync(fd) == 0;
+    const bool synced = sync == WriteSync::kSynced;
+    ok = ok && (!synced || fsync(fd) == 0);
     if (close(fd) != 0) ok = false;
-    ok = ok && SyncDirectory(dir);
+    ok = ok && (!synced || SyncDirectory(dir));
     if (!ok) unlink(tmp.c_str());
     if (ok) *tmp_out = tmp;
     return ok;
 }
 
-// Renames `from` over `to` (host paths in one directory) with the rename itself on the disk.
-bool RenameOver(const std::string& from, const std::string& to) {
-    return rename(from.c_str(), to.c_str()) == 0 && SyncDirectory(DirectoryOf(to));
+// Renames `from` over `to` (host paths in one directory) with the rename itself on the disk
+// unless told otherwise.
+bool RenameOver(const std::string& from, const std::string& to, WriteSync sync = WriteSync::kSynced) {
+    return rename(from.c_str(), to.c_str()) == 0 && (sync != WriteSync::kSynced || SyncDirectory(DirectoryOf(to)));
 }
 
 // Replaces `target` (a host path) by what `fill` writes into a temporary file beside it.
 // The temporary file is removed on any failure, and the target is untouched then.
-bool ReplaceThroughTemp(const std::string& target, const std::function<bool(int)>& fill) {
+bool ReplaceThroughTemp(const std::string& target, const std::function<bool(int)>& fill,
+                        WriteSync sync = WriteSync::kSynced) {
     std::string tmp;
-    if (!FillTempFile(target, fill, &tmp)) return false;
-    if (RenameOver(tmp, target)) return true;
+    if (!FillTempFile(target, fill, &tmp, sync)) return false;
+    if (RenameOver(tmp, target, sync)) return true;
     unlink(tmp.c_str());
     return false;
 }
@@ -392,10 +396,10 @@ bool ReadHostFile(const std::string& host_path, std::vector<uint8_t>& out) {
     return ReadOpenFile(std::fopen(host_path.c_str(), "rb"), out);
 }
 
-bool WriteWholeFile(const std::string& dos_name, const void* data, size_t size) {
+bool WriteWholeFile(const std::string& dos_name, const void* data, size_t size, WriteSync sync) {
     if (data == nullptr && size > 0) return false;
     std::string target = ResolvePath(dos_name, Access::Write);
-    return ReplaceThroughTemp(target, [&](int fd) { return WriteAll(fd, data, size); });
+    return ReplaceThroughTemp(target, [&](int fd) { return WriteAll(fd, data, size); }, sync);
 }
 
 bool WriteTempFileBeside(const std::string& dos_name, const void* data, size_t size, std::string* temp_name) {
@@ -497,7 +501,7 @@ std::vector<std::string> FindFiles(const std::string& dos_pattern) {
     return out;
 }
 
-bool CopyFile(const std::string& from, const std::string& to) {
+bool CopyFile(const std::string& from, const std::string& to, WriteSync sync) {
     FILE* src = OpenFile(from, "rb");
     if (src == nullptr) return false;
     std::string target = ResolvePath(to, Access::Write);
@@ -507,7 +511,7 @@ bool CopyFile(const std::string& from, const std::string& to) {
         while ((n = std::fread(chunk, 1, sizeof chunk, src)) > 0)
             if (!WriteAll(fd, chunk, n)) return false;
         return std::ferror(src) == 0;
-    });
+    }, sync);
     std::fclose(src);
     return ok;
 }

@@ -28,8 +28,13 @@ int64_t FileSize(const std::string& dos_name);  // -1 when missing
 bool ReadWholeFile(const std::string& dos_name, std::vector<uint8_t>& out);
 // The same for a path of the host system (the tools' and test programs' command-line files).
 bool ReadHostFile(const std::string& host_path, std::vector<uint8_t>& out);
+// Whether a write waits for the disk. Synced: the new file and its directory are flushed before
+// and after it replaces the old one, so even a power cut leaves the old file or the new one.
+// Unsynced leaves the flushing to the system: a killed program still leaves one or the other,
+// never a part, but a power cut may lose the new file.
+enum class WriteSync { kSynced, kUnsynced };
 // Writes to a temporary file beside the target, checks every write, then renames over it.
-bool WriteWholeFile(const std::string& dos_name, const void* data, size_t size);
+bool WriteWholeFile(const std::string& dos_name, const void* data, size_t size, WriteSync sync = WriteSync::kSynced);
 // Writes a new temporary file beside dos_name under the writers' hidden name ("." + its name + "."
 // + six letters or digits), every write checked and the file synced; *temp_name is its DOS name
 // (with the directory part of dos_name). The target itself is not touched. False on failure,
@@ -50,7 +55,7 @@ bool WildcardMatch(const std::string& pattern, const std::string& name);
 
 // In-process replacements for "copy", "del" and "ren". CopyFile overwrites the target through
 // a temporary file; RenameFile never replaces an existing file. All return false on failure.
-bool CopyFile(const std::string& from, const std::string& to);
+bool CopyFile(const std::string& from, const std::string& to, WriteSync sync = WriteSync::kSynced);
 bool RemoveFile(const std::string& dos_name);
 int RemoveFiles(const std::string& dos_pattern);  // count removed
 bool RenameFile(const std::string& from, const std::string& to);

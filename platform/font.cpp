@@ -2,6 +2,9 @@
 #include "platform/font.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstring>
 #include <vector>
 
 #include "platform/video.h"
@@ -40,6 +43,18 @@ struct Clip {
     int x1, x2, y1, y2;
 };
 
+static_assert(std::endian::native == std::endian::little, "the ink masks are laid out in memory order");
+
+// kInkMask[b]: the eight pixels of glyph byte b as bytes in memory order, 0xFF where a bit is set
+// (the most significant bit is the leftmost pixel, the lowest address).
+constexpr std::array<uint64_t, 256> kInkMask = [] {
+    std::array<uint64_t, 256> t{};
+    for (unsigned b = 0; b < 256; ++b)
+        for (int j = 0; j < 8; ++j)
+            if (b & (0x80u >> j)) t[b] |= 0xFFull << (8 * j);
+    return t;
+}();
+
 // Draws glyph k with its left column at px and its bottom row at bottom; returns whether any
 // part of it lay inside the clip.
 bool DrawGlyph(const uint8_t* image, int k, int px, int bottom, uint8_t colour, const Clip& clip) {
@@ -50,12 +65,32 @@ bool DrawGlyph(const uint8_t* image, int k, int px, int bottom, uint8_t colour, 
     if (xa > xb || ya > yb) return false;
     const uint8_t* glyph = image + kFontHeaderBytes + static_cast<size_t>(k) * FontSlotBytes(image);
     const int row_bytes = FontRowBytes(w);
+    const int c0 = xa - px, c1 = xb - px;  // the glyph columns inside the clip
+    const uint64_t fill = colour * 0x0101010101010101ull;
     for (int y = ya; y <= yb; ++y) {
         const uint8_t* row = glyph + (y - top) * row_bytes;
         uint8_t* out = clip.pixels + static_cast<size_t>(y) * clip.stride;
-        for (int x = xa; x <= xb; ++x) {
-            const int gx = x - px;
-            if ((row[gx >> 3] >> (7 - (gx & 7))) & 1) out[x] = colour;
+        // A byte at a time (column 8i + j is bit 7 - j): eight pixels at once through a mask
+        // where they lie within the row, else only the ink bits one by one.
+        for (int i = c0 >> 3; i <= c1 >> 3; ++i) {
+            unsigned bits = row[i];
+            if (8 * i < c0) bits &= 0xFFu >> (c0 - 8 * i);
+            if (8 * i + 7 > c1) bits &= 0xFFu << (8 * i + 7 - c1);
+            if (bits == 0) continue;
+            const int col = px + 8 * i;
+            if (col >= 0 && col + 8 <= clip.stride) {
+                uint64_t pixels;
+                std::memcpy(&pixels, out + col, 8);
+                const uint64_t mask = kInkMask[bits];
+                pixels = (pixels & ~mask) | (fill & mask);
+                std::memcpy(out + col, &pixels, 8);
+                continue;
+            }
+            while (bits != 0) {
+                const int j = std::countl_zero(static_cast<uint8_t>(bits));
+                out[col + j] = colour;
+                bits &= ~(0x80u >> j);
+            }
         }
     }
     return true;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <list>
 
 #include "platform/files.h"
 #include "platform/video.h"
@@ -167,26 +168,127 @@ bool DecodeFirstImage(const uint8_t* data, size_t size, Decoded* out) {
     return ok;
 }
 
-// Copies the picture into the current target within the clip region, its top-left at (x0, y0).
-void Blit(const Decoded& pic, long long x0, long long y0) {
+// The part of a width x height picture with its top-left at (x0, y0) that falls within the current
+// target and its clip region: target rows ay1..ay2, columns ax1..ax2; empty when ax1 > ax2.
+struct Placement {
+    uint8_t* dst = nullptr;
+    int stride = 0;
+    long long ax1 = 0, ax2 = -1, ay1 = 0, ay2 = -1;
+    bool Empty() const { return dst == nullptr || ax1 > ax2 || ay1 > ay2; }
+};
+
+Placement Place(int width, int height, long long x0, long long y0) {
+    Placement p;
     const int target = Target();
-    uint8_t* dst = BufferPixels(target);
-    if (dst == nullptr) return;
-    const int tw = BufferWidth(target), th = BufferHeight(target);
+    p.dst = BufferPixels(target);
+    if (p.dst == nullptr) return p;
+    p.stride = BufferWidth(target);
     int cx1, cx2, cy1, cy2;
     GetClip(&cx1, &cx2, &cy1, &cy2);
     cx1 = std::max(cx1, 0);
     cy1 = std::max(cy1, 0);
-    cx2 = std::min(cx2, tw - 1);
-    cy2 = std::min(cy2, th - 1);
-    const long long ax1 = std::max<long long>(x0, cx1), ax2 = std::min<long long>(x0 + pic.width - 1, cx2);
-    const long long ay1 = std::max<long long>(y0, cy1), ay2 = std::min<long long>(y0 + pic.height - 1, cy2);
-    if (ax1 > ax2 || ay1 > ay2) return;
-    for (long long y = ay1; y <= ay2; ++y) {
-        const uint8_t* from = pic.pixels.data() + static_cast<size_t>(y - y0) * pic.width + static_cast<size_t>(ax1 - x0);
-        std::memcpy(dst + static_cast<size_t>(y) * tw + ax1, from, static_cast<size_t>(ax2 - ax1 + 1));
+    cx2 = std::min(cx2, p.stride - 1);
+    cy2 = std::min(cy2, BufferHeight(target) - 1);
+    p.ax1 = std::max<long long>(x0, cx1);
+    p.ax2 = std::min<long long>(x0 + width - 1, cx2);
+    p.ay1 = std::max<long long>(y0, cy1);
+    p.ay2 = std::min<long long>(y0 + height - 1, cy2);
+    return p;
+}
+
+// Copies the picture into the current target within the clip region, its top-left at (x0, y0).
+// false when no part of it shows.
+bool Blit(const Decoded& pic, long long x0, long long y0) {
+    const Placement p = Place(pic.width, pic.height, x0, y0);
+    if (p.Empty()) return false;
+    for (long long y = p.ay1; y <= p.ay2; ++y) {
+        const uint8_t* from = pic.pixels.data() + static_cast<size_t>(y - y0) * pic.width + static_cast<size_t>(p.ax1 - x0);
+        std::memcpy(p.dst + static_cast<size_t>(y) * p.stride + p.ax1, from, static_cast<size_t>(p.ax2 - p.ax1 + 1));
     }
-    if (target == kScreen) MarkScreenDirty();
+    return true;
+}
+
+// Pictures shown lately, kept as runs of one colour within a row, so that showing one again
+// skips the decoding. The game's backgrounds are mostly flat: a few thousand runs each, a few
+// tens of kilobytes kept instead of a 300-kilobyte page.
+struct Run {
+    uint16_t length;
+    uint8_t colour;
+};
+
+struct KeptPicture {
+    std::vector<uint8_t> source;  // the GIF bytes it came from: the key
+    Decoded header;               // everything but the pixels
+    std::vector<uint32_t> row_start;  // each row's first run, then the end of the runs
+    std::vector<Run> runs;
+    size_t Bytes() const { return source.size() + row_start.size() * sizeof(uint32_t) + runs.size() * sizeof(Run); }
+};
+
+constexpr size_t kKeptPictureBytes = 1024 * 1024;  // the most kept at once
+std::list<KeptPicture> g_kept;                     // the one shown last first
+size_t g_kept_bytes = 0;
+
+const KeptPicture* Recall(const uint8_t* data, size_t size) {
+    for (auto it = g_kept.begin(); it != g_kept.end(); ++it) {
+        if (it->source.size() != size || std::memcmp(it->source.data(), data, size) != 0) continue;
+        g_kept.splice(g_kept.begin(), g_kept, it);
+        return &g_kept.front();
+    }
+    return nullptr;
+}
+
+// Keeps a freshly decoded picture, making room by forgetting the ones shown longest ago; nullptr
+// (nothing kept) when its runs would take more than a quarter of the room.
+const KeptPicture* Keep(const uint8_t* data, size_t size, const Decoded& pic) {
+    KeptPicture k;
+    k.row_start.reserve(static_cast<size_t>(pic.height) + 1);
+    const size_t limit = kKeptPictureBytes / 4;
+    for (int y = 0; y < pic.height; ++y) {
+        k.row_start.push_back(static_cast<uint32_t>(k.runs.size()));
+        const uint8_t* row = pic.pixels.data() + static_cast<size_t>(y) * pic.width;
+        for (int x = 0; x < pic.width;) {
+            int end = x + 1;
+            while (end < pic.width && row[end] == row[x]) ++end;
+            k.runs.push_back({static_cast<uint16_t>(end - x), row[x]});
+            x = end;
+        }
+        if (k.runs.size() * sizeof(Run) + size > limit) return nullptr;
+    }
+    k.row_start.push_back(static_cast<uint32_t>(k.runs.size()));
+    k.runs.shrink_to_fit();
+    k.source.assign(data, data + size);
+    k.header.left = pic.left;
+    k.header.top = pic.top;
+    k.header.width = pic.width;
+    k.header.height = pic.height;
+    k.header.colours = pic.colours;
+    std::memcpy(k.header.palette, pic.palette, sizeof pic.palette);
+    while (!g_kept.empty() && g_kept_bytes + k.Bytes() > kKeptPictureBytes) {
+        g_kept_bytes -= g_kept.back().Bytes();
+        g_kept.pop_back();
+    }
+    g_kept_bytes += k.Bytes();
+    g_kept.push_front(std::move(k));
+    return &g_kept.front();
+}
+
+// Blit for a kept picture: the runs of each row, cut to the columns that show.
+bool BlitRuns(const KeptPicture& pic, long long x0, long long y0) {
+    const Placement p = Place(pic.header.width, pic.header.height, x0, y0);
+    if (p.Empty()) return false;
+    const long long from = p.ax1 - x0, to = p.ax2 - x0 + 1;  // picture columns from..to-1
+    for (long long y = p.ay1; y <= p.ay2; ++y) {
+        uint8_t* out = p.dst + static_cast<size_t>(y) * p.stride;
+        const size_t row = static_cast<size_t>(y - y0);
+        long long x = 0;
+        for (uint32_t i = pic.row_start[row]; i < pic.row_start[row + 1] && x < to; ++i) {
+            const long long end = x + pic.runs[i].length;
+            const long long a = std::max(x, from), b = std::min(end, to);
+            if (a < b) std::memset(out + (x0 + a), pic.runs[i].colour, static_cast<size_t>(b - a));
+            x = end;
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -207,11 +309,18 @@ int ReadGifInfoEntry(CatalogHandle handle, const std::string& name, GifInfo* inf
 }
 
 int ShowGifMemory(const uint8_t* data, size_t size, int flags) {
-    Decoded pic;
-    if (!DecodeFirstImage(data, size, &pic)) return kCatShort;
+    Decoded fresh;
+    const KeptPicture* kept = data != nullptr ? Recall(data, size) : nullptr;
+    if (kept == nullptr) {
+        if (!DecodeFirstImage(data, size, &fresh)) return kCatShort;
+        kept = Keep(data, size, fresh);
+    }
+    const Decoded& pic = kept != nullptr ? kept->header : fresh;
     if ((flags & kGifSetPalette) && pic.colours > 0) SetDacRange(0, pic.colours, pic.palette);
-    if (flags & kGifAtCursor) Blit(pic, CursorX(), CursorY());
-    else Blit(pic, pic.left, pic.top);
+    const long long x = (flags & kGifAtCursor) ? CursorX() : pic.left;
+    const long long y = (flags & kGifAtCursor) ? CursorY() : pic.top;
+    const bool drew = kept != nullptr ? BlitRuns(*kept, x, y) : Blit(fresh, x, y);
+    if (drew && Target() == kScreen) MarkScreenDirty();
     return 0;
 }
 

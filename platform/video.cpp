@@ -56,6 +56,19 @@ inline void PutClipped(int x, int y, int x1, int x2, int y1, int y2) {
 void DrawSegment(int x0, int y0, int x1, int y1, uint16_t pattern) {
     int cx1, cx2, cy1, cy2;
     EffectiveClip(cx1, cx2, cy1, cy2);
+    if (pattern == 0xFFFF && (x0 == x1 || y0 == y1)) {
+        // A solid level or upright line: the same pixels, a row or a column at once.
+        Buffer& b = Cur();
+        const int xa = std::max(std::min(x0, x1), cx1), xb = std::min(std::max(x0, x1), cx2);
+        const int ya = std::max(std::min(y0, y1), cy1), yb = std::min(std::max(y0, y1), cy2);
+        if (xa <= xb && ya <= yb) {
+            if (ya == yb) std::memset(b.pixels + ya * b.width + xa, g_colour, xb - xa + 1);
+            else
+                for (int y = ya; y <= yb; ++y) b.pixels[y * b.width + xa] = static_cast<uint8_t>(g_colour);
+        }
+        Touch(g_target);
+        return;
+    }
     const int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
     const int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
     int err = dx + dy;
@@ -96,6 +109,11 @@ void Blit(int src, int x1, int x2, int y1, int y2, int dst, int dx, int dy, bool
     if (x1 > x2 || y1 > y2) return;
     const int w = x2 - x1 + 1;
     const bool same = src == dst;
+    if (!transparent && w == s.width && w == d.width) {  // whole rows on both sides: one block
+        std::memmove(d.pixels + dy * d.width, s.pixels + y1 * s.width, static_cast<size_t>(w) * (y2 - y1 + 1));
+        Touch(dst);
+        return;
+    }
     const bool backwards = same && dy > y1;
     for (int i = 0; i <= y2 - y1; ++i) {
         const int row = backwards ? (y2 - y1 - i) : i;
@@ -117,6 +135,23 @@ void Blit(int src, int x1, int x2, int y1, int y2, int dst, int dx, int dy, bool
     Touch(dst);
 }
 
+// Copies n pixels of from over to, leaving to's pixel where from's is colour 0: eight at a time
+// without a branch per pixel (a byte's top bit of `ink` is set where that byte of from is not 0).
+void OverlayRow(const uint8_t* from, uint8_t* to, int n) {
+    constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full, kHigh = 0x8080808080808080ull;
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t src, dst;
+        std::memcpy(&src, from + i, 8);
+        std::memcpy(&dst, to + i, 8);
+        const uint64_t ink = (((src & kLow7) + kLow7) | src) & kHigh;
+        const uint64_t mask = (ink >> 7) * 0xFF;
+        dst = (src & mask) | (dst & ~mask);
+        std::memcpy(to + i, &dst, 8);
+    }
+    for (; i < n; ++i) to[i] = static_cast<uint8_t>(from[i] | (to[i] & -static_cast<int>(from[i] == 0)));
+}
+
 void DrawBitmapImpl(const uint8_t* pixels, int width, int height, int x, int y, bool mirrored) {
     if (!pixels || width <= 0 || height <= 0) return;
     int cx1, cx2, cy1, cy2;
@@ -128,9 +163,13 @@ void DrawBitmapImpl(const uint8_t* pixels, int width, int height, int x, int y, 
     for (int py = ya; py <= yb; ++py) {
         const uint8_t* row = pixels + (py - y) * width;
         uint8_t* out = b.pixels + py * b.width;
-        for (int px = xa; px <= xb; ++px) {
-            const int sx = mirrored ? (width - 1 - (px - x)) : (px - x);
-            if (row[sx]) out[px] = row[sx];
+        if (mirrored) {
+            for (int px = xa; px <= xb; ++px) {
+                const uint8_t v = row[width - 1 - (px - x)];
+                if (v) out[px] = v;
+            }
+        } else {
+            OverlayRow(row + (xa - x), out + xa, xb - xa + 1);
         }
     }
     Touch(g_target);

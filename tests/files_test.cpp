@@ -232,6 +232,20 @@ TEST_F(FilesTest, WriteWholeFileReplacesOrLeavesTheTargetAlone) {
     EXPECT_EQ(Listing("sub"), std::vector<std::string>{});
 }
 
+// A write that does not wait for the disk still goes through a temporary file: the target is
+// replaced whole or left alone, and nothing of the write stays behind.
+TEST_F(FilesTest, UnsyncedWritesReplaceOrLeaveTheTargetAloneAlike) {
+    const plat::WriteSync unsynced = plat::WriteSync::kUnsynced;
+    ASSERT_TRUE(plat::WriteWholeFile("savgamea.dat", "first", 5, unsynced));
+    ASSERT_TRUE(plat::WriteWholeFile("SAVGAMEA.DAT", "second", 6, unsynced));
+    EXPECT_EQ(Read("savgamea.dat"), "second");
+    EXPECT_FALSE(plat::WriteWholeFile("nodir\\x.dat", "ab", 2, unsynced));
+    Mkdir("sub");
+    EXPECT_FALSE(plat::WriteWholeFile("SUB", "ab", 2, unsynced));
+    EXPECT_EQ(Listing("."), (std::vector<std::string>{"no_data", "savgamea.dat", "sub"}));
+    EXPECT_EQ(Listing("sub"), std::vector<std::string>{});
+}
+
 TEST_F(FilesTest, OnlyTheWritersOwnStaleTemporaryFilesAreRemoved) {
     for (const char* name : {".savgamea.dat.Ab3dE9", ".QVRN.CFG.x0x0x0", ".savgameb.dat.tmp", ".savgamea.dat.Ab3dE", ".notes.txt.Ab3dE9",
                              "savgamea.dat.Ab3dE9", ".savgamea.dat.Ab-dE9"})

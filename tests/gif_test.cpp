@@ -399,6 +399,44 @@ TEST_F(GifPictureTest, ClipRegionLimitsThePictureAndColourZeroIsDrawn) {
     }
 }
 
+// Pictures shown again come from what was kept of the first showing: each must still come out as
+// its own file says, whether it differs from another only in one pixel, is flat or noisy, or was
+// shown before more pictures than can be kept at once.
+TEST_F(GifPictureTest, PicturesShownAgainComeOutAsTheirFilesSay) {
+    struct Shown {
+        int w, h;
+        std::vector<uint8_t> pixels, gif;
+    };
+    std::vector<Shown> pictures;
+    for (int i = 0; i < 2; ++i) {  // flat bands, the second with one pixel changed
+        Shown s{kPageW, kPageH, std::vector<uint8_t>(static_cast<size_t>(kPageW) * kPageH), {}};
+        for (int y = 0; y < kPageH; ++y)
+            for (int x = 0; x < kPageW; ++x) s.pixels[y * kPageW + x] = static_cast<uint8_t>(x < 17 ? 3 : 40 + y / 8);
+        if (i == 1) s.pixels[12 * kPageW + 20] = 9;
+        pictures.push_back(std::move(s));
+    }
+    for (int seed = 0; seed < 12; ++seed)  // noisy ones, together more than is kept
+        pictures.push_back({150, 150, Picture(150, 150, seed), {}});
+    for (Shown& s : pictures) s.gif = Encode(s.pixels, s.w, s.h, Dac(1));
+
+    plat::SetTarget(handle_);
+    plat::SetClip(2, 33, 1, 26);
+    for (int round = 0; round < 2; ++round)
+        for (size_t i = 0; i < pictures.size(); ++i) {
+            SCOPED_TRACE(testing::Message() << "round " << round << " picture " << i);
+            const Shown& s = pictures[i];
+            const int cx = -3 + static_cast<int>(i % 3), cy = static_cast<int>(i % 2) - 1;
+            FillPage(0xEE);
+            plat::MoveTo(cx, cy);
+            ASSERT_EQ(plat::ShowGifMemory(s.gif.data(), s.gif.size(), 2), 0);
+            for (int y = 0; y < kPageH; ++y)
+                for (int x = 0; x < kPageW; ++x) {
+                    const bool shows = x >= 2 && x <= 33 && y >= 1 && y <= 26 && x - cx < s.w && y - cy < s.h;
+                    ASSERT_EQ(At(x, y), shows ? s.pixels[(y - cy) * s.w + (x - cx)] : 0xEE) << x << "," << y;
+                }
+        }
+}
+
 TEST_F(GifPictureTest, WrittenFileIsGif87aWithOneImageAndNoExtensions) {
     const int w = 33, h = 9;
     std::vector<uint8_t> gif = Encode(Picture(w, h, 2), w, h, Dac(3), 4, 6);

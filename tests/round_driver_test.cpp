@@ -106,6 +106,16 @@ TEST_F(RoundDriver, ShowAstWritesTheEndOfRoundSaveBeforeTheChartStep) {
     EXPECT_EQ(Description("savgamea.dat"), "AutoSaved after SHOW AST - R5");
 }
 
+// Only a self-running demo, which no player plays, writes its autosaves without waiting for the
+// disk; any game with players keeps the synced write.
+TEST_F(RoundDriver, OnlyADemoWritesItsAutosavesUnsynced) {
+    for (int demo : {0, 3, 8}) {
+        DemoPlayers = static_cast<int16_t>(demo);
+        EXPECT_EQ(AutosaveSync(), demo != 0 ? plat::WriteSync::kUnsynced : plat::WriteSync::kSynced) << demo;
+    }
+    DemoPlayers = 0;
+}
+
 TEST_F(RoundDriver, AnotherTradeSessionNeedsEnoughNationsWithEnoughGoods) {
     struct Case {
         const char* what;

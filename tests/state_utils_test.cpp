@@ -59,6 +59,25 @@ TEST(Crc, AbcAndTheAppendedCrcGiveZero) {
     EXPECT_EQ(CrcUpdate(1, CrcUpdate(2, 0, abc), abc + 2), crc);
 }
 
+// Long runs are taken several bytes a step: every length, start offset and starting CRC must
+// give what the bit-by-bit definition gives.
+TEST(Crc, EveryLengthAndOffsetMatchesTheBitwiseDefinition) {
+    std::vector<uint8_t> bytes(64);
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i * 37 + 11);
+    auto bitwise = [](uint32_t crc, const uint8_t* p, size_t n) {
+        for (size_t i = 0; i < n; ++i) {
+            crc ^= p[i];
+            for (int k = 0; k < 8; ++k) crc = (crc & 1) ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
+        }
+        return crc;
+    };
+    for (uint32_t start : {0u, 0xCA6598D0u})
+        for (size_t offset = 0; offset < 8; ++offset)
+            for (size_t length = 0; offset + length <= bytes.size(); ++length)
+                ASSERT_EQ(CrcUpdate(length, start, bytes.data() + offset), bitwise(start, bytes.data() + offset, length))
+                    << start << " " << offset << " " << length;
+}
+
 TEST(Crc, FileCrcStartsAfterTheHeaderOfItsVersion) {
     std::vector<uint8_t> file(120, 0x55);
     for (int version : {56, 39}) {

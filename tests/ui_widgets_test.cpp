@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/state/exit.h"
 #include "platform/video.h"
@@ -103,6 +104,31 @@ TEST_F(ButtonTest, RestoreUndoesAnEnableMadeAfterTheSave) {
     EnableButton(set, 42);
     RestoreButtonsEnabled(set);
     EXPECT_EQ(GetButtonEnabled(set, 42), 0);
+}
+
+// The undrawn save disables and saves alike but leaves Page1 alone; the set drawn after it comes
+// out as after a drawn save.
+TEST_F(ButtonTest, AnUndrawnSaveLeavesThePageToTheDrawingAfterIt) {
+    std::vector<uint8_t> drawn(640 * 480);
+    for (bool undrawn : {false, true}) {
+        SCOPED_TRACE(undrawn);
+        std::memset(Page1, 3, 640 * 480);
+        SetButtonEnabled(set, 78, 0);
+        if (undrawn) {
+            SaveAndDisableButtonsUndrawn(set);
+            for (int i = 0; i < 640 * 480; ++i) ASSERT_EQ(Page1[i], 3) << i;
+        } else {
+            SaveAndDisableButtons(set);
+        }
+        EXPECT_EQ(GetButtonEnabled(set, 42), 0);
+        DrawButtonSet(set);
+        if (undrawn) EXPECT_EQ(0, std::memcmp(Page1, drawn.data(), drawn.size()));
+        else std::memcpy(drawn.data(), Page1, drawn.size());
+        RestoreButtonsEnabled(set);
+        EXPECT_EQ(GetButtonEnabled(set, 42), 1);
+        EXPECT_EQ(GetButtonEnabled(set, 78), 0);
+        SetButtonEnabled(set, 42, 1);
+    }
 }
 
 TEST_F(ButtonTest, ByIdActsOnTheFirstAndCopiesCaptions) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -74,6 +75,32 @@ TEST_F(PageFixture, DrawRectOutlineAndPolyline) {
     EXPECT_EQ(plat::CursorY(), 5);
 }
 
+// Level and upright lines, drawn either way, as a point, and cut by the clip region or by the
+// page's edges: exactly the pixels from end to end that lie within the clip.
+TEST_F(PageFixture, LevelAndUprightLinesCoverTheirEndsWithinTheClip) {
+    struct Case {
+        int x0, y0, x1, y1;
+        bool clipped;
+    } cases[] = {{3, 4, 20, 4, false},  {20, 4, 3, 4, false}, {5, 2, 5, 17, false}, {5, 17, 5, 2, false},
+                 {7, 7, 7, 7, false},   {0, 9, 31, 9, true},  {12, 0, 12, 23, true}, {-40, 23, 90, 23, false},
+                 {31, -9, 31, 60, false}, {2, 1, 30, 1, true}, {14, 10, 14, 10, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x0 << "," << c.y0 << " " << c.x1 << "," << c.y1 << " " << c.clipped);
+        std::fill(mem.begin(), mem.end(), 0);
+        if (c.clipped) plat::SetClip(6, 25, 2, 20);
+        else plat::ResetClip();
+        plat::SetColor(6);
+        plat::Line(c.x0, c.y0, c.x1, c.y1);
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                const bool on = x >= std::min(c.x0, c.x1) && x <= std::max(c.x0, c.x1) && y >= std::min(c.y0, c.y1) &&
+                                y <= std::max(c.y0, c.y1);
+                const bool inside = !c.clipped || (x >= 6 && x <= 25 && y >= 2 && y <= 20);
+                ASSERT_EQ(At(x, y), on && inside ? 6 : 0) << x << "," << y;
+            }
+    }
+}
+
 TEST_F(PageFixture, DashedLineFollowsPatternFromBit15) {
     plat::SetColor(1);
     plat::MoveTo(0, 0);
@@ -82,6 +109,34 @@ TEST_F(PageFixture, DashedLineFollowsPatternFromBit15) {
     std::string got;
     for (int x = 0; x < 20; ++x) got += At(x, 0) ? '1' : '0';
     EXPECT_EQ(got, expect);
+}
+
+// Rows of any width, wider ones taken several pixels a step, cut by the clip on either side:
+// every inside pixel is the bitmap's where it is not 0, the page's where it is, and the
+// bytes of colour 128 and above count as ink like any other.
+TEST_F(PageFixture, WideBitmapsKeepThePageUnderColourZero) {
+    struct Case {
+        int width, x;
+        bool clipped;
+    } cases[] = {{7, 2, false}, {8, 3, false}, {9, 0, false}, {21, 5, false}, {21, 3, true}, {30, -4, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " at " << c.x << " " << c.clipped);
+        const int h = 3;
+        std::vector<uint8_t> bmp(static_cast<size_t>(c.width) * h);
+        for (size_t i = 0; i < bmp.size(); ++i)
+            bmp[i] = i % 3 == 1 ? 0 : i % 5 == 2 ? 128 : static_cast<uint8_t>(i * 53 + 1);
+        for (size_t i = 0; i < mem.size(); ++i) mem[i] = static_cast<uint8_t>(200 + i % 7);
+        const std::vector<uint8_t> before = mem;
+        if (c.clipped) plat::SetClip(6, 20, 0, 23);
+        else plat::ResetClip();
+        plat::DrawBitmap(bmp.data(), c.width, h, c.x, 4);
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                const bool over = x >= c.x && x < c.x + c.width && y >= 4 && y < 4 + h && (!c.clipped || (x >= 6 && x <= 20));
+                const uint8_t ink = over ? bmp[(y - 4) * c.width + (x - c.x)] : 0;
+                ASSERT_EQ(At(x, y), ink != 0 ? ink : before[y * kW + x]) << x << "," << y;
+            }
+    }
 }
 
 TEST_F(PageFixture, BitmapsSkipColourZeroAndMirror) {
@@ -141,6 +196,32 @@ TEST_F(PageFixture, OverlappingCopyWithinOneBuffer) {
     for (int y = 0; y < kH; ++y) mem[y * kW] = static_cast<uint8_t>(y + 1);
     plat::CopyRect(handle, 0, 0, 0, 9, handle, 0, 1);  // shift down by one row
     for (int y = 1; y <= 10; ++y) EXPECT_EQ(At(0, y), y) << y;
+}
+
+// Copies of whole rows (taken as one block) up, down, onto themselves and past the bottom of
+// the page, within one buffer and into a buffer of the same width.
+TEST_F(PageFixture, WholeRowCopiesMoveEveryRowAsACopyOfTheOriginal) {
+    std::vector<uint8_t> other_mem(kW * 10, 0);
+    const int other = plat::DefineBuffer(other_mem.data(), kW, 10);
+    ASSERT_GT(other, 0);
+    struct Case {
+        int y1, y2, dy;
+        bool into_other;
+    } cases[] = {{0, 9, 1, false}, {3, 20, 0, false}, {5, 23, 2, false}, {0, 23, 5, false}, {2, 15, 4, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.y1 << ".." << c.y2 << " to " << c.dy << " " << c.into_other);
+        for (size_t i = 0; i < mem.size(); ++i) mem[i] = static_cast<uint8_t>(i * 7 + 1);
+        std::fill(other_mem.begin(), other_mem.end(), 0);
+        const std::vector<uint8_t> original = mem;
+        const int dst = c.into_other ? other : handle;
+        const int rows = c.into_other ? 10 : kH;
+        std::vector<uint8_t> want = c.into_other ? other_mem : mem;
+        for (int y = c.y1; y <= c.y2 && c.dy + y - c.y1 < rows; ++y)
+            std::copy_n(original.begin() + y * kW, kW, want.begin() + (c.dy + y - c.y1) * kW);
+        plat::CopyRect(handle, 0, kW - 1, c.y1, c.y2, dst, 0, c.dy);
+        EXPECT_EQ(c.into_other ? other_mem : mem, want);
+    }
+    plat::ReleaseBuffer(other);
 }
 
 TEST(Buffers, HandlesAreCheckedAndReleased) {

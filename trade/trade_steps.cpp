@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "ai/ai_trading.h"
+#include "core/shell/autosave.h"
 #include "core/shell/round_driver.h"
 #include "core/state/config.h"
 #include "core/state/nation.h"
@@ -29,7 +30,7 @@ bool PlaysHere(int nation) {
 }
 
 void BackUpSessionStart() {
-    if (!plat::CopyFile("savgamea.dat", "trade_1.dat") && plat::FileExists("savgamea.dat"))
+    if (!plat::CopyFile("savgamea.dat", "trade_1.dat", AutosaveSync()) && plat::FileExists("savgamea.dat"))
         ShowMessageContinue("The game could not be copied to trade_1.dat.");
 }
 

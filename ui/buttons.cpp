@@ -61,16 +61,15 @@ void SetEnabledAndDraw(ButtonSet& set, int id, int v, bool screen) {
     }
 }
 
-void Save(ButtonSet& set, bool screen) {
+void Save(ButtonSet& set, bool screen, bool draw = true) {
     SavedStates s{&set, {}};
     for (int i = 0; i < set.count; ++i) s.enabled[i] = set.buttons[i].enabled;
     g_saved.push_back(s);
-    OnTarget(screen, [&] {
-        for (int i = 0; i < set.count; ++i) {
-            set.buttons[i].enabled = 0;
-            DrawButton(set.buttons[i]);
-        }
-    });
+    for (int i = 0; i < set.count; ++i) set.buttons[i].enabled = 0;
+    if (draw)
+        OnTarget(screen, [&] {
+            for (int i = 0; i < set.count; ++i) DrawButton(set.buttons[i]);
+        });
 }
 
 void Restore(ButtonSet& set, bool screen) {
@@ -223,5 +222,6 @@ void DisableAllButtons(ButtonSet& set) {
 void SaveAndDisableButtons(ButtonSet& set) { Save(set, false); }
 void RestoreButtonsEnabled(ButtonSet& set) { Restore(set, false); }
 void SaveAndDisableButtonsOnScreen(ButtonSet& set) { Save(set, true); }
+void SaveAndDisableButtonsUndrawn(ButtonSet& set) { Save(set, false, false); }
 void RestoreButtonsEnabledOnScreen(ButtonSet& set) { Restore(set, true); }
 void ClearSavedButtonStates() { g_saved.clear(); }

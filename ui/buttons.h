@@ -79,5 +79,7 @@ void DisableAllButtons(ButtonSet& set);
 void SaveAndDisableButtons(ButtonSet& set);
 void RestoreButtonsEnabled(ButtonSet& set);
 void SaveAndDisableButtonsOnScreen(ButtonSet& set);
+// The save and disable alone, for a caller that draws the whole set on Page1 right after.
+void SaveAndDisableButtonsUndrawn(ButtonSet& set);
 void RestoreButtonsEnabledOnScreen(ButtonSet& set);
 void ClearSavedButtonStates();  // at a restart

@@ -119,7 +119,9 @@ void ShowEventMessage(int wait, int nation, int focus, const char* text, int med
     if (focus != FocusNoneNoPanel && wait != WaitTextOnly) DrawNationPanel(nation);
     int continue_index = -1;
     if (wait != WaitContinue) {
-        SaveAndDisableButtons(GameScreenButtons);
+        // Drawn disabled just below, unless only the text changes.
+        if (wait != WaitTextOnly) SaveAndDisableButtonsUndrawn(GameScreenButtons);
+        else SaveAndDisableButtons(GameScreenButtons);
     } else {
         continue_index = GameScreenButtons.count;
         AddGameScreenButtons(ContinueButton);

@@ -232,10 +232,10 @@ void AppendCrc(std::vector<uint8_t>* bytes) {
     for (int i = 0; i < 4; ++i) bytes->push_back(static_cast<uint8_t>(crc >> (8 * i)));
 }
 
-bool WriteGameFile(const std::string& dos_name, const char* description) {
+bool WriteGameFile(const std::string& dos_name, const char* description, plat::WriteSync sync) {
     std::vector<uint8_t> bytes = WriteSaveGame(description);
     AppendCrc(&bytes);
-    return plat::WriteWholeFile(dos_name, bytes.data(), bytes.size());
+    return plat::WriteWholeFile(dos_name, bytes.data(), bytes.size(), sync);
 }
 
 bool ParseGameFile(const uint8_t* data, size_t size, GameFileState* s, LoadResult* result, GameStateCheck also) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/state/savestate.h"
+#include "platform/files.h"
 
 constexpr int16_t kSaveVersion = 56;
 constexpr int16_t kOldestReadableVersion = 44;
@@ -28,8 +29,10 @@ std::vector<uint8_t> WriteSaveGame(const char* description);
 // Appends the CRC of bytes 75..end, little-endian; the result then has BufferCrc 0.
 void AppendCrc(std::vector<uint8_t>* bytes);
 // Writes a complete game file of the live state: to a temporary name, every write checked, then
-// renamed over the target. False (the old file untouched) when anything fails.
-bool WriteGameFile(const std::string& dos_name, const char* description);
+// renamed over the target, synced to the disk as `sync` says. False (the old file untouched) when
+// anything fails.
+bool WriteGameFile(const std::string& dos_name, const char* description,
+                   plat::WriteSync sync = plat::WriteSync::kSynced);
 
 struct LoadResult {
     bool ok = false;

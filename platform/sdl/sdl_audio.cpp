@@ -1,8 +1,7 @@
 // The SDL2 sound device: a callback on SDL's audio thread pulls the mixed output.
 // With SDL_AUDIODRIVER=disk the output goes to SDL_DISKAUDIOFILE as raw samples instead.
-#include <SDL.h>
-
 #include "platform/audio_backend.h"
+#include "platform/sdl/sdl_library.h"
 #include "platform/sdl_backend.h"
 
 namespace plat::sdl {
@@ -16,15 +15,17 @@ void Callback(void*, Uint8* stream, int length) {
 }
 
 void CloseAudio() {
-    if (g_device) SDL_CloseAudioDevice(g_device);
+    if (!SdlLoaded()) return;  // nothing of SDL was ever opened
+    if (g_device) api.CloseAudioDevice(g_device);
     g_device = 0;
-    if (SDL_WasInit(SDL_INIT_AUDIO)) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (api.WasInit(SDL_INIT_AUDIO)) api.QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 bool OpenAudio(int* rate, const std::string& device, void (*pull)(int16_t*, size_t), std::string* error) {
     CloseAudio();
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        *error = SDL_GetError();
+    if (!LoadSdl(error)) return false;
+    if (api.InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        *error = api.GetError();
         return false;
     }
     g_pull = pull;
@@ -34,15 +35,15 @@ bool OpenAudio(int* rate, const std::string& device, void (*pull)(int16_t*, size
     want.channels = 2;
     want.samples = 1024;
     want.callback = Callback;
-    g_device = SDL_OpenAudioDevice(device.empty() ? nullptr : device.c_str(), 0, &want, &have,
+    g_device = api.OpenAudioDevice(device.empty() ? nullptr : device.c_str(), 0, &want, &have,
                                    SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
     if (g_device == 0) {
-        *error = SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        *error = api.GetError();
+        api.QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
     *rate = have.freq;
-    SDL_PauseAudioDevice(g_device, 0);
+    api.PauseAudioDevice(g_device, 0);
     return true;
 }
 

@@ -125,7 +125,7 @@ void HandleEvent(const SDL_Event& ev) {
 
 void ProcessEvents() {
     SDL_Event ev;
-    while (SDL_PollEvent(&ev)) HandleEvent(ev);
+    while (api.PollEvent(&ev)) HandleEvent(ev);
 }
 
 void ResetInput() { input = Input{}; }
@@ -167,15 +167,15 @@ void WarpMouse(int x, int y) {
     // Window coordinates: the page position times the scale, plus the letterbox offset.
     int wx = 0;
     int wy = 0;
-    SDL_RenderLogicalToWindow(w.renderer, static_cast<float>(input.x), static_cast<float>(input.y), &wx, &wy);
-    SDL_WarpMouseInWindow(w.window, wx, wy);
+    api.RenderLogicalToWindow(w.renderer, static_cast<float>(input.x), static_cast<float>(input.y), &wx, &wy);
+    api.WarpMouseInWindow(w.window, wx, wy);
 }
 
 void ToggleFullscreen() {
     Window& w = TheWindow();
     if (!w.window) return;
     const bool want = !w.fullscreen;
-    if (SDL_SetWindowFullscreen(w.window, want ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) {
+    if (api.SetWindowFullscreen(w.window, want ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) {
         w.fullscreen = want;
     }
     RedrawFrame();

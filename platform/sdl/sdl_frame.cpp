@@ -64,9 +64,9 @@ bool SameAsShown(const uint8_t* page, const uint8_t* dac, bool cursor_visible, i
 }
 
 void Render(Window& w) {
-    SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(w.renderer);
-    SDL_RenderCopy(w.renderer, w.texture, nullptr, nullptr);
+    api.SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
+    api.RenderClear(w.renderer);
+    api.RenderCopy(w.renderer, w.texture, nullptr, nullptr);
 }
 
 }  // namespace
@@ -87,7 +87,7 @@ void PresentFrame(const uint8_t* page, const uint8_t* dac, bool cursor_visible, 
     }
     void* locked = nullptr;
     int pitch = 0;
-    if (SDL_LockTexture(w.texture, nullptr, &locked, &pitch) != 0) return;
+    if (api.LockTexture(w.texture, nullptr, &locked, &pitch) != 0) return;
     auto* pixels = static_cast<uint8_t*>(locked);
     for (int y = 0; y < kScreenHeight; ++y) {
         const uint8_t* src = page + static_cast<ptrdiff_t>(y) * kScreenWidth;
@@ -95,10 +95,10 @@ void PresentFrame(const uint8_t* page, const uint8_t* dac, bool cursor_visible, 
         for (int x = 0; x < kScreenWidth; ++x) dst[x] = colours[src[x]];
     }
     if (cursor_visible) DrawArrow(pixels, pitch, mouse_x, mouse_y);
-    SDL_UnlockTexture(w.texture);
+    api.UnlockTexture(w.texture);
     w.has_frame = true;
     Render(w);
-    SDL_RenderPresent(w.renderer);
+    api.RenderPresent(w.renderer);
 }
 
 void RedrawFrame() {
@@ -107,10 +107,10 @@ void RedrawFrame() {
     if (w.has_frame) {
         Render(w);
     } else {
-        SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
-        SDL_RenderClear(w.renderer);
+        api.SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
+        api.RenderClear(w.renderer);
     }
-    SDL_RenderPresent(w.renderer);
+    api.RenderPresent(w.renderer);
 }
 
 bool ReadFrame(uint32_t* rgb) {
@@ -121,16 +121,16 @@ bool ReadFrame(uint32_t* rgb) {
     // that place in output pixels (the page times the current scale).
     float scale_x = 1.0f;
     float scale_y = 1.0f;
-    SDL_RenderGetScale(w.renderer, &scale_x, &scale_y);
+    api.RenderGetScale(w.renderer, &scale_x, &scale_y);
     SDL_Rect view;
-    SDL_RenderGetViewport(w.renderer, &view);
+    api.RenderGetViewport(w.renderer, &view);
     const int sx = scale_x < 1.0f ? 1 : static_cast<int>(scale_x + 0.5f);
     const int sy = scale_y < 1.0f ? 1 : static_cast<int>(scale_y + 0.5f);
     const int width = kScreenWidth * sx;
     const int height = kScreenHeight * sy;
     SDL_Rect area{view.x * sx, view.y * sy, width, height};
     std::vector<uint32_t> out(static_cast<size_t>(width) * height);
-    if (SDL_RenderReadPixels(w.renderer, &area, SDL_PIXELFORMAT_ARGB8888, out.data(), width * 4) != 0) {
+    if (api.RenderReadPixels(w.renderer, &area, SDL_PIXELFORMAT_ARGB8888, out.data(), width * 4) != 0) {
         return false;
     }
     // Each page pixel must cover a whole sx x sy block; a block that is not one colour (a smoothed
@@ -147,7 +147,7 @@ bool ReadFrame(uint32_t* rgb) {
             rgb[y * kScreenWidth + x] = value;
         }
     }
-    SDL_RenderPresent(w.renderer);
+    api.RenderPresent(w.renderer);
     return true;
 }
 

@@ -25,7 +25,7 @@ SDL_Keycode KeycodeOf(Key key) {
 
 uint32_t WindowId() {
     SDL_Window* window = sdl::TheWindow().window;
-    return window ? SDL_GetWindowID(window) : 0;
+    return window ? sdl::api.GetWindowID(window) : 0;
 }
 
 // Page pixels to window pixels, the inverse of what the renderer does to incoming mouse events.
@@ -33,7 +33,7 @@ void ToWindow(int x, int y, int* wx, int* wy) {
     *wx = x;
     *wy = y;
     SDL_Renderer* renderer = sdl::TheWindow().renderer;
-    if (renderer) SDL_RenderLogicalToWindow(renderer, static_cast<float>(x), static_cast<float>(y), wx, wy);
+    if (renderer) sdl::api.RenderLogicalToWindow(renderer, static_cast<float>(x), static_cast<float>(y), wx, wy);
 }
 
 }  // namespace
@@ -52,14 +52,14 @@ void PushKey(Key key, bool ctrl, bool alt) {
     std::memset(&ev, 0, sizeof ev);
     ev.key.windowID = WindowId();
     ev.key.keysym.sym = KeycodeOf(key);
-    ev.key.keysym.scancode = SDL_GetScancodeFromKey(ev.key.keysym.sym);
+    ev.key.keysym.scancode = sdl::api.GetScancodeFromKey(ev.key.keysym.sym);
     ev.key.keysym.mod = static_cast<uint16_t>((ctrl ? KMOD_LCTRL : 0) | (alt ? KMOD_LALT : 0));
     ev.type = SDL_KEYDOWN;
     ev.key.state = SDL_PRESSED;
-    SDL_PushEvent(&ev);
+    sdl::api.PushEvent(&ev);
     ev.type = SDL_KEYUP;
     ev.key.state = SDL_RELEASED;
-    SDL_PushEvent(&ev);
+    sdl::api.PushEvent(&ev);
 }
 
 void PushText(const char* utf8) {
@@ -68,7 +68,7 @@ void PushText(const char* utf8) {
     ev.type = SDL_TEXTINPUT;
     ev.text.windowID = WindowId();
     std::strncpy(ev.text.text, utf8, sizeof ev.text.text - 1);
-    SDL_PushEvent(&ev);
+    sdl::api.PushEvent(&ev);
 }
 
 void PushButton(int bit, bool down, int x, int y) {
@@ -80,7 +80,7 @@ void PushButton(int bit, bool down, int x, int y) {
     ev.button.state = down ? SDL_PRESSED : SDL_RELEASED;
     ev.button.clicks = 1;
     ToWindow(x, y, &ev.button.x, &ev.button.y);
-    SDL_PushEvent(&ev);
+    sdl::api.PushEvent(&ev);
 }
 
 void PushMotion(int x, int y) {
@@ -89,14 +89,14 @@ void PushMotion(int x, int y) {
     ev.type = SDL_MOUSEMOTION;
     ev.motion.windowID = WindowId();
     ToWindow(x, y, &ev.motion.x, &ev.motion.y);
-    SDL_PushEvent(&ev);
+    sdl::api.PushEvent(&ev);
 }
 
 void PushQuit() {
     SDL_Event ev;
     std::memset(&ev, 0, sizeof ev);
     ev.type = SDL_QUIT;
-    SDL_PushEvent(&ev);
+    sdl::api.PushEvent(&ev);
 }
 
 }  // namespace plat::sdl_testing

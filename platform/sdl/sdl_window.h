@@ -1,7 +1,7 @@
 // State shared by the parts of the SDL window backend. Only files in this folder include it.
 #pragma once
 
-#include <SDL.h>
+#include "platform/sdl/sdl_library.h"
 
 #include <cstdint>
 
