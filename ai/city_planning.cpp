@@ -156,8 +156,10 @@ public:
         const int32_t real = RealMoveFlag;
         RealMoveFlag = 0;
         const int last = LastLaterNationThatCanExclude(sources);
+        bool moved_later = false;
         for (int j = 1; j <= last; ++j) {
             if (!ActsLater(j, n_)) continue;
+            moved_later = true;
             ResetUnmovedTokens(j);
             SetShipMovePoints(j);
             AIMoveShips(j, 0);
@@ -171,7 +173,7 @@ public:
             missing_ = missing;
             arrived_ = arrived;
             GuardedRounds(sources, true, excluded);
-        } else {
+        } else if (moved_later) {
             RestoreWorldStateB();
             RestoreMoveListSlot();
         }
