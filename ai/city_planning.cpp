@@ -149,8 +149,6 @@ public:
         PushMoveLists();
         const int missing = missing_, arrived = arrived_;
         GuardedRounds(sources, true, nullptr);
-        SaveWorldStateB();
-        SaveMoveListSlot();
         bool excluded[kPositions] = {};
         bool any = false;
         const int32_t real = RealMoveFlag;
@@ -159,6 +157,12 @@ public:
         bool moved_later = false;
         for (int j = 1; j <= last; ++j) {
             if (!ActsLater(j, n_)) continue;
+            // The rounds' board is kept for the case that no source turns out excluded; until a
+            // later nation moves, the live board is that board.
+            if (!moved_later) {
+                SaveWorldStateB();
+                SaveMoveListSlot();
+            }
             moved_later = true;
             ResetUnmovedTokens(j);
             SetShipMovePoints(j);
