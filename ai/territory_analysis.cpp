@@ -125,28 +125,26 @@ void AnalyseAreas(int n) {
     }
 }
 
-void AfterSilentConflict(int p, const std::function<void()>& read) {
-    if (p < 0 || p >= kTerritories) {
-        read();
-        return;
-    }
+bool BeginSilentConflict(int p, SilentConflictSave& saved) {
+    if (p < 0 || p >= kTerritories) return false;
     // Without two nations there is no conflict: the board stays as it is.
     if (NationsAt(p) <= 1) {
         ClearUnitsLost();
-        read();
-        return;
+        return false;
     }
-    const TerrRecord record = TerrAt(p);
-    Nation saved[kNationRecords];
-    std::memcpy(saved, Nations, sizeof saved);
+    saved.record = TerrAt(p);
+    std::memcpy(saved.nations, Nations, sizeof saved.nations);
     ClearUnitsLost();
     const uint8_t stock = ConflictUpdatesStock;
     ConflictUpdatesStock = 0;
     if (NationsAt(p) > 1) ResolveTokenConflict(p + 1);
     ConflictUpdatesStock = stock;
-    read();
-    std::memcpy(Nations, saved, sizeof saved);
-    TerrAt(p) = record;
+    return true;
+}
+
+void EndSilentConflict(int p, const SilentConflictSave& saved) {
+    std::memcpy(Nations, saved.nations, sizeof saved.nations);
+    TerrAt(p) = saved.record;
 }
 
 int WhatIfConflict(int p, int n, int extra, int* left) {
