@@ -133,7 +133,12 @@ bool BeginSilentConflict(int p, SilentConflictSave& saved) {
         return false;
     }
     saved.record = TerrAt(p);
-    std::memcpy(saved.nations, Nations, sizeof saved.nations);
+    saved.present = 0;
+    for (int n = 1; n <= 11; ++n)
+        if (saved.record.NumTok[n - 1] > 0) {
+            saved.present = static_cast<uint16_t>(saved.present | 1u << n);
+            saved.nations[n] = Nations[n];
+        }
     ClearUnitsLost();
     const uint8_t stock = ConflictUpdatesStock;
     ConflictUpdatesStock = 0;
@@ -143,7 +148,8 @@ bool BeginSilentConflict(int p, SilentConflictSave& saved) {
 }
 
 void EndSilentConflict(int p, const SilentConflictSave& saved) {
-    std::memcpy(Nations, saved.nations, sizeof saved.nations);
+    for (int n = 1; n <= 11; ++n)
+        if ((saved.present >> n) & 1u) Nations[n] = saved.nations[n];
     TerrAt(p) = saved.record;
 }
 

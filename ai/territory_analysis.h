@@ -21,9 +21,11 @@ constexpr uint16_t kAnContestedEmpty = 0x0400;
 constexpr uint16_t kAnIsolatedEnemy = 0x0800;
 
 void AnalyseAreas(int n);
-// What a silent conflict puts back: the territory record and the nation records.
+// What a silent conflict puts back: the territory record and the records of the nations with
+// tokens there (the only ones a conflict changes), bit n of present for nation n.
 struct SilentConflictSave {
     TerrRecord record;
+    uint16_t present;
     Nation nations[kNationRecords];
 };
 // Resolves a conflict at p without a trace on screen or stock, saving first what it changes;

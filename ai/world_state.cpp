@@ -133,7 +133,12 @@ void PopMoveLists() {
 
 void DropMoveLists() {
     TopLevel();
-    g_levels[MoveListTop] = SavedLists{};
+    // The level keeps its storage for the next push.
+    SavedLists& level = g_levels[MoveListTop];
+    level.token.clear();
+    level.token_count = 0;
+    level.ship.clear();
+    level.ship_count = 0;
     --MoveListTop;
 }
 
