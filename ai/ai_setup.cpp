@@ -61,6 +61,7 @@ void ResetComputerPlayers() {
     ClearPlannedMoves();
     WorldStateTop = -1;
     MoveListTop = -1;
+    ResetTrialSave();
     ResetShipPlanning();
     KeepCombinationCount = 0;
 }

@@ -149,15 +149,21 @@ public:
         PushMoveLists();
         const int missing = missing_, arrived = arrived_;
         GuardedRounds(sources, true, nullptr);
-        SaveWorldStateB();
-        SaveMoveListSlot();
         bool excluded[kPositions] = {};
         bool any = false;
         const int32_t real = RealMoveFlag;
         RealMoveFlag = 0;
         const int last = LastLaterNationThatCanExclude(sources);
+        bool moved_later = false;
         for (int j = 1; j <= last; ++j) {
             if (!ActsLater(j, n_)) continue;
+            // The rounds' board is kept for the case that no source turns out excluded; until a
+            // later nation moves, the live board is that board.
+            if (!moved_later) {
+                SaveWorldStateB();
+                SaveMoveListSlot();
+            }
+            moved_later = true;
             ResetUnmovedTokens(j);
             SetShipMovePoints(j);
             AIMoveShips(j, 0);
@@ -171,7 +177,7 @@ public:
             missing_ = missing;
             arrived_ = arrived;
             GuardedRounds(sources, true, excluded);
-        } else {
+        } else if (moved_later) {
             RestoreWorldStateB();
             RestoreMoveListSlot();
         }

@@ -207,7 +207,10 @@ int ReachableForCity(int p, int n, int mode) {
 int CanSpareToken(int a, int n, int amount, int target) {
     if (InSpareTest || a < 0 || a >= kPositions || n < 1 || n > 9) return 0;
     InSpareTest = 1;
-    PushWorldState();
+    // The refilling moves tokens only, through PlanLandMove: a trial save puts back the few
+    // records it changes.
+    BeginTrialSave();
+    NoteTrialRecord(a);
     const int32_t moves = PlannedMoves.token_count;
     PositionList list;
     NeighbourFilter(list, a, n, 10);
@@ -234,7 +237,7 @@ int CanSpareToken(int a, int n, int amount, int target) {
                                                                                    : Tokens(a, n) > 0;
     TerrPlanFlags[n][a] = plan;
     PlannedMoves.token_count = moves;
-    PopWorldState();
+    EndTrialSave();
     InSpareTest = 0;
     return answer;
 }

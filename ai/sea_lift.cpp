@@ -200,18 +200,22 @@ int GatherTokens(int k, int t, int n, GatherReasons reasons, LiftPurpose purpose
 void SeaLiftTokens(int n, int t, int* missing, LiftPurpose purpose) {
     if (n < 1 || n > 9 || missing == nullptr || *missing <= 0 || t < 0 || t >= kTerritories) return;
     const int reason = LiftReason(purpose);
-    PushWorldState();
     int need = *missing;
     std::vector<LiftPlan> plans;
+    // The board is saved before the first lift is tried: until then nothing has changed it, and
+    // with no ship in reach there is nothing to put back.
+    bool pushed = false;
     for (int slot = 0; slot < 4 && need > 0; ++slot) {
         const Nation& nat = Nations[n];
         if (nat.ship[slot] == 0 || !SeaRouteWithin(nat.ship[slot] - 1, t, n, nat.ship_moves[slot])) continue;
+        if (!pushed) PushWorldState();
+        pushed = true;
         PushMoveLists();
         LiftPlan plan;
         if (PlanShipLift(n, slot, t, &need, &plan)) plans.push_back(plan);
         PopMoveLists();
     }
-    PopWorldState();
+    if (pushed) PopWorldState();
     std::stable_sort(plans.begin(), plans.end(),
                      [](const LiftPlan& a, const LiftPlan& b) { return a.places < b.places; });
     for (const LiftPlan& plan : plans) {

@@ -42,7 +42,8 @@ std::vector<int> HeldList(int n) {
 bool PlannedOwnCity(int p, int n) { return PlannedCityAt(p) && CityBuilt[p].owner == n; }
 
 // The land neighbours of b (no open sea) that pass, sorted with flags.
-PositionList Neighbours(int b, int n, int flags, const std::function<bool(int)>& pass) {
+template <typename Pass>
+PositionList Neighbours(int b, int n, int flags, Pass&& pass) {
     PositionList l;
     NeighbourFilter(l, b, n, 11);
     PositionList out;

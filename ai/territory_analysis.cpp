@@ -125,28 +125,32 @@ void AnalyseAreas(int n) {
     }
 }
 
-void AfterSilentConflict(int p, const std::function<void()>& read) {
-    if (p < 0 || p >= kTerritories) {
-        read();
-        return;
-    }
+bool BeginSilentConflict(int p, SilentConflictSave& saved) {
+    if (p < 0 || p >= kTerritories) return false;
     // Without two nations there is no conflict: the board stays as it is.
     if (NationsAt(p) <= 1) {
         ClearUnitsLost();
-        read();
-        return;
+        return false;
     }
-    const TerrRecord record = TerrAt(p);
-    Nation saved[kNationRecords];
-    std::memcpy(saved, Nations, sizeof saved);
+    saved.record = TerrAt(p);
+    saved.present = 0;
+    for (int n = 1; n <= 11; ++n)
+        if (saved.record.NumTok[n - 1] > 0) {
+            saved.present = static_cast<uint16_t>(saved.present | 1u << n);
+            saved.nations[n] = Nations[n];
+        }
     ClearUnitsLost();
     const uint8_t stock = ConflictUpdatesStock;
     ConflictUpdatesStock = 0;
     if (NationsAt(p) > 1) ResolveTokenConflict(p + 1);
     ConflictUpdatesStock = stock;
-    read();
-    std::memcpy(Nations, saved, sizeof saved);
-    TerrAt(p) = record;
+    return true;
+}
+
+void EndSilentConflict(int p, const SilentConflictSave& saved) {
+    for (int n = 1; n <= 11; ++n)
+        if ((saved.present >> n) & 1u) Nations[n] = saved.nations[n];
+    TerrAt(p) = saved.record;
 }
 
 int WhatIfConflict(int p, int n, int extra, int* left) {

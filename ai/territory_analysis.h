@@ -3,9 +3,9 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 
 #include "ai/movement_planner.h"  // EvaluatePosition
+#include "core/state/game_state.h"
 
 constexpr uint16_t kAnEmptyOpen = 0x0001;
 constexpr uint16_t kAnEmptyRing = 0x0002;
@@ -21,9 +21,27 @@ constexpr uint16_t kAnContestedEmpty = 0x0400;
 constexpr uint16_t kAnIsolatedEnemy = 0x0800;
 
 void AnalyseAreas(int n);
+// What a silent conflict puts back: the territory record and the records of the nations with
+// tokens there (the only ones a conflict changes), bit n of present for nation n.
+struct SilentConflictSave {
+    TerrRecord record;
+    uint16_t present;
+    Nation nations[kNationRecords];
+};
+// Resolves a conflict at p without a trace on screen or stock, saving first what it changes;
+// false, with nothing to put back, when p holds no conflict.
+bool BeginSilentConflict(int p, SilentConflictSave& saved);
+void EndSilentConflict(int p, const SilentConflictSave& saved);
+
 // Runs read on the board after a silent conflict at p; then the territory record of p and the
 // nation records are as before.
-void AfterSilentConflict(int p, const std::function<void()>& read);
+template <typename Read>
+void AfterSilentConflict(int p, Read&& read) {
+    SilentConflictSave saved;
+    const bool resolved = BeginSilentConflict(p, saved);
+    read();
+    if (resolved) EndSilentConflict(p, saved);
+}
 // Tokens nation n would lose in a conflict at p with extra more tokens; *left the nations left.
 int WhatIfConflict(int p, int n, int extra, int* left = nullptr);
 // The isolated enemy holdings n values get loss mark 1.

@@ -162,10 +162,13 @@ int AssessThreat(int p, int n, int* enemy, int* strongest) {
         }
         PopWorldState();
         if (threat == 0 && IsCoastal(TerrFlag[p])) {
-            PushWorldState();
+            // The board is saved once a human nation's count changes it; without one nothing does.
+            bool pushed = false;
             int best = 0;
             for (int j = 1; j <= 9; ++j) {
                 if (!ActsLater(j, n) || !IsHuman(j) || Nations[j].ships_inplay == 0) continue;
+                if (!pushed) PushWorldState();
+                pushed = true;
                 Nations[j].ai_spare_tokens = 99;
                 const int sum = SeaCount(p, n, j);
                 if (sum > best) {
@@ -173,7 +176,7 @@ int AssessThreat(int p, int n, int* enemy, int* strongest) {
                     who = j;
                 }
             }
-            PopWorldState();
+            if (pushed) PopWorldState();
             const int cap = MetalEdge(who, n) > 0 ? 1 : 2;
             threat = std::min(best, cap);
         }

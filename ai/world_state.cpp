@@ -1,6 +1,7 @@
 #include "ai/world_state.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -33,6 +34,18 @@ Board g_slot_a, g_slot_b;
 Nation g_nation_slot[kWorldNations];
 PlannedMoveLists g_list_slot;
 std::unique_ptr<Board> g_copy;
+
+struct TrialSave {
+    bool active = false;
+    Nation nations[kWorldNations];
+    CitySite cities[kPositions];
+    TerrRecord records[kTerrRecords];
+    uint8_t noted[kTerrRecords];
+    int16_t order[kTerrRecords];
+    int count = 0;
+};
+TrialSave g_trial;
+std::unique_ptr<Board> g_trial_check;
 
 [[noreturn]] void Overflow(const char* format, int capacity) {
     char text[80];
@@ -120,7 +133,12 @@ void PopMoveLists() {
 
 void DropMoveLists() {
     TopLevel();
-    g_levels[MoveListTop] = SavedLists{};
+    // The level keeps its storage for the next push.
+    SavedLists& level = g_levels[MoveListTop];
+    level.token.clear();
+    level.token_count = 0;
+    level.ship.clear();
+    level.ship_count = 0;
     --MoveListTop;
 }
 
@@ -158,6 +176,56 @@ void RestoreWorldStateCopy() {
     g_copy.reset();
 }
 
+bool CheckTrialSaves = false;
+
+void BeginTrialSave() {
+    if (g_trial.active) FatalError("A board trial began inside another.");
+    g_trial.active = true;
+    std::copy(Nations + 1, Nations + 1 + kWorldNations, g_trial.nations);
+    std::copy(std::begin(CityBuilt), std::end(CityBuilt), g_trial.cities);
+    g_trial.count = 0;
+    if (CheckTrialSaves) {
+        if (!g_trial_check) g_trial_check = std::make_unique<Board>();
+        CopyWorldStateOnto(Game.board, *g_trial_check);
+    }
+}
+
+void NoteTrialRecord(int position) {
+    if (!g_trial.active || position < 0 || position >= kPositions) return;
+    const TerrRecord& t = TerrAt(position);
+    const auto r = static_cast<size_t>(&t - Terr);
+    if (r < 1 || r >= kTerrRecords || g_trial.noted[r]) return;
+    g_trial.noted[r] = 1;
+    g_trial.records[r] = t;
+    g_trial.order[g_trial.count++] = static_cast<int16_t>(r);
+}
+
+void EndTrialSave() {
+    if (!g_trial.active) FatalError("A board trial ended that had not begun.");
+    for (int i = 0; i < g_trial.count; ++i) {
+        const int r = g_trial.order[i];
+        Terr[r] = g_trial.records[r];
+        g_trial.noted[r] = 0;
+    }
+    std::copy(g_trial.cities, g_trial.cities + kPositions, CityBuilt);
+    std::copy(g_trial.nations, g_trial.nations + kWorldNations, Nations + 1);
+    g_trial.active = false;
+    if (!CheckTrialSaves || !g_trial_check) return;
+    const Board& b = *g_trial_check;
+    const bool same = std::memcmp(b.Terr + 1, Terr + 1, sizeof(TerrRecord) * (kTerrRecords - 1)) == 0 &&
+                      std::memcmp(b.CityBuilt, CityBuilt, sizeof CityBuilt) == 0 &&
+                      std::memcmp(b.Nations + 1, Nations + 1, sizeof(Nation) * kWorldNations) == 0;
+    if (!same) FatalError("A board trial changed a record it had not noted.");
+}
+
+void ResetTrialSave() {
+    std::fill(std::begin(g_trial.noted), std::end(g_trial.noted), 0);
+    g_trial.count = 0;
+    g_trial.active = false;
+    CheckTrialSaves = false;
+    g_trial_check.reset();
+}
+
 bool AddTokenMove(const TokenMove& m) {
     if (PlannedMoves.token_count < 0 || PlannedMoves.token_count >= kTokenMoveCapacity) return false;
     PlannedMoves.token[PlannedMoves.token_count++] = m;
@@ -179,6 +247,8 @@ bool PlanLandMove(int from, int to, int n, int count, int reason, uint8_t kind) 
     const TokenMove m{static_cast<uint8_t>(from), static_cast<uint8_t>(to), static_cast<int8_t>(count),
                       static_cast<int8_t>(reason), kind};
     if (!AddTokenMove(m)) return false;
+    NoteTrialRecord(from);
+    NoteTrialRecord(to);
     MoveTokens(from, to, n, second ? 0 : 1, count);
     return true;
 }

@@ -95,6 +95,20 @@ void RestoreMoveListSlot();
 void SaveWorldStateCopy();
 void RestoreWorldStateCopy();
 
+// A trial on the live board that changes few territory records: the nation records 1..11 and the
+// city sites are saved whole, a territory record only when the trial first changes it, and
+// EndTrialSave puts back exactly what PopWorldState would. A trial changes records through
+// PlanLandMove, which notes both of its records, and notes any other record itself before it
+// changes it. One trial at a time.
+void BeginTrialSave();
+void NoteTrialRecord(int position);
+void EndTrialSave();
+// No trial open, nothing noted, the check off.
+void ResetTrialSave();
+// With this set every trial also saves the whole board, and a restored board that differs from
+// it ends the program: the check that the trials note every record they change.
+extern bool CheckTrialSaves;
+
 // Appends a planned move; false, changing nothing, when the list is full.
 bool AddTokenMove(const TokenMove& m);
 bool AddShipMove(const ShipMove& m);

@@ -2,7 +2,8 @@
 // self-running demos on the real board, inside the demo's own process: before every real plan
 // the planner's what-ifs and queries are asked about every territory and must leave the board,
 // the nation records and both stack depths as they were; a plan returns with both stacks at
-// their depth and the board's tokens where they were; carrying it out keeps every nation's tokens
+// their depth and the board's tokens where they were; every trial that saves only the records it
+// notes is checked against a save of the whole board; carrying it out keeps every nation's tokens
 // (map, cargo, stock, treasury) as the phase began with them. A demo run again with the same seed
 // but without the checks leaves the same autosaves, and the game restored from the autosave made
 // before the MOVEMENT of a middle round moves as the uninterrupted one did.
@@ -166,6 +167,7 @@ void CheckCarriedOut(int n) {
 }
 
 void WatchPlans() {
+    CheckTrialSaves = true;
     PlanObserver = CheckPlan;
     ComputerMovesObserver = CheckCarriedOut;
 }

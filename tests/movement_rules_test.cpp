@@ -353,6 +353,50 @@ TEST_F(Movement, WorldStateStackRestoresTheBoardButNotScratchOrFactions) {
     }
 }
 
+// A trial save puts back what a pop would: the records its land moves and its own notes touched,
+// the city sites and the nation records 1..11, but not record 0 of the nations nor the factions.
+// Under the check a change to a record nobody noted ends the program.
+TEST_F(Movement, TrialSaveRestoresWhatAPopWould) {
+    Tokens(2, 1, 3, 3);
+    Nations[0].treasury = 1;
+    const Board before = Game.board;
+    for (const bool checked : {false, true}) {
+        Game.board = before;
+        CheckTrialSaves = checked;
+        BeginTrialSave();
+        ASSERT_TRUE(PlanLandMove(2, 3, 1, 2, 5));
+        NoteTrialRecord(7);
+        TerrAt(7).loss_mark[0] = 4;
+        Nations[1].treasury = 9;
+        Nations[11].treasury = 8;
+        Nations[12].treasury = 6;
+        Nations[0].treasury = 7;
+        CityBuilt[5].owner = 2;
+        EndTrialSave();
+        EXPECT_EQ(std::memcmp(Terr + 1, before.Terr + 1, sizeof(TerrRecord) * (kTerrRecords - 1)), 0) << checked;
+        EXPECT_EQ(std::memcmp(Nations + 1, before.Nations + 1, sizeof(Nation) * 11), 0) << checked;
+        EXPECT_EQ(CityBuilt[5].owner, 0) << checked;
+        EXPECT_EQ(Nations[0].treasury, 7) << checked;
+        EXPECT_EQ(Nations[12].treasury, 6) << checked;
+    }
+    // The noted records are forgotten with the trial: a second trial saves them afresh.
+    Game.board = before;
+    CheckTrialSaves = true;
+    BeginTrialSave();
+    ASSERT_TRUE(PlanLandMove(2, 3, 1, 1, 5));
+    EndTrialSave();
+    EXPECT_EQ(TerrAt(2).NumTok[0], 3);
+    BeginTrialSave();
+    TerrAt(9).ships[0] = 1;  // not noted
+    try {
+        EndTrialSave();
+        ADD_FAILURE() << "an unnoted change passed the check";
+    } catch (const ProgramExit&) {
+        EXPECT_STREQ(ExitMessage, "A board trial changed a record it had not noted.");
+    }
+    CheckTrialSaves = false;
+}
+
 TEST_F(Movement, MoveListStackAndTheCheckedCapacities) {
     ClearPlannedMoves();
     PushMoveLists();  // empty lists
