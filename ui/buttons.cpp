@@ -7,6 +7,7 @@
 #include "core/state/exit.h"
 #include "platform/video.h"
 #include "ui/button_ids.h"
+#include "ui/button_images.h"
 #include "ui/mouse.h"
 #include "ui/pages.h"
 #include "ui/text.h"
@@ -26,22 +27,32 @@ std::vector<SavedStates> g_saved;
 
 void DrawInState(const Button& b, bool pressed) {
     HideMouse();
-    const int d = pressed ? 1 : 0;
-    if (b.style == StyleFramed) DrawBevelBox(b.x, b.y, b.width, b.height, pressed ? 5 : 3);
-    if (b.label[0] != '\0' && b.style != StyleHotArea) {
-        const int old_font = GetCurrentFont();
-        const int font = b.font < kFontSlots ? static_cast<int>(b.font) : static_cast<int>(FontNormal);
-        SelectFont(font);
-        const int offset = pressed ? kLabelOffsetDown[font] : kLabelOffsetUp[font];
-        const int cy = b.y + (b.height - TextHeight) / 2 + offset;
-        if (b.label_colour == 0) {
-            plat::SetColor(b.enabled ? ColButtonShadow : ColButtonShadowDisabled);
-            PrintCentred(b.x + d + 1, cy + d + 1, b.width, b.label);
+    const bool labelled = b.label[0] != '\0' && b.style != StyleHotArea;
+    const int font = b.font < kFontSlots ? static_cast<int>(b.font) : static_cast<int>(FontNormal);
+    const auto body = [&] {
+        const int d = pressed ? 1 : 0;
+        if (b.style == StyleFramed) DrawBevelBox(b.x, b.y, b.width, b.height, pressed ? 5 : 3);
+        if (labelled) {
+            const int old_font = GetCurrentFont();
+            SelectFont(font);
+            const int offset = pressed ? kLabelOffsetDown[font] : kLabelOffsetUp[font];
+            const int cy = b.y + (b.height - TextHeight) / 2 + offset;
+            if (b.label_colour == 0) {
+                plat::SetColor(b.enabled ? ColButtonShadow : ColButtonShadowDisabled);
+                PrintCentred(b.x + d + 1, cy + d + 1, b.width, b.label);
+            }
+            plat::SetColor(!b.enabled ? ColButtonTextDisabled : (b.label_colour ? b.label_colour : ColButtonText));
+            PrintCentred(b.x + d, cy + d, b.width, b.label);
+            SelectFont(old_font);
         }
-        plat::SetColor(!b.enabled ? ColButtonTextDisabled : (b.label_colour ? b.label_colour : ColButtonText));
-        PrintCentred(b.x + d, cy + d, b.width, b.label);
-        SelectFont(old_font);
-    }
+    };
+    // A font that is not loaded is reported each time it is asked for: such a face is drawn as it is.
+    const bool fonts_loaded = !labelled || (FontHandles[font] != 0 && FontHandles[GetCurrentFont()] != 0);
+    bool pasted = false;
+    if (fonts_loaded && (labelled || b.style == StyleFramed)) pasted = DrawButtonFace(b, pressed, body);
+    else body();
+    // The drawing ends by selecting the font that was current: so does a pasted face.
+    if (pasted && labelled) SelectFont(GetCurrentFont());
     RestoreMouse();
 }
 
@@ -224,4 +235,7 @@ void RestoreButtonsEnabled(ButtonSet& set) { Restore(set, false); }
 void SaveAndDisableButtonsOnScreen(ButtonSet& set) { Save(set, true); }
 void SaveAndDisableButtonsUndrawn(ButtonSet& set) { Save(set, false, false); }
 void RestoreButtonsEnabledOnScreen(ButtonSet& set) { Restore(set, true); }
-void ClearSavedButtonStates() { g_saved.clear(); }
+void ClearSavedButtonStates() {
+    g_saved.clear();
+    ForgetButtonFaces();
+}

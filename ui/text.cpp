@@ -7,6 +7,7 @@
 
 #include "platform/font.h"
 #include "platform/video.h"
+#include "ui/button_images.h"
 #include "ui/mouse.h"
 #include "ui/pages.h"
 
@@ -46,6 +47,7 @@ void ReportError(const char* text) {
 }
 
 void LoadFont(int font, plat::CatalogHandle catalogue) {
+    ForgetButtonFaces();
     if (font < 0 || font >= 3) return;
     char message[80];
     const int64_t size = plat::CatalogEntrySize(catalogue, FontFiles[font]);
@@ -74,6 +76,7 @@ void LoadFont(int font, plat::CatalogHandle catalogue) {
 }
 
 void FreeFont(int font) {
+    ForgetButtonFaces();
     if (font == -1) {
         plat::ReleaseAllFonts();
         for (int i = 0; i < kFontSlots; ++i) {

@@ -1,0 +1,142 @@
+#include "ui/button_images.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/font.h"
+#include "platform/video.h"
+
+namespace {
+
+struct Face {
+    bool kept = false;                  // else the face is drawn each time
+    struct Run {
+        int at;    // the first pixel's offset in the target
+        int from;  // and in pixels
+        int length;
+    };
+    std::vector<Run> runs;  // the pixels the drawing sets, row by row, left to right
+    std::vector<uint8_t> pixels;
+    int colour = 0, cursor_x = 0, cursor_y = 0;
+};
+
+std::unordered_map<std::string, Face> g_faces;
+// Two blank pages, one all 0x00 and one all 0xFF: a pixel the drawing sets is the same on both.
+std::vector<uint8_t> g_low, g_high;
+
+std::string KeyOf(const Button& b, bool pressed, int width, int height) {
+    const int fields[] = {b.x,    b.y,     b.width,  b.height,           b.label_colour, b.enabled, b.style,
+                          b.font, pressed, width,    height, plat::CharSpacing()};
+    std::string key(reinterpret_cast<const char*>(fields), sizeof fields);
+    key.append(b.label, strnlen(b.label, sizeof b.label));
+    return key;
+}
+
+// Draws on a blank page of the target's size; returns the target as it was.
+void DrawOn(std::vector<uint8_t>& page, int width, int height, const std::function<void()>& draw, Face* after) {
+    const int old = plat::Target();
+    const int handle = plat::DefineBuffer(page.data(), width, height);
+    plat::SetTarget(handle);
+    draw();
+    after->colour = plat::Color();
+    after->cursor_x = plat::CursorX();
+    after->cursor_y = plat::CursorY();
+    plat::SetTarget(old);
+    plat::ReleaseBuffer(handle);
+}
+
+bool Learn(int width, int height, const std::function<void()>& draw, Face* face) {
+    const size_t n = static_cast<size_t>(width) * height;
+    if (g_low.size() != n) {
+        g_low.assign(n, 0x00);
+        g_high.assign(n, 0xFF);
+    }
+    Face other;
+    DrawOn(g_low, width, height, draw, face);
+    DrawOn(g_high, width, height, draw, &other);
+    // Rows the drawing left alone are still blank on both pages: only the others are looked at
+    // pixel by pixel (and blanked again).
+    const std::vector<uint8_t> zeros(width, 0x00), ones(width, 0xFF);
+    int x1 = width, x2 = -1, y1 = height, y2 = -1;
+    bool keep = true;  // a whole row set is not a small box: not kept
+    for (int y = 0; y < height; ++y) {
+        uint8_t* lo = &g_low[static_cast<size_t>(y) * width];
+        uint8_t* hi = &g_high[static_cast<size_t>(y) * width];
+        if (std::memcmp(lo, zeros.data(), width) == 0 && std::memcmp(hi, ones.data(), width) == 0) continue;
+        if (std::memcmp(lo, hi, width) == 0) keep = false;
+        for (int x = 0; x < width; ++x)
+            if (lo[x] == hi[x]) {
+                x1 = std::min(x1, x);
+                x2 = std::max(x2, x);
+                y1 = std::min(y1, y);
+                y2 = std::max(y2, y);
+            }
+    }
+    keep = keep && x2 >= 0;
+    if (keep) {
+        for (int y = y1; y <= y2; ++y) {
+            const size_t row = static_cast<size_t>(y) * width;
+            for (int x = x1; x <= x2;) {
+                if (g_low[row + x] != g_high[row + x]) {
+                    ++x;
+                    continue;
+                }
+                const int start = x;
+                while (x <= x2 && g_low[row + x] == g_high[row + x]) ++x;
+                face->runs.push_back({static_cast<int>(row) + start, static_cast<int>(face->pixels.size()), x - start});
+                face->pixels.insert(face->pixels.end(), &g_low[row + start], &g_low[row + x]);
+            }
+        }
+        keep = face->colour == other.colour && face->cursor_x == other.cursor_x && face->cursor_y == other.cursor_y;
+    }
+    for (int y = y1; y <= y2; ++y) {
+        std::memset(&g_low[static_cast<size_t>(y) * width], 0x00, width);
+        std::memset(&g_high[static_cast<size_t>(y) * width], 0xFF, width);
+    }
+    return keep;
+}
+
+void Paste(const Face& f, uint8_t* pixels) {
+    for (const Face::Run& r : f.runs) std::memcpy(pixels + r.at, &f.pixels[r.from], r.length);
+}
+
+}  // namespace
+
+bool DrawButtonFace(const Button& b, bool pressed, const std::function<void()>& draw) {
+    const int target = plat::Target();
+    uint8_t* pixels = plat::BufferPixels(target);
+    const int width = plat::BufferWidth(target), height = plat::BufferHeight(target);
+    int cx1, cx2, cy1, cy2;
+    plat::GetClip(&cx1, &cx2, &cy1, &cy2);
+    // Kept faces are for unclipped drawing only.
+    if (!pixels || cx1 != 0 || cy1 != 0 || cx2 != width - 1 || cy2 != height - 1) {
+        draw();
+        return false;
+    }
+    const std::string key = KeyOf(b, pressed, width, height);
+    auto it = g_faces.find(key);
+    if (it == g_faces.end()) {
+        Face face;
+        const bool keep = Learn(width, height, draw, &face);
+        draw();  // the real drawing, this time on the target
+        face.kept = keep;
+        if (!keep) face = Face{};
+        g_faces.emplace(key, std::move(face));
+        return false;
+    }
+    const Face& f = it->second;
+    if (!f.kept) {
+        draw();
+        return false;
+    }
+    Paste(f, pixels);
+    plat::SetColor(f.colour);
+    plat::MoveTo(f.cursor_x, f.cursor_y);
+    if (target == plat::kScreen) plat::MarkScreenDirty();
+    return true;
+}
+
+void ForgetButtonFaces() { g_faces.clear(); }
