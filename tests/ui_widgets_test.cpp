@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/state/exit.h"
 #include "platform/video.h"
 #include "tests/ui_fixture.h"
 #include "ui/button_codes.h"
+#include "ui/button_images.h"
 #include "ui/buttons.h"
 #include "ui/highlights.h"
 #include "ui/mouse.h"
@@ -128,6 +130,57 @@ TEST_F(ButtonTest, AnUndrawnSaveLeavesThePageToTheDrawingAfterIt) {
         EXPECT_EQ(GetButtonEnabled(set, 42), 1);
         EXPECT_EQ(GetButtonEnabled(set, 78), 0);
         SetButtonEnabled(set, 42, 1);
+    }
+}
+
+// A face drawn a second time is pasted from what the first drawing set: on any background it
+// must come out as the drawing itself, corners and overhanging captions included, and leave
+// colour and cursor alike.
+TEST_F(ButtonTest, AKeptFaceComesOutAsItsDrawingOnAnyBackground) {
+    struct Case {
+        Button b;
+        bool pressed;
+        bool clipped;
+    } cases[] = {
+        {MakeButton(100, 200, 60, 19, "ONE", 42, StyleFramed, FontNormal), false, false},
+        {MakeButton(100, 200, 60, 19, "ONE", 42, StyleFramed, FontNormal), true, false},
+        {MakeButton(0, 0, 12, 19, "MUCH TOO WIDE", 42, StyleFramed, FontNormal), false, false},
+        {MakeButton(630, 470, 40, 19, "EDGE", 42, StyleFramed, FontNormal), true, false},
+        {MakeButton(300, 100, 80, 19, "PLAIN", 42, StyleLabelOnly, FontNormal), false, false},
+        {MakeButton(300, 100, 80, 19, "CLIP", 42, StyleFramed, FontNormal), false, true},
+    };
+    cases[1].b.enabled = 0;
+    cases[4].b.label_colour = 90;
+    std::vector<uint8_t> expected(640 * 480);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.b.label);
+        const auto draw_on = [&](uint8_t seed) {
+            for (int i = 0; i < 640 * 480; ++i) Page1[i] = static_cast<uint8_t>(i * seed % 251);
+            plat::SetTarget(Page1Handle);
+            if (c.clipped) plat::SetClip(310, 360, 0, 479);
+            plat::SetColor(1);
+            plat::MoveTo(0, 0);
+            Button b = c.b;
+            b.pressed = c.pressed;
+            DrawButton(b);
+            const std::pair<int, std::pair<int, int>> state{plat::Color(), {plat::CursorX(), plat::CursorY()}};
+            plat::ResetClip();
+            plat::SetTarget(plat::kScreen);
+            return state;
+        };
+        ForgetButtonFaces();
+        draw_on(7);  // the first sight
+        const auto fresh_state = [&] {
+            ForgetButtonFaces();
+            const auto state = draw_on(13);
+            std::memcpy(expected.data(), Page1, expected.size());
+            return state;
+        };
+        draw_on(7);
+        const auto pasted_state = draw_on(13);
+        std::vector<uint8_t> pasted(Page1, Page1 + 640 * 480);
+        EXPECT_EQ(pasted_state, fresh_state());
+        EXPECT_EQ(0, std::memcmp(pasted.data(), expected.data(), expected.size()));
     }
 }
 
