@@ -24,6 +24,9 @@ struct Face {
 };
 
 std::unordered_map<std::string, Face> g_faces;
+// The faces kept at most: past it the cache starts again, so a long session with ever new
+// captions cannot grow it without end.
+constexpr size_t kMaxFaces = 1024;
 // Two blank pages, one all 0x00 and one all 0xFF: a pixel the drawing sets is the same on both.
 std::vector<uint8_t> g_low, g_high;
 
@@ -124,6 +127,7 @@ bool DrawButtonFace(const Button& b, bool pressed, const std::function<void()>& 
         draw();  // the real drawing, this time on the target
         face.kept = keep;
         if (!keep) face = Face{};
+        if (g_faces.size() >= kMaxFaces) g_faces.clear();
         g_faces.emplace(key, std::move(face));
         return false;
     }
