@@ -234,6 +234,15 @@ std::string DirectoryOf(const std::string& path) {
     return cut == std::string::npos ? "" : path.substr(0, cut + 1);
 }
 
+// The mode a new file for `target` gets: the target's own, or what the umask leaves.
+mode_t ModeFor(const std::string& target) {
+    struct stat st;
+    if (stat(target.c_str(), &st) == 0) return st.st_mode & 07777;
+    const mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
 // Fills a new temporary file beside `target` (a host path), synced to the disk unless told
 // otherwise; its host path in *tmp_out. The temporary file is removed on any failure.
 bool FillTempFile(const std::string& target, const std::function<bool(int)>& fill, std::string* tmp_out,
@@ -246,16 +255,7 @@ bool FillTempFile(const std::string& target, const std::function<bool(int)>& fil
     int fd = mkstemp(tmp.data());
     if (fd < 0) return false;
 
-    struct stat st;
-    mode_t mode;
-    if (stat(target.c_str(), &st) == 0) {
-        mode = st.st_mode & 07777;
-    } else {
-        mode_t mask = umask(0);
-        umask(mask);
-        mode = 0666 & ~mask;
-    }
-    bool ok = fchmod(fd, mode) == 0;
+    bool ok = fchmod(fd, ModeFor(target)) == 0;
     ok = ok && fill(fd);
     // On the disk before any rename: a power cut leaves the old file or the new one, never an
     // empty one.
@@ -274,10 +274,66 @@ bool RenameOver(const std::string& from, const std::string& to, WriteSync sync =
     return rename(from.c_str(), to.c_str()) == 0 && (sync != WriteSync::kSynced || SyncDirectory(DirectoryOf(to)));
 }
 
+// The spare files still on the disk, each a host path; removed when the program ends.
+// Never destroyed: the removal at exit runs after the static objects are gone.
+std::vector<std::string>& Spares() {
+    static auto* spares = new std::vector<std::string>;
+    return *spares;
+}
+
+void KeepSpare(const std::string& spare) {
+    static const bool registered = std::atexit(RemoveSpareFiles) == 0;
+    (void)registered;
+    if (std::find(Spares().begin(), Spares().end(), spare) == Spares().end()) Spares().push_back(spare);
+}
+
+void ForgetSpare(const std::string& spare) { std::erase(Spares(), spare); }
+
+bool PlainSingleFile(const struct stat& st) { return S_ISREG(st.st_mode) && st.st_nlink == 1; }
+
+enum class SpareWrite { kDone, kFailed, kUnusable };
+
+// Replaces `target` through a spare file beside it (the writers' hidden name with "qvswap"),
+// filled and then swapped with the target in one step: the target is the old file or the new
+// one, never a part, and the old one becomes the spare of the next write, so that a file
+// written again and again costs neither a new file nor a deleted one. Unusable where the
+// target or the spare is not a plain file with one name or the file system cannot swap; the
+// target is untouched then.
+SpareWrite ReplaceThroughSpare(const std::string& target, const std::function<bool(int)>& fill) {
+    const std::string dir = DirectoryOf(target);
+    const std::string base = target.substr(dir.size());
+    struct stat st;
+    if (base.empty() || lstat(target.c_str(), &st) != 0 || !PlainSingleFile(st)) return SpareWrite::kUnusable;
+    const std::string spare = dir + "." + base + ".qvswap";
+    const int fd = open(spare.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return SpareWrite::kUnusable;
+    struct stat own;
+    if (fstat(fd, &own) != 0 || !PlainSingleFile(own)) {
+        close(fd);
+        return SpareWrite::kUnusable;
+    }
+    bool ok = fchmod(fd, st.st_mode & 07777) == 0 && fill(fd);
+    const off_t end = ok ? lseek(fd, 0, SEEK_CUR) : -1;
+    ok = ok && end >= 0 && ftruncate(fd, end) == 0;
+    if (close(fd) != 0) ok = false;
+    if (ok && renameat2(AT_FDCWD, spare.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
+        KeepSpare(spare);
+        return SpareWrite::kDone;
+    }
+    const bool cannot_swap = ok && (errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP);
+    unlink(spare.c_str());
+    ForgetSpare(spare);
+    return cannot_swap ? SpareWrite::kUnusable : SpareWrite::kFailed;
+}
+
 // Replaces `target` (a host path) by what `fill` writes into a temporary file beside it.
 // The temporary file is removed on any failure, and the target is untouched then.
 bool ReplaceThroughTemp(const std::string& target, const std::function<bool(int)>& fill,
                         WriteSync sync = WriteSync::kSynced) {
+    if (sync == WriteSync::kUnsynced) {
+        const SpareWrite spare = ReplaceThroughSpare(target, fill);
+        if (spare != SpareWrite::kUnusable) return spare == SpareWrite::kDone;
+    }
     std::string tmp;
     if (!FillTempFile(target, fill, &tmp, sync)) return false;
     if (RenameOver(tmp, target, sync)) return true;
@@ -456,6 +512,14 @@ bool WildcardMatch(const std::string& pattern, const std::string& name) {
         return n == name.size();
     };
     return match(0, 0);
+}
+
+void RemoveSpareFiles() {
+    for (const std::string& spare : Spares()) {
+        struct stat st;
+        if (lstat(spare.c_str(), &st) == 0 && S_ISREG(st.st_mode)) unlink(spare.c_str());
+    }
+    Spares().clear();
 }
 
 int RemoveStaleTempFiles(const std::vector<std::string>& dos_patterns, const std::string& dos_dir) {

@@ -31,7 +31,10 @@ bool ReadHostFile(const std::string& host_path, std::vector<uint8_t>& out);
 // Whether a write waits for the disk. Synced: the new file and its directory are flushed before
 // and after it replaces the old one, so even a power cut leaves the old file or the new one.
 // Unsynced leaves the flushing to the system: a killed program still leaves one or the other,
-// never a part, but a power cut may lose the new file.
+// never a part, but a power cut may lose the new file. An unsynced write over a plain file swaps
+// a spare file beside it with the target and keeps the old file as the spare of the next write
+// (the writers' hidden name with "qvswap"); the spares go when the program ends
+// (RemoveSpareFiles) or, after a kill, with the stale temporary files at the next start.
 enum class WriteSync { kSynced, kUnsynced };
 // Writes to a temporary file beside the target, checks every write, then renames over it.
 bool WriteWholeFile(const std::string& dos_name, const void* data, size_t size, WriteSync sync = WriteSync::kSynced);
@@ -45,6 +48,8 @@ bool ReplaceFile(const std::string& from, const std::string& to);
 // Removes the temporary files that an interrupted write left in the working directory (or the
 // directory dos_dir names): hidden names of the writers' own form, "." + a name matching one of
 // the patterns + "." + six letters or digits. Returns how many were removed.
+// Removes the spare files of this program's unsynced writes; run at exit.
+void RemoveSpareFiles();
 int RemoveStaleTempFiles(const std::vector<std::string>& dos_patterns, const std::string& dos_dir = "");
 
 // Directory search with DOS wildcards (* and ?), ignoring case. The pattern may name a

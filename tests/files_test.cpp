@@ -232,18 +232,55 @@ TEST_F(FilesTest, WriteWholeFileReplacesOrLeavesTheTargetAlone) {
     EXPECT_EQ(Listing("sub"), std::vector<std::string>{});
 }
 
-// A write that does not wait for the disk still goes through a temporary file: the target is
-// replaced whole or left alone, and nothing of the write stays behind.
+// A write that does not wait for the disk still replaces the target whole or leaves it alone:
+// a new file through a temporary file, an old one by swapping it with a spare that then holds
+// the old contents for the next write. The spare goes at exit or with the stale files.
 TEST_F(FilesTest, UnsyncedWritesReplaceOrLeaveTheTargetAloneAlike) {
     const plat::WriteSync unsynced = plat::WriteSync::kUnsynced;
-    ASSERT_TRUE(plat::WriteWholeFile("savgamea.dat", "first", 5, unsynced));
+    ASSERT_TRUE(plat::WriteWholeFile("savgamea.dat", "a longer first", 14, unsynced));
+    EXPECT_EQ(Listing("."), (std::vector<std::string>{"no_data", "savgamea.dat"}));
     ASSERT_TRUE(plat::WriteWholeFile("SAVGAMEA.DAT", "second", 6, unsynced));
-    EXPECT_EQ(Read("savgamea.dat"), "second");
+    EXPECT_EQ(Read(".savgamea.dat.qvswap"), "a longer first");
+    ASSERT_TRUE(plat::WriteWholeFile("savgamea.dat", "third", 5, unsynced));
+    EXPECT_EQ(Read("savgamea.dat"), "third");
+    EXPECT_EQ(Read(".savgamea.dat.qvswap"), "second");
+    std::filesystem::permissions(root_ / "savgamea.dat", std::filesystem::perms(0640));
+    ASSERT_TRUE(plat::WriteWholeFile("savgamea.dat", "fourth", 6, unsynced));
+    EXPECT_EQ(std::filesystem::status(root_ / "savgamea.dat").permissions(), std::filesystem::perms(0640));
     EXPECT_FALSE(plat::WriteWholeFile("nodir\\x.dat", "ab", 2, unsynced));
     Mkdir("sub");
     EXPECT_FALSE(plat::WriteWholeFile("SUB", "ab", 2, unsynced));
-    EXPECT_EQ(Listing("."), (std::vector<std::string>{"no_data", "savgamea.dat", "sub"}));
+    EXPECT_EQ(Listing("."), (std::vector<std::string>{".savgamea.dat.qvswap", "no_data", "savgamea.dat", "sub"}));
     EXPECT_EQ(Listing("sub"), std::vector<std::string>{});
+    plat::RemoveSpareFiles();
+    EXPECT_EQ(Listing("."), (std::vector<std::string>{"no_data", "savgamea.dat", "sub"}));
+    ASSERT_TRUE(plat::WriteWholeFile("savgamea.dat", "fifth", 5, unsynced));
+    EXPECT_EQ(plat::RemoveStaleTempFiles({"savgam*.dat"}), 1);
+    EXPECT_EQ(Read("savgamea.dat"), "fifth");
+    plat::RemoveSpareFiles();
+}
+
+// A link, a file with a second name, or a spare name taken by something else: replaced through
+// a temporary file as before, and whatever else holds the old contents keeps them.
+TEST_F(FilesTest, UnsyncedWritesSwapOnlyPlainFilesWithOneName) {
+    const plat::WriteSync unsynced = plat::WriteSync::kUnsynced;
+    Write("kept.dat", "kept");
+    std::filesystem::create_symlink(root_ / "kept.dat", root_ / "link.dat");
+    ASSERT_TRUE(plat::WriteWholeFile("link.dat", "new", 3, unsynced));
+    EXPECT_FALSE(std::filesystem::is_symlink(root_ / "link.dat"));
+    EXPECT_EQ(Read("link.dat"), "new");
+    EXPECT_EQ(Read("kept.dat"), "kept");
+    std::filesystem::create_hard_link(root_ / "kept.dat", root_ / "twin.dat");
+    ASSERT_TRUE(plat::WriteWholeFile("twin.dat", "other", 5, unsynced));
+    EXPECT_EQ(Read("twin.dat"), "other");
+    EXPECT_EQ(Read("kept.dat"), "kept");
+    Write("own.dat", "own");
+    std::filesystem::create_symlink(root_ / "kept.dat", root_ / ".own.dat.qvswap");
+    ASSERT_TRUE(plat::WriteWholeFile("own.dat", "mine", 4, unsynced));
+    EXPECT_EQ(Read("own.dat"), "mine");
+    EXPECT_EQ(Read("kept.dat"), "kept");
+    EXPECT_EQ(Listing("."), (std::vector<std::string>{".own.dat.qvswap", "kept.dat", "link.dat", "no_data", "own.dat", "twin.dat"}));
+    plat::RemoveSpareFiles();
 }
 
 TEST_F(FilesTest, OnlyTheWritersOwnStaleTemporaryFilesAreRemoved) {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Kills a self-running demo with SIGKILL until one kill lands while an autosave is being
-# written (its temporary file is left behind), then checks that the save on disk is whole and
-# that the next start of the program removes the temporary file.
+# Kills a self-running demo with SIGKILL until a kill leaves a hidden file of the autosave
+# writer behind (a temporary file, or the spare an autosave is swapped with), then checks that
+# the save on disk is whole and that the next start of the program removes the hidden file.
 #   kill_during_autosave.sh QUORVANE QV_SAVEDUMP DATA_DIR
 set -u
 exe=$(realpath "$1")
