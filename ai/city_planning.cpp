@@ -52,6 +52,7 @@ void MarkPlannedCity(int t, int n) {
     AddTokenMove({kPlannedCity, static_cast<uint8_t>(t), 0, 0, kTokenStep});
     CityBuilt[t].flags |= kCityPlanned;
     CityBuilt[t].owner = static_cast<uint8_t>(n);
+    NoteTrialRecord(t);
     TerrAt(t).ai_reserved_tokens = static_cast<int16_t>(TokensOf(t, n));
 }
 
@@ -245,12 +246,11 @@ private:
     int arrived_ = 0;
 };
 
-// A city plan for site p on a pushed board: kept when it succeeds (or, on the first try, when a
+// A city plan for site p in a board trial: kept when it succeeds (or, on the first try, when a
 // nation short of population has six tokens there and misses one), else undone with the result
 // in the memo. 0 undone, 1 planned, 2 kept short.
 int TrySite(int need, int p, int n, bool first_try) {
-    PushWorldState();
-    const int32_t tokens = PlannedMoves.token_count, ships = PlannedMoves.ship_count;
+    BeginTrialSave(true);
     if (first_try) {
         uint8_t& spare = Nations[n].ai_spare_tokens;
         spare = static_cast<uint8_t>(std::max(0, spare - std::min(TokensOf(p, n), PopulationLimit(p, n))));
@@ -259,12 +259,10 @@ int TrySite(int need, int p, int n, bool first_try) {
     const bool short_kept = first_try && result == 1 && CouldNotPopulate[n] && IsSite(p) && TokensOf(p, n) >= 6;
     if (short_kept) MarkPlannedCity(p, n);
     if (result == 0 || short_kept) {
-        DropWorldState();
+        KeepTrialSave();
         return result == 0 ? 1 : 2;
     }
-    PopWorldState();
-    PlannedMoves.token_count = tokens;
-    PlannedMoves.ship_count = ships;
+    EndTrialSave();
     CitySiteMemo[n][p] = MemoValue(result);
     return 0;
 }
@@ -415,6 +413,7 @@ int PlanCityAt(int need, int t, int n, int mode, int enough) {
             }
             CityBuilt[t].flags &= static_cast<uint8_t>(~kCityPlanned);
             CityBuilt[t].owner = 0;
+            NoteTrialRecord(t);
             TerrAt(t).ai_reserved_tokens = 0;
             return missing;
         case kPlanRetake:

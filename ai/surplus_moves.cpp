@@ -451,15 +451,12 @@ void RetakeLostAreas(int n, int mark) {
             need = NeighbourAttackCount(p, n, 4);
         }
         if (need == -1) continue;
-        PushWorldState();
-        PushMoveLists();
+        BeginTrialSave(true);
         if (PlanCityAt(need, p, n, kPlanRetake, need) == 0) {
-            DropWorldState();
-            DropMoveLists();
+            KeepTrialSave();
             TerrAt(p).ai_attack_mark = static_cast<uint8_t>(std::clamp(TokensOf(p, n), 0, 255));
         } else {
-            PopWorldState();
-            PopMoveLists();
+            EndTrialSave();
             if (city_try) CityRetakeTried = 0;
         }
     }
