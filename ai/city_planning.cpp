@@ -143,13 +143,18 @@ public:
         return last;
     }
 
-    // The guarded rounds, redone without the sources a later nation's ships would reach.
+    // The guarded rounds, redone without the sources a later nation's ships would reach. Rounds
+    // that move nothing move nothing from fewer sources either: then the later nations are left
+    // alone.
     void GuardedRoundsAgainstLater() {
         const PositionList sources = Sources();
-        PushWorldState();
-        PushMoveLists();
+        BeginTrialSave(true);
         const int missing = missing_, arrived = arrived_;
         GuardedRounds(sources, true, nullptr);
+        if (arrived_ == arrived) {
+            KeepTrialSave();
+            return;
+        }
         bool excluded[kPositions] = {};
         bool any = false;
         const int32_t real = RealMoveFlag;
@@ -172,18 +177,19 @@ public:
                 if (TokensOf(sources.list[i], j) > 0) excluded[sources.list[i]] = any = true;
         }
         RealMoveFlag = real;
-        if (any) {
-            PeekWorldState();
-            PeekMoveLists();
-            missing_ = missing;
-            arrived_ = arrived;
-            GuardedRounds(sources, true, excluded);
-        } else if (moved_later) {
+        // The later nations' moves are undone whole; the trial then holds the rounds' moves only.
+        if (moved_later) {
             RestoreWorldStateB();
             RestoreMoveListSlot();
         }
-        DropWorldState();
-        DropMoveLists();
+        if (!any) {
+            KeepTrialSave();
+            return;
+        }
+        EndTrialSave();
+        missing_ = missing;
+        arrived_ = arrived;
+        GuardedRounds(sources, true, excluded);
     }
 
     void ByRoad() {
