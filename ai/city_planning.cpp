@@ -84,7 +84,7 @@ public:
     }
 
     void AboveLimits() {
-        PositionList l = Sources();
+        const PositionList l = Sources();
         for (int i = 0; i < l.count && missing_ > 0; ++i) {
             const int s = l.list[i];
             Move(s, std::min({missing_, TokensOf(s, n_) - LimitFor(s, n_), static_cast<int>(UnmovedAt(s, n_))}),
@@ -219,13 +219,21 @@ public:
         arrived_ += before - missing_;
     }
 
-private:
-    PositionList Sources() const {
-        PositionList l;
-        NeighbourFilter(l, t_, n_, 9);
-        SortCandidates(l, n_, t_, 1);
-        return l;
+    // The land neighbours that can send tokens, best first. The list is kept while the planned
+    // moves stand at the counts it was made at: every change a gathering makes to the board adds
+    // a move, and where a trial takes moves back it puts back the board they were added to.
+    const PositionList& Sources() {
+        if (!sources_made_ || sources_tokens_ != PlannedMoves.token_count || sources_ships_ != PlannedMoves.ship_count) {
+            NeighbourFilter(sources_, t_, n_, 9);
+            SortCandidates(sources_, n_, t_, 1);
+            sources_made_ = true;
+            sources_tokens_ = PlannedMoves.token_count;
+            sources_ships_ = PlannedMoves.ship_count;
+        }
+        return sources_;
     }
+
+private:
 
     bool Gives(int s, bool first) const {
         const int32_t real = RealMoveFlag;
@@ -250,6 +258,9 @@ private:
     int t_, n_, mode_;
     int missing_;
     int arrived_ = 0;
+    PositionList sources_;
+    bool sources_made_ = false;
+    int32_t sources_tokens_ = 0, sources_ships_ = 0;
 };
 
 // A city plan for site p in a board trial: kept when it succeeds (or, on the first try, when a
@@ -404,9 +415,7 @@ int PlanCityAt(int need, int t, int n, int mode, int enough) {
     if (g.missing() > 0) g.ByRoad();
     g.BySea();
     if (g.missing() > 0 && Nations[n].ai_spare_tokens > 0) {
-        PositionList sources;
-        NeighbourFilter(sources, t, n, 9);
-        SortCandidates(sources, n, t, 1);
+        const PositionList sources = g.Sources();
         g.GuardedRounds(sources, false, nullptr);
     }
     const int missing = std::max(0, g.missing());

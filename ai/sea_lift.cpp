@@ -93,16 +93,22 @@ void Record(int area, int area2, int count, int slot, uint8_t kind, int reason) 
                  static_cast<int8_t>(slot), kind, static_cast<int8_t>(reason)});
 }
 
+// The ship in slot lifts its need straight from its own territory.
+bool LiftsFromHome(int n, int slot, int t, int need) {
+    const int q = Nations[n].ship[slot] - 1;
+    const int home = TerritoryOfPosition[q];
+    return UnmovedAt(home, n) >= need + 1 && !LandNeighbours(home, t) && !PlannedCityAt(home) && q != t;
+}
+
 // The plan of one ship, applied to the board at once; false when the ship brings nothing.
 bool PlanShipLift(int n, int slot, int t, int* need, LiftPlan* plan) {
     const Nation& nat = Nations[n];
     const int q = nat.ship[slot] - 1;
     const int moves = nat.ship_moves[slot];
-    const int home = TerritoryOfPosition[q];
     plan->ship = slot;
     BuildSeaRoutes(q, t, n, moves);
     if (SeaRouteCount <= 0) return false;
-    if (UnmovedAt(home, n) >= *need + 1 && !LandNeighbours(home, t) && !PlannedCityAt(home) && q != t) {
+    if (LiftsFromHome(n, slot, t, *need)) {
         // A direct lift from the ship's own territory; the board stays as it is.
         plan->route = SeaRoutes[0];
         std::fill(std::begin(plan->route.pickups), std::end(plan->route.pickups), 0);
@@ -216,7 +222,11 @@ void SeaLiftTokens(int n, int t, int* missing, LiftPurpose purpose) {
     bool opened = false;
     for (int slot = 0; slot < 4 && need > 0; ++slot) {
         const Nation& nat = Nations[n];
-        if (nat.ship[slot] == 0 || !SeaRouteWithin(nat.ship[slot] - 1, t, n, nat.ship_moves[slot])) continue;
+        if (nat.ship[slot] == 0) continue;
+        // Without spare tokens a route collects none: only a lift from the ship's own territory
+        // can bring any.
+        if (nat.ai_spare_tokens == 0 && !LiftsFromHome(n, slot, t, need)) continue;
+        if (!SeaRouteWithin(nat.ship[slot] - 1, t, n, nat.ship_moves[slot])) continue;
         if (!opened) BeginTrialSave(true);
         opened = true;
         LiftPlan plan;
