@@ -269,7 +269,9 @@ int RouteCargoCount(int route, int t, int n, int limit, int mode) {
     };
     std::fill(std::begin(r.pickups), std::end(r.pickups), 0);
     int c = 0;
-    bool counted[kPositions] = {};
+    // The territories whose earlier pick-ups were counted, at most one a place.
+    int counted[kRoutePlaces];
+    int counted_count = 0;
     const int places = Places(r);
     for (int k = 0; k < places && c < kCargoLimit && c < limit; ++k) {
         const int g = TerritoryOfPosition[r.route[k]];
@@ -282,12 +284,12 @@ int RouteCargoCount(int route, int t, int n, int limit, int mode) {
                 if (keep == 0 && !(Flags(g, n) & kAnSafe)) keep = 1;
                 while (TokensOf(g, n) > keep && may_take(c)) take(g, k, &c);
             }
-        } else if (!counted[g]) {
+        } else if (std::find(counted, counted + counted_count, g) == counted + counted_count) {
             for (int x = 0; x < PickupCache[g] && c < kCargoLimit; ++x) {
                 ++c;
                 ++r.pickups[k];
             }
-            counted[g] = true;
+            counted[counted_count++] = g;
         }
     }
     if (c < limit && c < kCargoLimit && places > 0 && PickupCache[TerritoryOfPosition[r.route[0]]] == -1) {

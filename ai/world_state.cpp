@@ -21,12 +21,8 @@ constexpr int kWorldNations = 11;  // records 1..11
 std::vector<Board> g_slots;  // the stack's storage, kWorldStateSlots boards once allocated
 int32_t g_world_high_water = -1;
 
-struct SavedLists {
-    std::vector<TokenMove> token;
-    int32_t token_count = 0;
-    std::vector<ShipMove> ship;
-    int32_t ship_count = 0;
-};
+// A level holds the moves of both lists up to their counts.
+using SavedLists = PlannedMoveLists;
 SavedLists g_levels[kMoveListLevels];
 int32_t g_list_high_water = -1;
 
@@ -82,12 +78,15 @@ const SavedLists& TopLevel() {
     return g_levels[MoveListTop];
 }
 
-void RestoreLists(const SavedLists& level) {
-    PlannedMoves.token_count = level.token_count;
-    std::copy(level.token.begin(), level.token.end(), PlannedMoves.token);
-    PlannedMoves.ship_count = level.ship_count;
-    std::copy(level.ship.begin(), level.ship.end(), PlannedMoves.ship);
+// The moves of both lists up to their counts, copied.
+void CopyLists(const PlannedMoveLists& from, PlannedMoveLists& to) {
+    to.token_count = from.token_count;
+    std::copy(from.token, from.token + std::clamp(from.token_count, 0, kTokenMoveCapacity), to.token);
+    to.ship_count = from.ship_count;
+    std::copy(from.ship, from.ship + std::clamp(from.ship_count, 0, kShipMoveCapacity), to.ship);
 }
+
+void RestoreLists(const SavedLists& level) { CopyLists(level, PlannedMoves); }
 
 }  // namespace
 
@@ -137,11 +136,7 @@ void PushMoveLists() {
     if (MoveListTop >= kMoveListLevels - 1) Overflow("Move List Stack has blown its max size. > %d", kMoveListLevels);
     ++MoveListTop;
     g_list_high_water = std::max(g_list_high_water, MoveListTop);
-    SavedLists& level = g_levels[MoveListTop];
-    level.token_count = PlannedMoves.token_count;
-    level.token.assign(PlannedMoves.token, PlannedMoves.token + std::max(0, PlannedMoves.token_count));
-    level.ship_count = PlannedMoves.ship_count;
-    level.ship.assign(PlannedMoves.ship, PlannedMoves.ship + std::max(0, PlannedMoves.ship_count));
+    CopyLists(PlannedMoves, g_levels[MoveListTop]);
 }
 
 void PopMoveLists() {
@@ -151,11 +146,8 @@ void PopMoveLists() {
 
 void DropMoveLists() {
     TopLevel();
-    // The level keeps its storage for the next push.
     SavedLists& level = g_levels[MoveListTop];
-    level.token.clear();
     level.token_count = 0;
-    level.ship.clear();
     level.ship_count = 0;
     --MoveListTop;
 }
@@ -169,19 +161,8 @@ void RestoreWorldStateB() { CopyWorldStateOnto(g_slot_b, Game.board); }
 void SaveNationSlot() { std::copy(Nations + 1, Nations + 1 + kWorldNations, g_nation_slot); }
 void RestoreNationSlot() { std::copy(g_nation_slot, g_nation_slot + kWorldNations, Nations + 1); }
 
-void SaveMoveListSlot() {
-    g_list_slot.token_count = PlannedMoves.token_count;
-    std::copy(PlannedMoves.token, PlannedMoves.token + PlannedMoves.token_count, g_list_slot.token);
-    g_list_slot.ship_count = PlannedMoves.ship_count;
-    std::copy(PlannedMoves.ship, PlannedMoves.ship + PlannedMoves.ship_count, g_list_slot.ship);
-}
-
-void RestoreMoveListSlot() {
-    PlannedMoves.token_count = g_list_slot.token_count;
-    std::copy(g_list_slot.token, g_list_slot.token + g_list_slot.token_count, PlannedMoves.token);
-    PlannedMoves.ship_count = g_list_slot.ship_count;
-    std::copy(g_list_slot.ship, g_list_slot.ship + g_list_slot.ship_count, PlannedMoves.ship);
-}
+void SaveMoveListSlot() { CopyLists(PlannedMoves, g_list_slot); }
+void RestoreMoveListSlot() { CopyLists(g_list_slot, PlannedMoves); }
 
 void SaveWorldStateCopy() {
     g_copy = std::make_unique<Board>();
