@@ -148,7 +148,7 @@ public:
     // alone.
     void GuardedRoundsAgainstLater() {
         const PositionList sources = Sources();
-        BeginTrialSave(true);
+        BeginTrialSave(true, n_);
         const int missing = missing_, arrived = arrived_;
         GuardedRounds(sources, true, nullptr);
         if (arrived_ == arrived) {
@@ -267,7 +267,7 @@ private:
 // nation short of population has six tokens there and misses one), else undone with the result
 // in the memo. 0 undone, 1 planned, 2 kept short.
 int TrySite(int need, int p, int n, bool first_try) {
-    BeginTrialSave(true);
+    BeginTrialSave(true, n);
     if (first_try) {
         uint8_t& spare = Nations[n].ai_spare_tokens;
         spare = static_cast<uint8_t>(std::max(0, spare - std::min(TokensOf(p, n), PopulationLimit(p, n))));

@@ -227,7 +227,7 @@ void SeaLiftTokens(int n, int t, int* missing, LiftPurpose purpose) {
         // can bring any.
         if (nat.ai_spare_tokens == 0 && !LiftsFromHome(n, slot, t, need)) continue;
         if (!SeaRouteWithin(nat.ship[slot] - 1, t, n, nat.ship_moves[slot])) continue;
-        if (!opened) BeginTrialSave(true);
+        if (!opened) BeginTrialSave(true, n);
         opened = true;
         LiftPlan plan;
         if (PlanShipLift(n, slot, t, &need, &plan)) plans[planned++] = plan;

@@ -459,7 +459,7 @@ void RetakeLostAreas(int n, int mark) {
             need = NeighbourAttackCount(p, n, 4);
         }
         if (need == -1) continue;
-        BeginTrialSave(true);
+        BeginTrialSave(true, n);
         if (PlanCityAt(need, p, n, kPlanRetake, need) == 0) {
             KeepTrialSave();
             TerrAt(p).ai_attack_mark = static_cast<uint8_t>(std::clamp(TokensOf(p, n), 0, 255));

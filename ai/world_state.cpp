@@ -36,6 +36,7 @@ std::unique_ptr<Board> g_copy;
 // innermost trial first notes it, with the serial of the trial that had noted it before.
 constexpr int kTrialDepth = 8;
 struct TrialLevel {
+    int nation = 0;  // the one nation record saved, 0 all of 1..11
     Nation nations[kWorldNations];
     CitySite cities[kPositions];
     bool lists = false;
@@ -207,10 +208,14 @@ TrialLevel& CloseTrial(const char* what) {
 
 }  // namespace
 
-void BeginTrialSave(bool lists) {
+void BeginTrialSave(bool lists, int nation) {
     if (g_trial_depth >= kTrialDepth) FatalError("Board trials went too deep.");
     TrialLevel& level = g_trials[g_trial_depth++];
-    std::copy(Nations + 1, Nations + 1 + kWorldNations, level.nations);
+    level.nation = nation >= 1 && nation <= kWorldNations ? nation : 0;
+    if (level.nation != 0)
+        level.nations[0] = Nations[level.nation];
+    else
+        std::copy(Nations + 1, Nations + 1 + kWorldNations, level.nations);
     std::copy(std::begin(CityBuilt), std::end(CityBuilt), level.cities);
     level.lists = lists;
     level.token_count = PlannedMoves.token_count;
@@ -244,7 +249,10 @@ void EndTrialSave() {
     }
     g_trial_log_count = level.log_start;
     std::copy(level.cities, level.cities + kPositions, CityBuilt);
-    std::copy(level.nations, level.nations + kWorldNations, Nations + 1);
+    if (level.nation != 0)
+        Nations[level.nation] = level.nations[0];
+    else
+        std::copy(level.nations, level.nations + kWorldNations, Nations + 1);
     if (level.lists) {
         PlannedMoves.token_count = level.token_count;
         PlannedMoves.ship_count = level.ship_count;

@@ -102,8 +102,9 @@ void RestoreWorldStateCopy();
 // changes it. Trials nest; KeepTrialSave closes the innermost one keeping its changes (as
 // DropWorldState would), which the enclosing trial can still undo. With lists set the trial also
 // takes back the planned moves added in it (as PopMoveLists would), which holds while moves are
-// only appended inside it.
-void BeginTrialSave(bool lists = false);
+// only appended inside it. With nation given only that nation's record is saved: for trials
+// that change no other.
+void BeginTrialSave(bool lists = false, int nation = 0);
 void NoteTrialRecord(int position);
 void EndTrialSave();
 void KeepTrialSave();

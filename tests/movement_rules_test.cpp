@@ -463,6 +463,15 @@ TEST_F(Movement, NestedTrialsUndoAndKeepLikeTheStack) {
     ASSERT_TRUE(PlanLandMove(5, 6, 1, 2, 5));
     EndTrialSave();
     EXPECT_TRUE(same_as(before));
+    // A trial of one nation puts back that nation's record only (the check would object).
+    Game.board = before;
+    CheckTrialSaves = false;
+    BeginTrialSave(false, 1);
+    Nations[1].treasury = 4;
+    Nations[2].treasury = 5;
+    EndTrialSave();
+    EXPECT_EQ(Nations[1].treasury, before.Nations[1].treasury);
+    EXPECT_EQ(Nations[2].treasury, 5);
     // Under the check an unnoted change in an inner trial, and a changed move a trial with the
     // lists began with, end the program.
     struct Fault {
