@@ -52,6 +52,7 @@ void MarkPlannedCity(int t, int n) {
     AddTokenMove({kPlannedCity, static_cast<uint8_t>(t), 0, 0, kTokenStep});
     CityBuilt[t].flags |= kCityPlanned;
     CityBuilt[t].owner = static_cast<uint8_t>(n);
+    NoteTrialRecord(t);
     TerrAt(t).ai_reserved_tokens = static_cast<int16_t>(TokensOf(t, n));
 }
 
@@ -83,7 +84,7 @@ public:
     }
 
     void AboveLimits() {
-        PositionList l = Sources();
+        const PositionList l = Sources();
         for (int i = 0; i < l.count && missing_ > 0; ++i) {
             const int s = l.list[i];
             Move(s, std::min({missing_, TokensOf(s, n_) - LimitFor(s, n_), static_cast<int>(UnmovedAt(s, n_))}),
@@ -142,13 +143,18 @@ public:
         return last;
     }
 
-    // The guarded rounds, redone without the sources a later nation's ships would reach.
+    // The guarded rounds, redone without the sources a later nation's ships would reach. Rounds
+    // that move nothing move nothing from fewer sources either: then the later nations are left
+    // alone.
     void GuardedRoundsAgainstLater() {
         const PositionList sources = Sources();
-        PushWorldState();
-        PushMoveLists();
+        BeginTrialSave(true, n_);
         const int missing = missing_, arrived = arrived_;
         GuardedRounds(sources, true, nullptr);
+        if (arrived_ == arrived) {
+            KeepTrialSave();
+            return;
+        }
         bool excluded[kPositions] = {};
         bool any = false;
         const int32_t real = RealMoveFlag;
@@ -171,18 +177,19 @@ public:
                 if (TokensOf(sources.list[i], j) > 0) excluded[sources.list[i]] = any = true;
         }
         RealMoveFlag = real;
-        if (any) {
-            PeekWorldState();
-            PeekMoveLists();
-            missing_ = missing;
-            arrived_ = arrived;
-            GuardedRounds(sources, true, excluded);
-        } else if (moved_later) {
+        // The later nations' moves are undone whole; the trial then holds the rounds' moves only.
+        if (moved_later) {
             RestoreWorldStateB();
             RestoreMoveListSlot();
         }
-        DropWorldState();
-        DropMoveLists();
+        if (!any) {
+            KeepTrialSave();
+            return;
+        }
+        EndTrialSave();
+        missing_ = missing;
+        arrived_ = arrived;
+        GuardedRounds(sources, true, excluded);
     }
 
     void ByRoad() {
@@ -212,13 +219,21 @@ public:
         arrived_ += before - missing_;
     }
 
-private:
-    PositionList Sources() const {
-        PositionList l;
-        NeighbourFilter(l, t_, n_, 9);
-        SortCandidates(l, n_, t_, 1);
-        return l;
+    // The land neighbours that can send tokens, best first. The list is kept while the planned
+    // moves stand at the counts it was made at: every change a gathering makes to the board adds
+    // a move, and where a trial takes moves back it puts back the board they were added to.
+    const PositionList& Sources() {
+        if (!sources_made_ || sources_tokens_ != PlannedMoves.token_count || sources_ships_ != PlannedMoves.ship_count) {
+            NeighbourFilter(sources_, t_, n_, 9);
+            SortCandidates(sources_, n_, t_, 1);
+            sources_made_ = true;
+            sources_tokens_ = PlannedMoves.token_count;
+            sources_ships_ = PlannedMoves.ship_count;
+        }
+        return sources_;
     }
+
+private:
 
     bool Gives(int s, bool first) const {
         const int32_t real = RealMoveFlag;
@@ -243,14 +258,16 @@ private:
     int t_, n_, mode_;
     int missing_;
     int arrived_ = 0;
+    PositionList sources_;
+    bool sources_made_ = false;
+    int32_t sources_tokens_ = 0, sources_ships_ = 0;
 };
 
-// A city plan for site p on a pushed board: kept when it succeeds (or, on the first try, when a
+// A city plan for site p in a board trial: kept when it succeeds (or, on the first try, when a
 // nation short of population has six tokens there and misses one), else undone with the result
 // in the memo. 0 undone, 1 planned, 2 kept short.
 int TrySite(int need, int p, int n, bool first_try) {
-    PushWorldState();
-    const int32_t tokens = PlannedMoves.token_count, ships = PlannedMoves.ship_count;
+    BeginTrialSave(true, n);
     if (first_try) {
         uint8_t& spare = Nations[n].ai_spare_tokens;
         spare = static_cast<uint8_t>(std::max(0, spare - std::min(TokensOf(p, n), PopulationLimit(p, n))));
@@ -259,12 +276,10 @@ int TrySite(int need, int p, int n, bool first_try) {
     const bool short_kept = first_try && result == 1 && CouldNotPopulate[n] && IsSite(p) && TokensOf(p, n) >= 6;
     if (short_kept) MarkPlannedCity(p, n);
     if (result == 0 || short_kept) {
-        DropWorldState();
+        KeepTrialSave();
         return result == 0 ? 1 : 2;
     }
-    PopWorldState();
-    PlannedMoves.token_count = tokens;
-    PlannedMoves.ship_count = ships;
+    EndTrialSave();
     CitySiteMemo[n][p] = MemoValue(result);
     return 0;
 }
@@ -400,9 +415,7 @@ int PlanCityAt(int need, int t, int n, int mode, int enough) {
     if (g.missing() > 0) g.ByRoad();
     g.BySea();
     if (g.missing() > 0 && Nations[n].ai_spare_tokens > 0) {
-        PositionList sources;
-        NeighbourFilter(sources, t, n, 9);
-        SortCandidates(sources, n, t, 1);
+        const PositionList sources = g.Sources();
         g.GuardedRounds(sources, false, nullptr);
     }
     const int missing = std::max(0, g.missing());
@@ -415,6 +428,7 @@ int PlanCityAt(int need, int t, int n, int mode, int enough) {
             }
             CityBuilt[t].flags &= static_cast<uint8_t>(~kCityPlanned);
             CityBuilt[t].owner = 0;
+            NoteTrialRecord(t);
             TerrAt(t).ai_reserved_tokens = 0;
             return missing;
         case kPlanRetake:

@@ -1,7 +1,6 @@
 #include "ai/sea_lift.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "ai/board_queries.h"
 #include "ai/movement_planner.h"
@@ -75,9 +74,18 @@ void Sail(int n, int slot, int to) {
     Nation& nat = Nations[n];
     const int from = nat.ship[slot] - 1;
     if (from == to || from < 0) return;
+    NoteTrialRecord(from);
+    NoteTrialRecord(to);
     TerrAt(from).selected_ship[n - 1] = static_cast<uint8_t>(slot);
     MoveShip(from, to, n);
     if (nat.ship_moves[slot] > 0) --nat.ship_moves[slot];
+}
+
+// Unmoved tokens of n carried from a territory to t, both records noted for the open trial.
+void Carry(int from, int t, int n, int count) {
+    NoteTrialRecord(from);
+    NoteTrialRecord(t);
+    MoveTokens(from, t, n, 1, count);
 }
 
 void Record(int area, int area2, int count, int slot, uint8_t kind, int reason) {
@@ -85,16 +93,22 @@ void Record(int area, int area2, int count, int slot, uint8_t kind, int reason) 
                  static_cast<int8_t>(slot), kind, static_cast<int8_t>(reason)});
 }
 
+// The ship in slot lifts its need straight from its own territory.
+bool LiftsFromHome(int n, int slot, int t, int need) {
+    const int q = Nations[n].ship[slot] - 1;
+    const int home = TerritoryOfPosition[q];
+    return UnmovedAt(home, n) >= need + 1 && !LandNeighbours(home, t) && !PlannedCityAt(home) && q != t;
+}
+
 // The plan of one ship, applied to the board at once; false when the ship brings nothing.
 bool PlanShipLift(int n, int slot, int t, int* need, LiftPlan* plan) {
     const Nation& nat = Nations[n];
     const int q = nat.ship[slot] - 1;
     const int moves = nat.ship_moves[slot];
-    const int home = TerritoryOfPosition[q];
     plan->ship = slot;
     BuildSeaRoutes(q, t, n, moves);
     if (SeaRouteCount <= 0) return false;
-    if (UnmovedAt(home, n) >= *need + 1 && !LandNeighbours(home, t) && !PlannedCityAt(home) && q != t) {
+    if (LiftsFromHome(n, slot, t, *need)) {
         // A direct lift from the ship's own territory; the board stays as it is.
         plan->route = SeaRoutes[0];
         std::fill(std::begin(plan->route.pickups), std::end(plan->route.pickups), 0);
@@ -122,7 +136,7 @@ bool PlanShipLift(int n, int slot, int t, int* need, LiftPlan* plan) {
     for (int k = 0; k < plan->places && left > 0; ++k) {
         const int x = std::min<int>(left, chosen.pickups[k]);
         if (x <= 0) continue;
-        MoveTokens(TerritoryOfPosition[chosen.route[k]], t, n, 1, x);
+        Carry(TerritoryOfPosition[chosen.route[k]], t, n, x);
         left -= x;
     }
     for (int k = 1; k < plan->places; ++k) Sail(n, slot, chosen.route[k]);
@@ -136,7 +150,7 @@ void CarryOut(int n, int t, const LiftPlan& plan, int* missing, int reason) {
         const int place = r.route[k];
         const int x = std::min<int>(left, std::max<int>(0, r.pickups[k]));
         if (x > 0) {
-            MoveTokens(TerritoryOfPosition[place], t, n, 1, x);
+            Carry(TerritoryOfPosition[place], t, n, x);
             *missing -= x;
             left -= x;
             Record(place, 0, x, plan.ship, kShipEmbark, reason);
@@ -201,24 +215,27 @@ void SeaLiftTokens(int n, int t, int* missing, LiftPurpose purpose) {
     if (n < 1 || n > 9 || missing == nullptr || *missing <= 0 || t < 0 || t >= kTerritories) return;
     const int reason = LiftReason(purpose);
     int need = *missing;
-    std::vector<LiftPlan> plans;
+    LiftPlan plans[4];
+    int planned = 0;
     // The board is saved before the first lift is tried: until then nothing has changed it, and
-    // with no ship in reach there is nothing to put back.
-    bool pushed = false;
+    // with no ship in reach there is nothing to put back. The plans add no moves to the lists.
+    bool opened = false;
     for (int slot = 0; slot < 4 && need > 0; ++slot) {
         const Nation& nat = Nations[n];
-        if (nat.ship[slot] == 0 || !SeaRouteWithin(nat.ship[slot] - 1, t, n, nat.ship_moves[slot])) continue;
-        if (!pushed) PushWorldState();
-        pushed = true;
-        PushMoveLists();
+        if (nat.ship[slot] == 0) continue;
+        // Without spare tokens a route collects none: only a lift from the ship's own territory
+        // can bring any.
+        if (nat.ai_spare_tokens == 0 && !LiftsFromHome(n, slot, t, need)) continue;
+        if (!SeaRouteWithin(nat.ship[slot] - 1, t, n, nat.ship_moves[slot])) continue;
+        if (!opened) BeginTrialSave(true, n);
+        opened = true;
         LiftPlan plan;
-        if (PlanShipLift(n, slot, t, &need, &plan)) plans.push_back(plan);
-        PopMoveLists();
+        if (PlanShipLift(n, slot, t, &need, &plan)) plans[planned++] = plan;
     }
-    if (pushed) PopWorldState();
-    std::stable_sort(plans.begin(), plans.end(),
-                     [](const LiftPlan& a, const LiftPlan& b) { return a.places < b.places; });
-    for (const LiftPlan& plan : plans) {
+    if (opened) EndTrialSave();
+    std::stable_sort(plans, plans + planned, [](const LiftPlan& a, const LiftPlan& b) { return a.places < b.places; });
+    for (int i = 0; i < planned; ++i) {
+        const LiftPlan& plan = plans[i];
         if (*missing <= 0) break;
         if (Nations[n].ship[plan.ship] != plan.route.route[0] + 1) continue;
         CarryOut(n, t, plan, missing, reason);
@@ -230,14 +247,16 @@ int RouteCargoCount(int route, int t, int n, int limit, int mode) {
     if (route < 0 || route >= SeaRouteCount || n < 1 || n > 9 || t < 0 || t >= kPositions) return 0;
     SeaRoute& r = SeaRoutes[route];
     const Nation saved_nation = Nations[n];
-    std::vector<TerrRecord> saved;
-    std::vector<int> saved_at;
+    // Each territory's record is saved once, before the first token is taken from it.
+    TerrRecord saved[kPositions];
+    int saved_at[kPositions];
+    int saved_count = 0;
     const int target = TerritoryOfPosition[t];
     const auto take = [&](int g, int k, int* c) {
         if (TerrSaveSlot[g] < 0) {
-            TerrSaveSlot[g] = static_cast<int16_t>(saved.size());
-            saved.push_back(TerrAt(g));
-            saved_at.push_back(g);
+            TerrSaveSlot[g] = static_cast<int16_t>(saved_count);
+            saved[saved_count] = TerrAt(g);
+            saved_at[saved_count++] = g;
         }
         ++*c;
         ++r.pickups[k];
@@ -250,7 +269,9 @@ int RouteCargoCount(int route, int t, int n, int limit, int mode) {
     };
     std::fill(std::begin(r.pickups), std::end(r.pickups), 0);
     int c = 0;
-    bool counted[kPositions] = {};
+    // The territories whose earlier pick-ups were counted, at most one a place.
+    int counted[kRoutePlaces];
+    int counted_count = 0;
     const int places = Places(r);
     for (int k = 0; k < places && c < kCargoLimit && c < limit; ++k) {
         const int g = TerritoryOfPosition[r.route[k]];
@@ -263,12 +284,12 @@ int RouteCargoCount(int route, int t, int n, int limit, int mode) {
                 if (keep == 0 && !(Flags(g, n) & kAnSafe)) keep = 1;
                 while (TokensOf(g, n) > keep && may_take(c)) take(g, k, &c);
             }
-        } else if (!counted[g]) {
+        } else if (std::find(counted, counted + counted_count, g) == counted + counted_count) {
             for (int x = 0; x < PickupCache[g] && c < kCargoLimit; ++x) {
                 ++c;
                 ++r.pickups[k];
             }
-            counted[g] = true;
+            counted[counted_count++] = g;
         }
     }
     if (c < limit && c < kCargoLimit && places > 0 && PickupCache[TerritoryOfPosition[r.route[0]]] == -1) {
@@ -282,7 +303,7 @@ int RouteCargoCount(int route, int t, int n, int limit, int mode) {
         const int g = TerritoryOfPosition[r.route[k]];
         if (PickupCache[g] == -1) PickupCache[g] = r.pickups[k];
     }
-    for (size_t i = 0; i < saved.size(); ++i) {
+    for (int i = 0; i < saved_count; ++i) {
         TerrAt(saved_at[i]) = saved[i];
         TerrSaveSlot[saved_at[i]] = -1;
     }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <vector>
 
 #include "ai/ai_state.h"
 #include "ai/attack_planning.h"
@@ -29,12 +28,21 @@ namespace {
 
 constexpr int kCargoLimit = 5;
 
-std::vector<int> HeldList(int n) {
-    std::vector<int> out;
+// Territories of a nation, at most its occupation list's length.
+struct Territories {
+    int count = 0;
+    int list[kMaxTerrOccp];
+    void Add(int p) { list[count++] = p; }
+    const int* begin() const { return list; }
+    const int* end() const { return list + count; }
+};
+
+Territories HeldList(int n) {
+    Territories out;
     const Nation& nat = Nations[n];
     for (int i = 0; i < nat.terr_occp_count && i < kMaxTerrOccp; ++i) {
         const int p = nat.terr_occp[i] - 1;
-        if (p >= 0 && p < kTerritories) out.push_back(p);
+        if (p >= 0 && p < kTerritories) out.Add(p);
     }
     return out;
 }
@@ -401,11 +409,11 @@ void ReinforceContested(int n) {
 
 void AttackFromContested(int n) {
     if (n < 1 || n > 9 || PlanningStepsOff(n)) return;
-    std::vector<int> doomed;
+    Territories doomed;
     for (const int p : HeldList(n))
         if (NationsAt(p) >= 2 && TokensOf(p, n) > 0 && UnmovedAt(p, n) > 0 && TerrAt(p).ai_attack_mark == 0 &&
             WhatIfConflict(p, n, 0) == TokensOf(p, n))
-            doomed.push_back(p);
+            doomed.Add(p);
     for (const int p : doomed) {
         if (UnmovedAt(p, n) <= 0) continue;
         PositionList sites;
@@ -451,15 +459,12 @@ void RetakeLostAreas(int n, int mark) {
             need = NeighbourAttackCount(p, n, 4);
         }
         if (need == -1) continue;
-        PushWorldState();
-        PushMoveLists();
+        BeginTrialSave(true, n);
         if (PlanCityAt(need, p, n, kPlanRetake, need) == 0) {
-            DropWorldState();
-            DropMoveLists();
+            KeepTrialSave();
             TerrAt(p).ai_attack_mark = static_cast<uint8_t>(std::clamp(TokensOf(p, n), 0, 255));
         } else {
-            PopWorldState();
-            PopMoveLists();
+            EndTrialSave();
             if (city_try) CityRetakeTried = 0;
         }
     }

@@ -21,12 +21,8 @@ constexpr int kWorldNations = 11;  // records 1..11
 std::vector<Board> g_slots;  // the stack's storage, kWorldStateSlots boards once allocated
 int32_t g_world_high_water = -1;
 
-struct SavedLists {
-    std::vector<TokenMove> token;
-    int32_t token_count = 0;
-    std::vector<ShipMove> ship;
-    int32_t ship_count = 0;
-};
+// A level holds the moves of both lists up to their counts.
+using SavedLists = PlannedMoveLists;
 SavedLists g_levels[kMoveListLevels];
 int32_t g_list_high_water = -1;
 
@@ -35,17 +31,36 @@ Nation g_nation_slot[kWorldNations];
 PlannedMoveLists g_list_slot;
 std::unique_ptr<Board> g_copy;
 
-struct TrialSave {
-    bool active = false;
+// The open trials, innermost last. Each saves the nation records and the city sites whole and,
+// when asked, the counts of the move lists; a territory record goes into the log when the
+// innermost trial first notes it, with the serial of the trial that had noted it before.
+constexpr int kTrialDepth = 8;
+struct TrialLevel {
+    int nation = 0;  // the one nation record saved, 0 all of 1..11
     Nation nations[kWorldNations];
     CitySite cities[kPositions];
-    TerrRecord records[kTerrRecords];
-    uint8_t noted[kTerrRecords];
-    int16_t order[kTerrRecords];
-    int count = 0;
+    bool lists = false;
+    int32_t token_count = 0, ship_count = 0;
+    int log_start = 0;
+    uint32_t serial = 0;
 };
-TrialSave g_trial;
-std::unique_ptr<Board> g_trial_check;
+struct NotedRecord {
+    int16_t record;
+    uint32_t before;  // the serial of the record's note before this one
+    TerrRecord value;
+};
+TrialLevel g_trials[kTrialDepth];
+int g_trial_depth = 0;
+uint32_t g_trial_serial = 0;
+uint32_t g_noted_by[kTerrRecords];  // the serial of the trial that last noted the record
+NotedRecord g_trial_log[kTrialDepth * kTerrRecords];
+int g_trial_log_count = 0;
+// Under the check: per open trial the whole board and both lists as they were when it began.
+struct TrialCheck {
+    Board board;
+    PlannedMoveLists lists;
+};
+std::unique_ptr<TrialCheck> g_trial_checks[kTrialDepth];
 
 [[noreturn]] void Overflow(const char* format, int capacity) {
     char text[80];
@@ -64,12 +79,15 @@ const SavedLists& TopLevel() {
     return g_levels[MoveListTop];
 }
 
-void RestoreLists(const SavedLists& level) {
-    PlannedMoves.token_count = level.token_count;
-    std::copy(level.token.begin(), level.token.end(), PlannedMoves.token);
-    PlannedMoves.ship_count = level.ship_count;
-    std::copy(level.ship.begin(), level.ship.end(), PlannedMoves.ship);
+// The moves of both lists up to their counts, copied.
+void CopyLists(const PlannedMoveLists& from, PlannedMoveLists& to) {
+    to.token_count = from.token_count;
+    std::copy(from.token, from.token + std::clamp(from.token_count, 0, kTokenMoveCapacity), to.token);
+    to.ship_count = from.ship_count;
+    std::copy(from.ship, from.ship + std::clamp(from.ship_count, 0, kShipMoveCapacity), to.ship);
 }
+
+void RestoreLists(const SavedLists& level) { CopyLists(level, PlannedMoves); }
 
 }  // namespace
 
@@ -119,11 +137,7 @@ void PushMoveLists() {
     if (MoveListTop >= kMoveListLevels - 1) Overflow("Move List Stack has blown its max size. > %d", kMoveListLevels);
     ++MoveListTop;
     g_list_high_water = std::max(g_list_high_water, MoveListTop);
-    SavedLists& level = g_levels[MoveListTop];
-    level.token_count = PlannedMoves.token_count;
-    level.token.assign(PlannedMoves.token, PlannedMoves.token + std::max(0, PlannedMoves.token_count));
-    level.ship_count = PlannedMoves.ship_count;
-    level.ship.assign(PlannedMoves.ship, PlannedMoves.ship + std::max(0, PlannedMoves.ship_count));
+    CopyLists(PlannedMoves, g_levels[MoveListTop]);
 }
 
 void PopMoveLists() {
@@ -133,11 +147,8 @@ void PopMoveLists() {
 
 void DropMoveLists() {
     TopLevel();
-    // The level keeps its storage for the next push.
     SavedLists& level = g_levels[MoveListTop];
-    level.token.clear();
     level.token_count = 0;
-    level.ship.clear();
     level.ship_count = 0;
     --MoveListTop;
 }
@@ -151,19 +162,8 @@ void RestoreWorldStateB() { CopyWorldStateOnto(g_slot_b, Game.board); }
 void SaveNationSlot() { std::copy(Nations + 1, Nations + 1 + kWorldNations, g_nation_slot); }
 void RestoreNationSlot() { std::copy(g_nation_slot, g_nation_slot + kWorldNations, Nations + 1); }
 
-void SaveMoveListSlot() {
-    g_list_slot.token_count = PlannedMoves.token_count;
-    std::copy(PlannedMoves.token, PlannedMoves.token + PlannedMoves.token_count, g_list_slot.token);
-    g_list_slot.ship_count = PlannedMoves.ship_count;
-    std::copy(PlannedMoves.ship, PlannedMoves.ship + PlannedMoves.ship_count, g_list_slot.ship);
-}
-
-void RestoreMoveListSlot() {
-    PlannedMoves.token_count = g_list_slot.token_count;
-    std::copy(g_list_slot.token, g_list_slot.token + g_list_slot.token_count, PlannedMoves.token);
-    PlannedMoves.ship_count = g_list_slot.ship_count;
-    std::copy(g_list_slot.ship, g_list_slot.ship + g_list_slot.ship_count, PlannedMoves.ship);
-}
+void SaveMoveListSlot() { CopyLists(PlannedMoves, g_list_slot); }
+void RestoreMoveListSlot() { CopyLists(g_list_slot, PlannedMoves); }
 
 void SaveWorldStateCopy() {
     g_copy = std::make_unique<Board>();
@@ -176,54 +176,118 @@ void RestoreWorldStateCopy() {
     g_copy.reset();
 }
 
-bool CheckTrialSaves = false;
+// A build can turn the check on from the start, for soaks of whole games.
+#ifndef QUORVANE_CHECK_TRIALS
+#define QUORVANE_CHECK_TRIALS false
+#endif
+bool CheckTrialSaves = QUORVANE_CHECK_TRIALS;
 
-void BeginTrialSave() {
-    if (g_trial.active) FatalError("A board trial began inside another.");
-    g_trial.active = true;
-    std::copy(Nations + 1, Nations + 1 + kWorldNations, g_trial.nations);
-    std::copy(std::begin(CityBuilt), std::end(CityBuilt), g_trial.cities);
-    g_trial.count = 0;
+namespace {
+
+bool SameBoardRecords(const Board& b) {
+    return std::memcmp(b.Terr + 1, Terr + 1, sizeof(TerrRecord) * (kTerrRecords - 1)) == 0 &&
+           std::memcmp(b.CityBuilt, CityBuilt, sizeof CityBuilt) == 0 &&
+           std::memcmp(b.Nations + 1, Nations + 1, sizeof(Nation) * kWorldNations) == 0;
+}
+
+// The moves a trial began with are still there: the lists were only appended to.
+bool ListsOnlyAppended(const TrialLevel& level, const PlannedMoveLists& at_start) {
+    return PlannedMoves.token_count >= level.token_count && PlannedMoves.ship_count >= level.ship_count &&
+           std::memcmp(at_start.token, PlannedMoves.token, sizeof(TokenMove) * static_cast<size_t>(level.token_count)) == 0 &&
+           std::memcmp(at_start.ship, PlannedMoves.ship, sizeof(ShipMove) * static_cast<size_t>(level.ship_count)) == 0;
+}
+
+TrialLevel& CloseTrial(const char* what) {
+    if (g_trial_depth <= 0) FatalError(what);
+    TrialLevel& level = g_trials[g_trial_depth - 1];
+    if (CheckTrialSaves && level.lists && g_trial_checks[g_trial_depth - 1] &&
+        !ListsOnlyAppended(level, g_trial_checks[g_trial_depth - 1]->lists))
+        FatalError("A board trial changed a planned move it began with.");
+    return level;
+}
+
+}  // namespace
+
+void BeginTrialSave(bool lists, int nation) {
+    if (g_trial_depth >= kTrialDepth) FatalError("Board trials went too deep.");
+    TrialLevel& level = g_trials[g_trial_depth++];
+    level.nation = nation >= 1 && nation <= kWorldNations ? nation : 0;
+    if (level.nation != 0)
+        level.nations[0] = Nations[level.nation];
+    else
+        std::copy(Nations + 1, Nations + 1 + kWorldNations, level.nations);
+    std::copy(std::begin(CityBuilt), std::end(CityBuilt), level.cities);
+    level.lists = lists;
+    level.token_count = PlannedMoves.token_count;
+    level.ship_count = PlannedMoves.ship_count;
+    level.log_start = g_trial_log_count;
+    level.serial = ++g_trial_serial;
     if (CheckTrialSaves) {
-        if (!g_trial_check) g_trial_check = std::make_unique<Board>();
-        CopyWorldStateOnto(Game.board, *g_trial_check);
+        auto& check = g_trial_checks[g_trial_depth - 1];
+        if (!check) check = std::make_unique<TrialCheck>();
+        CopyWorldStateOnto(Game.board, check->board);
+        check->lists = PlannedMoves;
     }
 }
 
 void NoteTrialRecord(int position) {
-    if (!g_trial.active || position < 0 || position >= kPositions) return;
+    if (g_trial_depth == 0 || position < 0 || position >= kPositions) return;
     const TerrRecord& t = TerrAt(position);
     const auto r = static_cast<size_t>(&t - Terr);
-    if (r < 1 || r >= kTerrRecords || g_trial.noted[r]) return;
-    g_trial.noted[r] = 1;
-    g_trial.records[r] = t;
-    g_trial.order[g_trial.count++] = static_cast<int16_t>(r);
+    const uint32_t serial = g_trials[g_trial_depth - 1].serial;
+    if (r < 1 || r >= kTerrRecords || g_noted_by[r] == serial) return;
+    g_trial_log[g_trial_log_count++] = {static_cast<int16_t>(r), g_noted_by[r], t};
+    g_noted_by[r] = serial;
 }
 
 void EndTrialSave() {
-    if (!g_trial.active) FatalError("A board trial ended that had not begun.");
-    for (int i = 0; i < g_trial.count; ++i) {
-        const int r = g_trial.order[i];
-        Terr[r] = g_trial.records[r];
-        g_trial.noted[r] = 0;
+    const TrialLevel& level = CloseTrial("A board trial ended that had not begun.");
+    for (int i = g_trial_log_count - 1; i >= level.log_start; --i) {
+        const NotedRecord& e = g_trial_log[i];
+        Terr[e.record] = e.value;
+        g_noted_by[e.record] = e.before;
     }
-    std::copy(g_trial.cities, g_trial.cities + kPositions, CityBuilt);
-    std::copy(g_trial.nations, g_trial.nations + kWorldNations, Nations + 1);
-    g_trial.active = false;
-    if (!CheckTrialSaves || !g_trial_check) return;
-    const Board& b = *g_trial_check;
-    const bool same = std::memcmp(b.Terr + 1, Terr + 1, sizeof(TerrRecord) * (kTerrRecords - 1)) == 0 &&
-                      std::memcmp(b.CityBuilt, CityBuilt, sizeof CityBuilt) == 0 &&
-                      std::memcmp(b.Nations + 1, Nations + 1, sizeof(Nation) * kWorldNations) == 0;
-    if (!same) FatalError("A board trial changed a record it had not noted.");
+    g_trial_log_count = level.log_start;
+    std::copy(level.cities, level.cities + kPositions, CityBuilt);
+    if (level.nation != 0)
+        Nations[level.nation] = level.nations[0];
+    else
+        std::copy(level.nations, level.nations + kWorldNations, Nations + 1);
+    if (level.lists) {
+        PlannedMoves.token_count = level.token_count;
+        PlannedMoves.ship_count = level.ship_count;
+    }
+    --g_trial_depth;
+    if (CheckTrialSaves && g_trial_checks[g_trial_depth] && !SameBoardRecords(g_trial_checks[g_trial_depth]->board))
+        FatalError("A board trial changed a record it had not noted.");
 }
 
+void KeepTrialSave() {
+    const TrialLevel& level = CloseTrial("A board trial was kept that had not begun.");
+    --g_trial_depth;
+    if (g_trial_depth == 0) {
+        g_trial_log_count = 0;
+        return;
+    }
+    // The enclosing trial takes over the records it had not noted itself.
+    const uint32_t outer = g_trials[g_trial_depth - 1].serial;
+    int kept = level.log_start;
+    for (int i = level.log_start; i < g_trial_log_count; ++i) {
+        const NotedRecord& e = g_trial_log[i];
+        g_noted_by[e.record] = outer;
+        if (e.before != outer) g_trial_log[kept++] = e;
+    }
+    g_trial_log_count = kept;
+}
+
+int TrialDepth() { return g_trial_depth; }
+
 void ResetTrialSave() {
-    std::fill(std::begin(g_trial.noted), std::end(g_trial.noted), 0);
-    g_trial.count = 0;
-    g_trial.active = false;
+    std::fill(std::begin(g_noted_by), std::end(g_noted_by), 0u);
+    g_trial_log_count = 0;
+    g_trial_depth = 0;
     CheckTrialSaves = false;
-    g_trial_check.reset();
+    for (auto& check : g_trial_checks) check.reset();
 }
 
 bool AddTokenMove(const TokenMove& m) {

@@ -99,14 +99,22 @@ void RestoreWorldStateCopy();
 // city sites are saved whole, a territory record only when the trial first changes it, and
 // EndTrialSave puts back exactly what PopWorldState would. A trial changes records through
 // PlanLandMove, which notes both of its records, and notes any other record itself before it
-// changes it. One trial at a time.
-void BeginTrialSave();
+// changes it. Trials nest; KeepTrialSave closes the innermost one keeping its changes (as
+// DropWorldState would), which the enclosing trial can still undo. With lists set the trial also
+// takes back the planned moves added in it (as PopMoveLists would), which holds while moves are
+// only appended inside it. With nation given only that nation's record is saved: for trials
+// that change no other.
+void BeginTrialSave(bool lists = false, int nation = 0);
 void NoteTrialRecord(int position);
 void EndTrialSave();
+void KeepTrialSave();
+// The trials open now.
+int TrialDepth();
 // No trial open, nothing noted, the check off.
 void ResetTrialSave();
-// With this set every trial also saves the whole board, and a restored board that differs from
-// it ends the program: the check that the trials note every record they change.
+// With this set every trial also saves the whole board and the lists, and a restored board that
+// differs from it, or a planned move it began with that has changed, ends the program: the check
+// that the trials note every record they change.
 extern bool CheckTrialSaves;
 
 // Appends a planned move; false, changing nothing, when the list is full.

@@ -279,6 +279,45 @@ TEST_F(CityPlanning, LostTerritoriesAreRetakenFromFourteenTokensOn) {
     }
 }
 
+// A retake trial that lifts tokens by ship: kept when they are enough, else undone to the last
+// record, ship and planned move, under the check that the trial noted every record it changed
+// (the undone one's ship sails from an empty territory to load on the way).
+TEST_F(CityPlanning, ARetakeBySeaIsKeptOrUndoneWhole) {
+    struct Case {
+        int occupants;  // barbarian tokens in the lost territory
+        int ship_at;
+        bool kept;
+    } cases[] = {{0, 1, true}, {6, 2, false}};
+    for (const Case& c : cases) {
+        SetUp();
+        Coastal({1, 2, 7});
+        Route(1, 7, {60});
+        Route(2, 7, {1});
+        Put(1, 1, 5);
+        if (c.occupants > 0) Put(7, kBarbarian, c.occupants);
+        Ship(1, 0, c.ship_at);
+        MakeConsistent();
+        Nations[1].tokens_inplay = 14;
+        Nations[1].ai_spare_tokens = 3;  // the route collects three, fewer than six barbarians ask
+        TerrAt(7).loss_mark[0] = 1;
+        const Board before = Snapshot();
+        CheckTrialSaves = true;
+        RetakeLostAreas(1, 1);
+        CheckTrialSaves = false;
+        EXPECT_EQ(TrialDepth(), 0) << c.occupants;
+        if (c.kept) {
+            EXPECT_EQ(TerrAt(7).NumTok[0], 1) << c.occupants;
+            EXPECT_EQ(Nations[1].ship[0], 7 + 1) << c.occupants;
+            EXPECT_GE(PlannedMoves.ship_count, 2) << c.occupants;
+            EXPECT_EQ(TerrAt(7).ai_attack_mark, 1) << c.occupants;
+        } else {
+            EXPECT_TRUE(Same(before)) << c.occupants;
+            EXPECT_EQ(PlannedMoves.ship_count, 0) << c.occupants;
+            EXPECT_EQ(PlannedMoves.token_count, 0) << c.occupants;
+        }
+    }
+}
+
 // The mark on a limit-1 site: ten tokens, six alone on it, no city target: the crowded marked
 // site is found and planned as an extra city; without the mark nothing is planned.
 TEST_F(CityPlanning, ACrowdedMarkedSiteBecomesAnExtraCity) {

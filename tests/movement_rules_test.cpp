@@ -397,6 +397,106 @@ TEST_F(Movement, TrialSaveRestoresWhatAPopWould) {
     CheckTrialSaves = false;
 }
 
+// Trials nest: an inner trial undone leaves the outer one's changes, an inner trial kept is
+// undone with the outer one (also for the records only the inner one noted), and a trial with
+// the lists takes back the moves added in it. Checked and unchecked alike.
+TEST_F(Movement, NestedTrialsUndoAndKeepLikeTheStack) {
+    Tokens(2, 1, 4, 4);
+    Tokens(5, 1, 2, 2);
+    ClearPlannedMoves();
+    ASSERT_TRUE(AddTokenMove({1, 2, 1, 0, kTokenStep}));
+    const Board before = Game.board;
+    const auto same_as = [](const Board& b) {
+        return std::memcmp(Terr + 1, b.Terr + 1, sizeof(TerrRecord) * (kTerrRecords - 1)) == 0 &&
+               std::memcmp(Nations + 1, b.Nations + 1, sizeof(Nation) * 11) == 0 &&
+               std::memcmp(CityBuilt, b.CityBuilt, sizeof CityBuilt) == 0;
+    };
+    enum Inner { kUndo, kKeep };
+    struct Case {
+        Inner inner;
+        bool outer_kept;
+    };
+    for (const bool checked : {false, true})
+        for (const Case c : {Case{kUndo, false}, Case{kKeep, false}, Case{kUndo, true}, Case{kKeep, true}}) {
+            const std::string what = std::to_string(checked) + std::to_string(c.inner) + std::to_string(c.outer_kept);
+            Game.board = before;
+            PlannedMoves.token_count = 1;
+            CheckTrialSaves = checked;
+            BeginTrialSave(true);
+            ASSERT_TRUE(PlanLandMove(2, 3, 1, 1, 5));  // outer: 2 -> 3
+            const Board outer_done = Game.board;
+            BeginTrialSave(true);
+            EXPECT_EQ(TrialDepth(), 2);
+            ASSERT_TRUE(PlanLandMove(2, 5, 1, 2, 6));  // inner: record 2 again, 5 first
+            NoteTrialRecord(9);
+            TerrAt(9).loss_mark[0] = 3;
+            Nations[1].treasury = 4;
+            CityBuilt[7].owner = 1;
+            const Board inner_done = Game.board;
+            if (c.inner == kUndo) {
+                EndTrialSave();
+                EXPECT_TRUE(same_as(outer_done)) << what;
+                EXPECT_EQ(PlannedMoves.token_count, 2) << what;
+            } else {
+                KeepTrialSave();
+                EXPECT_TRUE(same_as(inner_done)) << what;
+                EXPECT_EQ(PlannedMoves.token_count, 3) << what;
+            }
+            if (c.outer_kept) {
+                KeepTrialSave();
+                EXPECT_TRUE(same_as(c.inner == kUndo ? outer_done : inner_done)) << what;
+            } else {
+                EndTrialSave();
+                EXPECT_TRUE(same_as(before)) << what;
+                EXPECT_EQ(PlannedMoves.token_count, 1) << what;
+            }
+            EXPECT_EQ(TrialDepth(), 0) << what;
+        }
+    // A record kept from an inner trial is noted afresh by the next trial of the same depth.
+    Game.board = before;
+    BeginTrialSave();
+    BeginTrialSave();
+    ASSERT_TRUE(PlanLandMove(5, 6, 1, 1, 5));
+    KeepTrialSave();
+    EndTrialSave();
+    BeginTrialSave();
+    ASSERT_TRUE(PlanLandMove(5, 6, 1, 2, 5));
+    EndTrialSave();
+    EXPECT_TRUE(same_as(before));
+    // A trial of one nation puts back that nation's record only (the check would object).
+    Game.board = before;
+    CheckTrialSaves = false;
+    BeginTrialSave(false, 1);
+    Nations[1].treasury = 4;
+    Nations[2].treasury = 5;
+    EndTrialSave();
+    EXPECT_EQ(Nations[1].treasury, before.Nations[1].treasury);
+    EXPECT_EQ(Nations[2].treasury, 5);
+    // Under the check an unnoted change in an inner trial, and a changed move a trial with the
+    // lists began with, end the program.
+    struct Fault {
+        const char* message;
+        void (*change)();
+    };
+    for (const Fault f : {Fault{"A board trial changed a record it had not noted.", [] { TerrAt(9).ships[0] = 1; }},
+                          Fault{"A board trial changed a planned move it began with.",
+                                [] { PlannedMoves.token[0].count = 3; }}}) {
+        Game.board = before;
+        PlannedMoves.token_count = 1;
+        CheckTrialSaves = true;
+        BeginTrialSave(true);
+        BeginTrialSave(true);
+        f.change();
+        try {
+            EndTrialSave();
+            ADD_FAILURE() << f.message;
+        } catch (const ProgramExit&) {
+            EXPECT_STREQ(ExitMessage, f.message);
+        }
+        ResetTrialSave();
+    }
+}
+
 TEST_F(Movement, MoveListStackAndTheCheckedCapacities) {
     ClearPlannedMoves();
     PushMoveLists();  // empty lists
