@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <string>
+#include <cstdint>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -23,19 +24,51 @@ struct Face {
     int colour = 0, cursor_x = 0, cursor_y = 0;
 };
 
-std::unordered_map<std::string, Face> g_faces;
+// What a face depends on: the button's fields, the state, the target's size and the spacing
+// of the characters; the caption up to its end, the rest of the array zero.
+struct FaceKey {
+    int32_t target_width, target_height, spacing;
+    int16_t x, y, width, height;
+    uint8_t label_colour, enabled, style, font, pressed;
+    char label[kMaxButtonLabel + 1];
+    char tail[(4 - (25 + kMaxButtonLabel + 1) % 4) % 4];  // no padding: always zero
+    bool operator==(const FaceKey& o) const { return std::memcmp(this, &o, sizeof *this) == 0; }
+};
+static_assert(std::has_unique_object_representations_v<FaceKey>, "compared and hashed as bytes");
+
+struct FaceKeyHash {
+    size_t operator()(const FaceKey& k) const {
+        const auto* p = reinterpret_cast<const unsigned char*>(&k);
+        uint64_t h = 1469598103934665603ull;  // FNV-1a
+        for (size_t i = 0; i < sizeof k; ++i) h = (h ^ p[i]) * 1099511628211ull;
+        return static_cast<size_t>(h);
+    }
+};
+
+std::unordered_map<FaceKey, Face, FaceKeyHash> g_faces;
 // The faces kept at most: past it the cache starts again, so a long session with ever new
 // captions cannot grow it without end.
 constexpr size_t kMaxFaces = 1024;
 // Two blank pages, one all 0x00 and one all 0xFF: a pixel the drawing sets is the same on both.
 std::vector<uint8_t> g_low, g_high;
 
-std::string KeyOf(const Button& b, bool pressed, int width, int height) {
-    const int fields[] = {b.x,    b.y,     b.width,  b.height,           b.label_colour, b.enabled, b.style,
-                          b.font, pressed, width,    height, plat::CharSpacing()};
-    std::string key(reinterpret_cast<const char*>(fields), sizeof fields);
-    key.append(b.label, strnlen(b.label, sizeof b.label));
-    return key;
+FaceKey KeyOf(const Button& b, bool pressed, int width, int height) {
+    FaceKey k;
+    std::memset(&k, 0, sizeof k);
+    k.target_width = width;
+    k.target_height = height;
+    k.spacing = plat::CharSpacing();
+    k.x = b.x;
+    k.y = b.y;
+    k.width = b.width;
+    k.height = b.height;
+    k.label_colour = b.label_colour;
+    k.enabled = b.enabled;
+    k.style = b.style;
+    k.font = b.font;
+    k.pressed = pressed;
+    std::memcpy(k.label, b.label, strnlen(b.label, sizeof b.label));
+    return k;
 }
 
 // Draws on a blank page of the target's size; returns the target as it was.
@@ -119,7 +152,7 @@ bool DrawButtonFace(const Button& b, bool pressed, const std::function<void()>& 
         draw();
         return false;
     }
-    const std::string key = KeyOf(b, pressed, width, height);
+    const FaceKey key = KeyOf(b, pressed, width, height);
     auto it = g_faces.find(key);
     if (it == g_faces.end()) {
         Face face;
