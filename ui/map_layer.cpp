@@ -33,6 +33,7 @@ struct Stamp {
 struct Outline {
     const int16_t* points = nullptr;
     int colour = 0;
+    int x1 = 0, y1 = 0, x2 = -1, y2 = -1;  // the points' bounds
     bool operator==(const Outline&) const = default;
 };
 
@@ -60,30 +61,6 @@ int PopulationMarkerValue(int p) {
     return v;
 }
 
-Stamp StampOf(const Sprite& s, int x, int y) {
-    if (s.width == 0 || !s.pixels) return {};
-    return {s.pixels, x, y, s.width, s.height};
-}
-
-void Collect(Still& still) {
-    for (int p = 0; p < kPositions; ++p) {
-        const int colour = TerrBorderColour[p];
-        const int t = TerritoryOfPosition[p];
-        still.borders[p] = colour && t < kBorderTerritories && TerrBorders[t] ? Outline{TerrBorders[t], colour} : Outline{};
-    }
-    for (int p = 0; p < kLandPositions; ++p) {
-        const TerrFlagRecord& f = TerrFlag[p];
-        still.markers[p] = TerrInPlay[p] && f.limit_x < kNoMarker
-                               ? StampOf(PopLimitMarker(PopulationMarkerValue(p)), f.limit_x, f.limit_y)
-                               : Stamp{};
-        const int owner = CityBuilt[p].owner;
-        still.cities[p] = UnitDisplay >= 1 && (CityBuilt[p].flags & kCityPresent) && f.city_x < kNoMarker &&
-                                  owner < kSpriteNations
-                              ? StampOf(CitySprite[owner], f.city_x, f.city_y)
-                              : Stamp{};
-    }
-}
-
 template <class Visit>
 void WalkOutline(const int16_t* b, Visit visit) {
     const int count = b[0];
@@ -98,20 +75,62 @@ void WalkOutline(const int16_t* b, Visit visit) {
     }
 }
 
+Outline OutlineOf(const int16_t* points, int colour) {
+    Outline o{points, colour, 1 << 20, 1 << 20, -(1 << 20), -(1 << 20)};
+    WalkOutline(points, [&](int x, int row) {
+        o.x1 = std::min(o.x1, x);
+        o.x2 = std::max(o.x2, x);
+        o.y1 = std::min(o.y1, row);
+        o.y2 = std::max(o.y2, row);
+    });
+    return o;
+}
+
+Stamp StampOf(const Sprite& s, int x, int y) {
+    if (s.width == 0 || !s.pixels) return {};
+    return {s.pixels, x, y, s.width, s.height};
+}
+
+void Collect(Still& still) {
+    for (int p = 0; p < kPositions; ++p) {
+        const int colour = TerrBorderColour[p];
+        const int t = TerritoryOfPosition[p];
+        still.borders[p] = colour && t < kBorderTerritories && TerrBorders[t] ? OutlineOf(TerrBorders[t], colour) : Outline{};
+    }
+    for (int p = 0; p < kLandPositions; ++p) {
+        const TerrFlagRecord& f = TerrFlag[p];
+        still.markers[p] = TerrInPlay[p] && f.limit_x < kNoMarker
+                               ? StampOf(PopLimitMarker(PopulationMarkerValue(p)), f.limit_x, f.limit_y)
+                               : Stamp{};
+        const int owner = CityBuilt[p].owner;
+        still.cities[p] = UnitDisplay >= 1 && (CityBuilt[p].flags & kCityPresent) && f.city_x < kNoMarker &&
+                                  owner < kSpriteNations
+                              ? StampOf(CitySprite[owner], f.city_x, f.city_y)
+                              : Stamp{};
+    }
+}
+
 // Draws the still part into the current target with the window point (x, y) at (x - sx, y - sy),
 // within the clip (x1..x2, y1..y2) of the target, which the caller has set as the target's clip.
 void DrawStill(const Still& still, int sx, int sy, int x1, int x2, int y1, int y2) {
+    const auto outside = [&](int ax1, int ay1, int ax2, int ay2) {
+        return ax2 - sx < x1 || ax1 - sx > x2 || ay2 - sy < y1 || ay1 - sy > y2;
+    };
     for (const Outline& o : still.borders) {
         if (!o.points) continue;
         plat::SetColor(o.colour);
+        if (outside(o.x1, o.y1, o.x2, o.y2)) continue;
         WalkOutline(o.points, [&](int x, int row) {
             const int px = x - sx, py = row - sy;
             if (px >= x1 && px <= x2 && py >= y1 && py <= y2) plat::Point(px, py);
         });
     }
     for (const Stamp* list : {still.markers, still.cities})
-        for (int p = 0; p < kLandPositions; ++p)
-            if (list[p].pixels) plat::DrawBitmap(list[p].pixels, list[p].w, list[p].h, list[p].x - sx, list[p].y - sy);
+        for (int p = 0; p < kLandPositions; ++p) {
+            const Stamp& s = list[p];
+            if (s.pixels && !outside(s.x, s.y, s.x + s.w - 1, s.y + s.h - 1))
+                plat::DrawBitmap(s.pixels, s.w, s.h, s.x - sx, s.y - sy);
+        }
 }
 
 // The kept picture: the map picture with the still part drawn on it in full.
@@ -132,15 +151,8 @@ void AddStamp(std::vector<Rect>& dirty, const Stamp& s) {
 }
 
 void AddOutline(std::vector<Rect>& dirty, const Outline& o) {
-    if (!o.points) return;
-    Rect r{1 << 20, 1 << 20, -(1 << 20), -(1 << 20)};
-    WalkOutline(o.points, [&](int x, int row) {
-        r.x1 = std::min(r.x1, x - kMapWindowX);
-        r.x2 = std::max(r.x2, x - kMapWindowX);
-        r.y1 = std::min(r.y1, row - kMapWindowY);
-        r.y2 = std::max(r.y2, row - kMapWindowY);
-    });
-    if (r.x1 <= r.x2) dirty.push_back(r);
+    if (o.points && o.x1 <= o.x2)
+        dirty.push_back({o.x1 - kMapWindowX, o.y1 - kMapWindowY, o.x2 - kMapWindowX, o.y2 - kMapWindowY});
 }
 
 // The rectangles whose pixels differ between the picture of `was` and that of `now`.
