@@ -31,16 +31,22 @@ struct FaceKey {
     int16_t x, y, width, height;
     uint8_t label_colour, enabled, style, font, pressed;
     char label[kMaxButtonLabel + 1];
-    char tail[(4 - (25 + kMaxButtonLabel + 1) % 4) % 4];  // no padding: always zero
+    char tail[(8 - (25 + kMaxButtonLabel + 1) % 8) % 8];  // no padding, a whole number of words: always zero
     bool operator==(const FaceKey& o) const { return std::memcmp(this, &o, sizeof *this) == 0; }
 };
 static_assert(std::has_unique_object_representations_v<FaceKey>, "compared and hashed as bytes");
 
 struct FaceKeyHash {
     size_t operator()(const FaceKey& k) const {
+        static_assert(sizeof k % 8 == 0, "hashed eight bytes at a time");
         const auto* p = reinterpret_cast<const unsigned char*>(&k);
-        uint64_t h = 1469598103934665603ull;  // FNV-1a
-        for (size_t i = 0; i < sizeof k; ++i) h = (h ^ p[i]) * 1099511628211ull;
+        uint64_t h = 0x9E3779B97F4A7C15ull;
+        for (size_t i = 0; i < sizeof k; i += 8) {
+            uint64_t w;
+            std::memcpy(&w, p + i, 8);
+            h = (h ^ w) * 0xFF51AFD7ED558CCDull;
+            h ^= h >> 29;
+        }
         return static_cast<size_t>(h);
     }
 };
@@ -72,7 +78,7 @@ FaceKey KeyOf(const Button& b, bool pressed, int width, int height) {
 }
 
 // Draws on a blank page of the target's size; returns the target as it was.
-void DrawOn(std::vector<uint8_t>& page, int width, int height, const std::function<void()>& draw, Face* after) {
+void DrawOn(std::vector<uint8_t>& page, int width, int height, FaceDrawing draw, Face* after) {
     const int old = plat::Target();
     const int handle = plat::DefineBuffer(page.data(), width, height);
     plat::SetTarget(handle);
@@ -84,7 +90,7 @@ void DrawOn(std::vector<uint8_t>& page, int width, int height, const std::functi
     plat::ReleaseBuffer(handle);
 }
 
-bool Learn(int width, int height, const std::function<void()>& draw, Face* face) {
+bool Learn(int width, int height, FaceDrawing draw, Face* face) {
     const size_t n = static_cast<size_t>(width) * height;
     if (g_low.size() != n) {
         g_low.assign(n, 0x00);
@@ -141,7 +147,7 @@ void Paste(const Face& f, uint8_t* pixels) {
 
 }  // namespace
 
-bool DrawButtonFace(const Button& b, bool pressed, const std::function<void()>& draw) {
+bool DrawButtonFace(const Button& b, bool pressed, FaceDrawing draw) {
     const int target = plat::Target();
     uint8_t* pixels = plat::BufferPixels(target);
     const int width = plat::BufferWidth(target), height = plat::BufferHeight(target);
