@@ -8,6 +8,7 @@
 #include "tests/headless_child.h"
 #include "tests/real_board.h"
 #include "ui/map_layer.h"
+#include "ui/messages.h"
 
 namespace {
 
@@ -101,6 +102,34 @@ TEST(MapLayer, KeptPictureDrawsAsTheFullDrawingThroughChanges) {
                 return 11;
             }
             before = kept;
+        }
+        return 0;
+    });
+}
+
+// An event message copies the background page only around the map window when the map view
+// is drawn over the window: what Page1 held before never shows, for every kind of focus.
+TEST(MapLayer, AnEventMessageFrameDoesNotDependOnThePageBefore) {
+    NEED_DATA();
+    headless::InChild("", [] {
+        if (!realboard::SetUpBoard(8)) return 1;
+        Phase = PhaseMovement;
+        realboard::PlaceHomeUnits(2, [](int, int) {});
+        const int n = TurnOrder[0];
+        for (int focus : {FocusNation, FocusNone, FocusNoneNoPanel, 12, -12, 158, 170, -170}) {
+            Frame seen[2];
+            for (int k = 0; k < 2; ++k) {
+                std::memset(Page1, k ? 0x5A : 0xA5, 640 * 480);
+                MapScrollX = MapScrollMinX;
+                MapScrollY = 0;
+                ShowEventMessage(WaitNone, n, focus, "A message.", MediaNone);
+                const uint8_t* s = plat::BufferPixels(plat::kScreen);
+                seen[k] = {std::vector<uint8_t>(s, s + 640 * 480), std::vector<uint8_t>(Page1, Page1 + 640 * 480), 0};
+            }
+            if (!(seen[0] == seen[1])) {
+                std::fprintf(stderr, "focus %d shows the page before\n", focus);
+                return 10;
+            }
         }
         return 0;
     });
