@@ -140,26 +140,6 @@ void CentreMapOnTerritory(int p) {
     DrawMapView(0, 0);
 }
 
-void DrawTerrBorder(int p, int colour) {
-    if (p < 0 || p >= 160) return;
-    const int t = TerritoryOfPosition[p];
-    if (t >= kBorderTerritories || !TerrBorders[t]) return;
-    const int16_t* b = TerrBorders[t];
-    const int count = b[0];
-    int row = b[1];
-    const int ox = MapOriginX(), oy = MapOriginY();
-    plat::SetColor(colour);
-    for (int i = 0; i < count; ++i) {
-        int x = b[2 + i];
-        if (x >= 0)
-            ++row;
-        else
-            x = -x;
-        const int sx = x - ox, sy = row - oy;
-        if (sx >= 8 && sx <= 631 && sy >= 6 && sy <= 324) plat::Point(sx, sy);
-    }
-}
-
 int TerritoryAtPoint(int x, int y) {
     const int mx = x + MapOriginX() - 8, my = y + MapOriginY() - 6;
     for (int p = 0; p < 160; ++p) {

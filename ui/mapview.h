@@ -30,7 +30,6 @@ bool MapViewCoversWindow();
 void CopyAroundMapWindow(int src, int dst);
 void CentreMapOnNation(int n);
 void CentreMapOnTerritory(int p);
-void DrawTerrBorder(int p, int colour);
 int TerritoryAtPoint(int x, int y);
 int ClickTarget(int x, int y, ButtonSet& set);
 void DrawTokenStacks(int ox, int oy);
