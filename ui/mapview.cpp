@@ -174,9 +174,21 @@ void DrawShipMovesLeft(int v, int x, int y) { DrawDigits(ShipMovesDigits, v, x, 
 
 void DrawTokenStacks(int ox, int oy) {
     if (UnitDisplay < 2) return;
+    int cx1, cx2, cy1, cy2;
+    plat::GetClip(&cx1, &cx2, &cy1, &cy2);
     for (int p = 0; p < 157; ++p) {
         const TerrRecord& t = Terr[p + 1];
         const int bx = TerrFlag[p].token_x - ox, by = TerrFlag[p].token_y - oy;
+        // A stack reaches at most 8 pixels left of and above its place and 12 steps of 7 and a
+        // token, a frame and a count (about 120 pixels) right of and below it: one wholly outside
+        // the clip draws nothing but sets the colour of its frame.
+        if (bx - 8 > cx2 || by - 8 > cy2 || bx + 160 < cx1 || by + 160 < cy1) {
+            if (CurrentNation >= 1 && CurrentNation <= 13) {
+                const int count = t.NumTok[CurrentNation - 1];
+                if (count >= 1 && count <= 29) plat::SetColor(TerrTokenColour[p]);
+            }
+            continue;
+        }
         int k = 0;
         for (int n = 1; n <= 13; ++n) {
             if (n == CurrentNation) continue;
