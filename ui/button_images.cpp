@@ -52,6 +52,30 @@ struct FaceKeyHash {
 };
 
 std::unordered_map<FaceKey, Face, FaceKeyHash> g_faces;
+// The faces looked up last, by the low bits of their hash: a set drawn again and again finds its
+// faces here without walking the table. The faces stay where the table put them until it is
+// cleared, and the slots are cleared with it.
+struct RecentFace {
+    size_t hash = 0;
+    const Face* face = nullptr;
+    FaceKey key;
+};
+constexpr size_t kRecentFaces = 64;
+RecentFace g_recent[kRecentFaces];
+
+void ClearFaces() {
+    g_faces.clear();
+    for (RecentFace& r : g_recent) r.face = nullptr;
+}
+
+const Face* FindFace(const FaceKey& key, size_t hash) {
+    RecentFace& r = g_recent[hash % kRecentFaces];
+    if (r.face && r.hash == hash && r.key == key) return r.face;
+    const auto it = g_faces.find(key);
+    if (it == g_faces.end()) return nullptr;
+    r = {hash, &it->second, key};
+    return r.face;
+}
 // The faces kept at most: past it the cache starts again, so a long session with ever new
 // captions cannot grow it without end.
 constexpr size_t kMaxFaces = 1024;
@@ -159,18 +183,18 @@ bool DrawButtonFace(const Button& b, bool pressed, FaceDrawing draw) {
         return false;
     }
     const FaceKey key = KeyOf(b, pressed, width, height);
-    auto it = g_faces.find(key);
-    if (it == g_faces.end()) {
+    const Face* found = FindFace(key, FaceKeyHash{}(key));
+    if (!found) {
         Face face;
         const bool keep = Learn(width, height, draw, &face);
         draw();  // the real drawing, this time on the target
         face.kept = keep;
         if (!keep) face = Face{};
-        if (g_faces.size() >= kMaxFaces) g_faces.clear();
+        if (g_faces.size() >= kMaxFaces) ClearFaces();
         g_faces.emplace(key, std::move(face));
         return false;
     }
-    const Face& f = it->second;
+    const Face& f = *found;
     if (!f.kept) {
         draw();
         return false;
@@ -182,4 +206,4 @@ bool DrawButtonFace(const Button& b, bool pressed, FaceDrawing draw) {
     return true;
 }
 
-void ForgetButtonFaces() { g_faces.clear(); }
+void ForgetButtonFaces() { ClearFaces(); }
