@@ -10,7 +10,7 @@ struct BackendOps {
     bool (*open)();   // make the display ready (window or nothing); false when impossible
     void (*close)();  // undo open
     // Shows the visible page through the palette (768 6-bit values); the cursor is drawn on top
-    // only in the presented frame when cursor_visible.
+    // only in the presented frame when cursor_visible. Null: frames are never shown.
     void (*present)(const uint8_t* page, const uint8_t* dac, bool cursor_visible, int mouse_x, int mouse_y);
     // Processes pending events and reports the mouse as a poll sees it.
     void (*poll_mouse)(int* x, int* y, int* buttons);

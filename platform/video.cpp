@@ -22,6 +22,10 @@ uint8_t g_dac[768];
 bool g_screen_dirty = true;
 bool g_mode_set = false;
 
+// Changed generations of the buffers: a new number every time, never reused.
+uint64_t g_generation[kMaxBuffers];
+uint64_t g_last_generation = 0;
+
 int g_target = kScreen;
 int g_colour = 0;
 int g_cx = 0, g_cy = 0;
@@ -30,7 +34,10 @@ int g_clip_x1 = 0, g_clip_x2 = kNoLimit, g_clip_y1 = 0, g_clip_y2 = kNoLimit;
 
 Buffer& Cur() { return g_buffers[g_target]; }
 
+void NewGeneration(int handle) { g_generation[handle] = ++g_last_generation; }
+
 void Touch(int handle) {
+    NewGeneration(handle);
     if (handle == kScreen) {
         g_screen_dirty = true;
         detail::NotifyProgress();
@@ -200,6 +207,7 @@ int DefineBuffer(uint8_t* pixels, int width, int height) {
     for (int h = 1; h < kMaxBuffers; ++h) {
         if (!g_buffers[h].pixels) {
             g_buffers[h] = {pixels, width, height};
+            NewGeneration(h);
             return h;
         }
     }
@@ -209,18 +217,27 @@ int DefineBuffer(uint8_t* pixels, int width, int height) {
 void ReleaseBuffer(int handle) {
     if (handle <= kScreen || handle >= kMaxBuffers) return;
     g_buffers[handle] = {};
+    NewGeneration(handle);
     if (g_target == handle) g_target = kScreen;
 }
 
 void ResetBuffers() {
-    for (int h = 1; h < kMaxBuffers; ++h) g_buffers[h] = {};
+    for (int h = 1; h < kMaxBuffers; ++h) {
+        g_buffers[h] = {};
+        NewGeneration(h);
+    }
     g_target = kScreen;
 }
 
 bool BufferValid(int handle) { return handle >= 0 && handle < kMaxBuffers && g_buffers[handle].pixels; }
 int BufferWidth(int handle) { return BufferValid(handle) ? g_buffers[handle].width : 0; }
 int BufferHeight(int handle) { return BufferValid(handle) ? g_buffers[handle].height : 0; }
-uint8_t* BufferPixels(int handle) { return BufferValid(handle) ? g_buffers[handle].pixels : nullptr; }
+uint8_t* BufferPixels(int handle) {
+    if (!BufferValid(handle)) return nullptr;
+    NewGeneration(handle);  // the caller may write through the pointer
+    return g_buffers[handle].pixels;
+}
+uint64_t BufferGeneration(int handle) { return BufferValid(handle) ? g_generation[handle] : 0; }
 
 bool SetTarget(int handle) {
     if (!BufferValid(handle)) return false;

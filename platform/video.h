@@ -30,6 +30,10 @@ bool BufferValid(int handle);
 int BufferWidth(int handle);
 int BufferHeight(int handle);
 uint8_t* BufferPixels(int handle);  // the visible page too; writes to it must be followed by MarkScreenDirty
+// A number that changes whenever the buffer's pixels may have changed: drawn or copied into, its
+// pixels handed out by BufferPixels, the handle defined or released. Two readings that give the
+// same number saw the same pixels (0 for an invalid handle).
+uint64_t BufferGeneration(int handle);
 
 // Makes handle the drawing target; an invalid handle leaves the target unchanged and returns false.
 bool SetTarget(int handle);

@@ -14,6 +14,7 @@
 #include "ui/buttons.h"
 #include "ui/highlights.h"
 #include "ui/input.h"
+#include "ui/map_layer.h"
 #include "ui/mapview.h"
 #include "ui/pages.h"
 
@@ -43,6 +44,7 @@ inline void ComposeGameScreen(int nations, int variant) {
     MapScrollMaxX = ScrollMaxXByVariant[variant];
     for (int i = 0; i < kMapPictureWidth * kMapPictureHeight; ++i)
         Map[i] = static_cast<uint8_t>(((i % kMapPictureWidth) / 3 + i / kMapPictureWidth) % 200 + 20);
+    ForgetMapLayer();  // the picture was written around the drawing calls
     for (int i = 0; i < 640 * 480; ++i) Page1[i] = static_cast<uint8_t>(60 + (i / 640) % 7);
     SetupNationTabs(nations);
     LabelNationTabs(GameScreenButtons, GameScreenFirstTab);

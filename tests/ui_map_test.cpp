@@ -87,6 +87,53 @@ TEST(MapView, ScrollStaysWithinTheVariantsColumnsAndRows) {
     });
 }
 
+// Stacks wholly outside the clip are passed over: the window comes out as a drawing with no
+// clip gives it, at every scroll, with tall stacks, frames and unmoved counts near every edge.
+TEST(MapView, TokenStacksOutsideTheClipLeaveTheWindowAsDrawnInFull) {
+    NEED_DATA();
+    headless::InChild("", [] {
+        if (!realboard::SetUpBoard(8)) return 1;
+        Phase = PhaseMovement;
+        MoveMode = 1;
+        UnitDisplay = 3;
+        CurrentNation = 3;
+        for (int p = 0; p < 157; ++p) {
+            if (!TerrInPlay[p]) continue;
+            for (int n = 1; n <= 13; ++n) Terr[p + 1].NumTok[n - 1] = static_cast<uint8_t>(1 + (p + n) % 12);
+            Terr[p + 1].unmoved[CurrentNation - 1] = static_cast<uint8_t>(p % 3);
+            TerrTokenColour[p] = static_cast<uint8_t>(p % 4 == 0 ? 0 : 20 + p % 7);
+        }
+        std::vector<uint8_t> clipped(640 * 480), full(640 * 480);
+        const int a = plat::DefineBuffer(clipped.data(), 640, 480), b = plat::DefineBuffer(full.data(), 640, 480);
+        for (int col = MapScrollMinX; col <= MapScrollMaxX; ++col)
+            for (int row = 0; row <= 7; ++row) {
+                MapScrollX = col;
+                MapScrollY = row;
+                const int ox = MapOriginX(), oy = MapOriginY();
+                std::fill(clipped.begin(), clipped.end(), 0);
+                std::fill(full.begin(), full.end(), 0);
+                plat::SetTarget(a);
+                plat::SetColor(1);
+                plat::SetClip(8, 631, 6, 324);
+                DrawTokenStacks(ox, oy);
+                const int colour = plat::Color();
+                plat::SetTarget(b);
+                plat::SetColor(1);
+                plat::ResetClip();
+                DrawTokenStacks(ox, oy);
+                if (plat::Color() != colour) return 2;
+                for (int y = 6; y <= 324; ++y)
+                    if (std::memcmp(&clipped[y * 640 + 8], &full[y * 640 + 8], 624) != 0) {
+                        std::fprintf(stderr, "column %d row %d differs on line %d\n", col, row, y);
+                        return 3;
+                    }
+            }
+        plat::ResetClip();
+        plat::SetTarget(plat::kScreen);
+        return 0;
+    });
+}
+
 TEST(MapView, AClickOnAListedTerritoryGivesItsIndex) {
     NEED_DATA();
     // The click point is found in the child and handed to the script through a file.

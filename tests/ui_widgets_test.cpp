@@ -184,6 +184,31 @@ TEST_F(ButtonTest, AKeptFaceComesOutAsItsDrawingOnAnyBackground) {
     }
 }
 
+// Past a thousand faces the kept ones are dropped: a face seen before comes out as its drawing
+// after that, on another background, as it did the first time.
+TEST_F(ButtonTest, AFaceDrawnAgainAfterTheKeptOnesWereDroppedComesOutAsItsDrawing) {
+    const Button face = MakeButton(100, 200, 60, 19, "ONE", 42, StyleFramed, FontNormal);
+    const auto draw_on = [&](const Button& b, uint8_t seed) {
+        for (int i = 0; i < 640 * 480; ++i) Page1[i] = static_cast<uint8_t>(i * seed % 251);
+        plat::SetTarget(Page1Handle);
+        DrawButton(b);
+        plat::SetTarget(plat::kScreen);
+        return std::vector<uint8_t>(Page1, Page1 + 640 * 480);
+    };
+    ForgetButtonFaces();
+    const std::vector<uint8_t> fresh = draw_on(face, 13);
+    draw_on(face, 7);  // kept and found again
+    for (int k = 0; k < 1100; ++k) {
+        char label[8];
+        std::snprintf(label, sizeof label, "%d", k);
+        plat::SetTarget(Page1Handle);
+        DrawButton(MakeButton(k % 500, k / 500 * 30, 40, 19, label, 42, StyleFramed, FontNormal));
+        plat::SetTarget(plat::kScreen);
+    }
+    EXPECT_EQ(draw_on(face, 13), fresh);
+    EXPECT_EQ(draw_on(face, 13), fresh);
+}
+
 TEST_F(ButtonTest, ByIdActsOnTheFirstAndCopiesCaptions) {
     char caption[16];
     std::strcpy(caption, "SEVEN");

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <string>
+#include <cstdint>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -23,23 +24,85 @@ struct Face {
     int colour = 0, cursor_x = 0, cursor_y = 0;
 };
 
-std::unordered_map<std::string, Face> g_faces;
+// What a face depends on: the button's fields, the state, the target's size and the spacing
+// of the characters; the caption up to its end, the rest of the array zero.
+struct FaceKey {
+    int32_t target_width, target_height, spacing;
+    int16_t x, y, width, height;
+    uint8_t label_colour, enabled, style, font, pressed;
+    char label[kMaxButtonLabel + 1];
+    char tail[(8 - (25 + kMaxButtonLabel + 1) % 8) % 8];  // no padding, a whole number of words: always zero
+    bool operator==(const FaceKey& o) const { return std::memcmp(this, &o, sizeof *this) == 0; }
+};
+static_assert(std::has_unique_object_representations_v<FaceKey>, "compared and hashed as bytes");
+
+struct FaceKeyHash {
+    size_t operator()(const FaceKey& k) const {
+        static_assert(sizeof k % 8 == 0, "hashed eight bytes at a time");
+        const auto* p = reinterpret_cast<const unsigned char*>(&k);
+        uint64_t h = 0x9E3779B97F4A7C15ull;
+        for (size_t i = 0; i < sizeof k; i += 8) {
+            uint64_t w;
+            std::memcpy(&w, p + i, 8);
+            h = (h ^ w) * 0xFF51AFD7ED558CCDull;
+            h ^= h >> 29;
+        }
+        return static_cast<size_t>(h);
+    }
+};
+
+std::unordered_map<FaceKey, Face, FaceKeyHash> g_faces;
+// The faces looked up last, by the low bits of their hash: a set drawn again and again finds its
+// faces here without walking the table. The faces stay where the table put them until it is
+// cleared, and the slots are cleared with it.
+struct RecentFace {
+    size_t hash = 0;
+    const Face* face = nullptr;
+    FaceKey key;
+};
+constexpr size_t kRecentFaces = 64;
+RecentFace g_recent[kRecentFaces];
+
+void ClearFaces() {
+    g_faces.clear();
+    for (RecentFace& r : g_recent) r.face = nullptr;
+}
+
+const Face* FindFace(const FaceKey& key, size_t hash) {
+    RecentFace& r = g_recent[hash % kRecentFaces];
+    if (r.face && r.hash == hash && r.key == key) return r.face;
+    const auto it = g_faces.find(key);
+    if (it == g_faces.end()) return nullptr;
+    r = {hash, &it->second, key};
+    return r.face;
+}
 // The faces kept at most: past it the cache starts again, so a long session with ever new
 // captions cannot grow it without end.
 constexpr size_t kMaxFaces = 1024;
 // Two blank pages, one all 0x00 and one all 0xFF: a pixel the drawing sets is the same on both.
 std::vector<uint8_t> g_low, g_high;
 
-std::string KeyOf(const Button& b, bool pressed, int width, int height) {
-    const int fields[] = {b.x,    b.y,     b.width,  b.height,           b.label_colour, b.enabled, b.style,
-                          b.font, pressed, width,    height, plat::CharSpacing()};
-    std::string key(reinterpret_cast<const char*>(fields), sizeof fields);
-    key.append(b.label, strnlen(b.label, sizeof b.label));
-    return key;
+FaceKey KeyOf(const Button& b, bool pressed, int width, int height) {
+    FaceKey k;
+    std::memset(&k, 0, sizeof k);
+    k.target_width = width;
+    k.target_height = height;
+    k.spacing = plat::CharSpacing();
+    k.x = b.x;
+    k.y = b.y;
+    k.width = b.width;
+    k.height = b.height;
+    k.label_colour = b.label_colour;
+    k.enabled = b.enabled;
+    k.style = b.style;
+    k.font = b.font;
+    k.pressed = pressed;
+    std::memcpy(k.label, b.label, strnlen(b.label, sizeof b.label));
+    return k;
 }
 
 // Draws on a blank page of the target's size; returns the target as it was.
-void DrawOn(std::vector<uint8_t>& page, int width, int height, const std::function<void()>& draw, Face* after) {
+void DrawOn(std::vector<uint8_t>& page, int width, int height, FaceDrawing draw, Face* after) {
     const int old = plat::Target();
     const int handle = plat::DefineBuffer(page.data(), width, height);
     plat::SetTarget(handle);
@@ -51,7 +114,7 @@ void DrawOn(std::vector<uint8_t>& page, int width, int height, const std::functi
     plat::ReleaseBuffer(handle);
 }
 
-bool Learn(int width, int height, const std::function<void()>& draw, Face* face) {
+bool Learn(int width, int height, FaceDrawing draw, Face* face) {
     const size_t n = static_cast<size_t>(width) * height;
     if (g_low.size() != n) {
         g_low.assign(n, 0x00);
@@ -108,7 +171,7 @@ void Paste(const Face& f, uint8_t* pixels) {
 
 }  // namespace
 
-bool DrawButtonFace(const Button& b, bool pressed, const std::function<void()>& draw) {
+bool DrawButtonFace(const Button& b, bool pressed, FaceDrawing draw) {
     const int target = plat::Target();
     uint8_t* pixels = plat::BufferPixels(target);
     const int width = plat::BufferWidth(target), height = plat::BufferHeight(target);
@@ -119,19 +182,19 @@ bool DrawButtonFace(const Button& b, bool pressed, const std::function<void()>& 
         draw();
         return false;
     }
-    const std::string key = KeyOf(b, pressed, width, height);
-    auto it = g_faces.find(key);
-    if (it == g_faces.end()) {
+    const FaceKey key = KeyOf(b, pressed, width, height);
+    const Face* found = FindFace(key, FaceKeyHash{}(key));
+    if (!found) {
         Face face;
         const bool keep = Learn(width, height, draw, &face);
         draw();  // the real drawing, this time on the target
         face.kept = keep;
         if (!keep) face = Face{};
-        if (g_faces.size() >= kMaxFaces) g_faces.clear();
+        if (g_faces.size() >= kMaxFaces) ClearFaces();
         g_faces.emplace(key, std::move(face));
         return false;
     }
-    const Face& f = it->second;
+    const Face& f = *found;
     if (!f.kept) {
         draw();
         return false;
@@ -143,4 +206,4 @@ bool DrawButtonFace(const Button& b, bool pressed, const std::function<void()>& 
     return true;
 }
 
-void ForgetButtonFaces() { g_faces.clear(); }
+void ForgetButtonFaces() { ClearFaces(); }

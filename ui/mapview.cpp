@@ -16,6 +16,7 @@
 #include "ui/catalogs.h"
 #include "ui/highlights.h"
 #include "ui/input.h"
+#include "ui/map_layer.h"
 #include "ui/mouse.h"
 #include "ui/pages.h"
 #include "ui/sprites.h"
@@ -37,27 +38,12 @@ const char* const OverviewPictures[9] = {"", "", "", "zoom3.gif", "zoom4.gif", "
 
 namespace {
 
-constexpr int kNoMarker = 5000;
-
 bool InMovement() { return Phase == PhaseMovement; }
 
 void DrawDigits(const Sprite* digits, int v, int x, int y, int base_shift) {
     if (v < 0 || v > 29) return;
     const int s = base_shift + v / 10;
     DrawSprite(digits[v], x - s, y - 4);
-}
-
-int PopulationMarkerValue(int p) {
-    const TerrRecord& t = Terr[p + 1];
-    int v = PopLimit(TerrFlag[p]);
-    if (t.NumOccupyingNations == 1) {
-        for (int n = 1; n <= 9; ++n)
-            if (t.NumTok[n - 1] > 0 && HasAdvance(n, kAgriculture)) ++v;
-    } else if (t.NumOccupyingNations == 0 && (CityBuilt[p].flags & kCityPresent)) {
-        const int owner = CityBuilt[p].owner;
-        if (owner >= 1 && owner <= 9 && HasAdvance(owner, kAgriculture)) ++v;
-    }
-    return v;
 }
 
 void Frame(int x1, int y1, int x2, int y2, int colour, bool thick) {
@@ -103,22 +89,7 @@ void DrawMapView(int dx, int dy) {
     const int ox = MapOriginX(), oy = MapOriginY();
 
     const int old = plat::Target();
-    plat::CopyRect(MapHandle, ox, ox + kMapWindowW - 1, oy, oy + kMapWindowH - 1, Page1Handle, kMapWindowX, kMapWindowY);
-    plat::SetTarget(Page1Handle);
-    plat::SetClip(8, 631, 6, 324);
-    for (int p = 0; p < 160; ++p)
-        if (TerrBorderColour[p]) DrawTerrBorder(p, TerrBorderColour[p]);
-    for (int p = 0; p < 157; ++p) {
-        const TerrFlagRecord& f = TerrFlag[p];
-        if (!TerrInPlay[p] || f.limit_x >= kNoMarker) continue;
-        DrawSprite(PopLimitMarker(PopulationMarkerValue(p)), f.limit_x - ox, f.limit_y - oy);
-    }
-    if (UnitDisplay >= 1)
-        for (int p = 0; p < 157; ++p) {
-            const TerrFlagRecord& f = TerrFlag[p];
-            if ((CityBuilt[p].flags & kCityPresent) && f.city_x < kNoMarker && CityBuilt[p].owner < kSpriteNations)
-                DrawSprite(CitySprite[CityBuilt[p].owner], f.city_x - ox, f.city_y - oy);
-        }
+    DrawMapStill(ox, oy);
     if (InMovement() && MoveMode == 2) {
         DrawTokenStacks(ox, oy);
         DrawShips(ox, oy);
@@ -132,6 +103,22 @@ void DrawMapView(int dx, int dy) {
     plat::CopyRect(Page1Handle, 0, 639, 0, 324, plat::kScreen, 0, 0);
     RestoreMouse();
     DrawMiniMap();
+}
+
+bool MapViewCoversWindow() {
+    if (MapScrollMinX < 0) return false;
+    const int widest = (MapScrollMaxX > MapScrollMinX ? MapScrollMaxX : MapScrollMinX) * 78 + kMapWindowW;
+    const int lowest = 3 * 71 + 35 + kMapWindowH;  // row 7
+    return plat::BufferWidth(MapHandle) >= widest && plat::BufferHeight(MapHandle) >= lowest &&
+           plat::BufferValid(Page1Handle);
+}
+
+void CopyAroundMapWindow(int src, int dst) {
+    constexpr int right = kMapWindowX + kMapWindowW, bottom = kMapWindowY + kMapWindowH;
+    plat::CopyRect(src, 0, 639, 0, kMapWindowY - 1, dst, 0, 0);
+    plat::CopyRect(src, 0, kMapWindowX - 1, kMapWindowY, bottom - 1, dst, 0, kMapWindowY);
+    plat::CopyRect(src, right, 639, kMapWindowY, bottom - 1, dst, right, kMapWindowY);
+    plat::CopyRect(src, 0, 639, bottom, 479, dst, 0, bottom);
 }
 
 void CentreMapOnNation(int n) {
@@ -151,26 +138,6 @@ void CentreMapOnTerritory(int p) {
     MapScrollY = f.view_row;
     ShowTerritoryName(p);
     DrawMapView(0, 0);
-}
-
-void DrawTerrBorder(int p, int colour) {
-    if (p < 0 || p >= 160) return;
-    const int t = TerritoryOfPosition[p];
-    if (t >= kBorderTerritories || !TerrBorders[t]) return;
-    const int16_t* b = TerrBorders[t];
-    const int count = b[0];
-    int row = b[1];
-    const int ox = MapOriginX(), oy = MapOriginY();
-    plat::SetColor(colour);
-    for (int i = 0; i < count; ++i) {
-        int x = b[2 + i];
-        if (x >= 0)
-            ++row;
-        else
-            x = -x;
-        const int sx = x - ox, sy = row - oy;
-        if (sx >= 8 && sx <= 631 && sy >= 6 && sy <= 324) plat::Point(sx, sy);
-    }
 }
 
 int TerritoryAtPoint(int x, int y) {
@@ -207,9 +174,21 @@ void DrawShipMovesLeft(int v, int x, int y) { DrawDigits(ShipMovesDigits, v, x, 
 
 void DrawTokenStacks(int ox, int oy) {
     if (UnitDisplay < 2) return;
+    int cx1, cx2, cy1, cy2;
+    plat::GetClip(&cx1, &cx2, &cy1, &cy2);
     for (int p = 0; p < 157; ++p) {
         const TerrRecord& t = Terr[p + 1];
         const int bx = TerrFlag[p].token_x - ox, by = TerrFlag[p].token_y - oy;
+        // A stack reaches at most 8 pixels left of and above its place and 12 steps of 7 and a
+        // token, a frame and a count (about 120 pixels) right of and below it: one wholly outside
+        // the clip draws nothing but sets the colour of its frame.
+        if (bx - 8 > cx2 || by - 8 > cy2 || bx + 160 < cx1 || by + 160 < cy1) {
+            if (CurrentNation >= 1 && CurrentNation <= 13) {
+                const int count = t.NumTok[CurrentNation - 1];
+                if (count >= 1 && count <= 29) plat::SetColor(TerrTokenColour[p]);
+            }
+            continue;
+        }
         int k = 0;
         for (int n = 1; n <= 13; ++n) {
             if (n == CurrentNation) continue;

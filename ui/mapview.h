@@ -23,9 +23,13 @@ extern const char* const OverviewPictures[9];
 int MapOriginX();
 int MapOriginY();
 void DrawMapView(int dx, int dy);
+// True when every DrawMapView, at any scroll it may take, copies the whole map window into Page1
+// (so what Page1 held there before does not matter).
+bool MapViewCoversWindow();
+// Copies all of page src but the map window to page dst.
+void CopyAroundMapWindow(int src, int dst);
 void CentreMapOnNation(int n);
 void CentreMapOnTerritory(int p);
-void DrawTerrBorder(int p, int colour);
 int TerritoryAtPoint(int x, int y);
 int ClickTarget(int x, int y, ButtonSet& set);
 void DrawTokenStacks(int ox, int oy);

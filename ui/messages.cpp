@@ -113,7 +113,13 @@ void ShowEventMessage(int wait, int nation, int focus, const char* text, int med
     } else {
         SetBackground(BgMapScreen);
         ScreenBackground = BgMapScreen;
-        plat::CopyRect(Page2Handle, 0, 639, 0, 479, Page1Handle, 0, 0);
+        // The map window is drawn over below whenever the focus brings a draw of the map view.
+        const int p = focus >= 0 ? focus : -focus;
+        const bool map_drawn = focus == FocusNation || focus == FocusNone || focus == FocusNoneNoPanel || p < 160;
+        if (map_drawn && MapViewCoversWindow())
+            CopyAroundMapWindow(Page2Handle, Page1Handle);
+        else
+            plat::CopyRect(Page2Handle, 0, 639, 0, 479, Page1Handle, 0, 0);
         ShowPhaseName();
     }
     if (focus != FocusNoneNoPanel && wait != WaitTextOnly) DrawNationPanel(nation);

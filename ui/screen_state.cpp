@@ -7,6 +7,7 @@
 #include "ui/event_media.h"
 #include "ui/highlights.h"
 #include "ui/input.h"
+#include "ui/map_layer.h"
 #include "ui/mapview.h"
 #include "ui/messages.h"
 #include "ui/mouse.h"
@@ -21,6 +22,8 @@ void ResetScreenLayerState() {
     CurrentButtonSet = nullptr;
     ClearSavedButtonStates();
     DropSavedScreenAreas();
+    ForgetMapLayer();
+    SetMapLayerKept(true);
     OverviewMode = 0;
     plat::SetTarget(plat::kScreen);
     plat::ResetClip();
@@ -53,6 +56,8 @@ void ResetScreenLayer() {
     CurrentButtonSet = nullptr;
     ClearSavedButtonStates();
     DropSavedScreenAreas();
+    ForgetMapLayer();
+    SetMapLayerKept(true);
     ResetMessageButtons();
     SetButtonClickHandler(nullptr);
     ZeroFill(ChoiceList);

@@ -22,6 +22,8 @@ Sprite MiniMapSprite;
 
 namespace {
 
+uint64_t g_sprite_generation = 0;
+
 // Shows a sheet of catalogue 2 at (0, 0) of Page1 and leaves Page1 the drawing target.
 void ShowSheet(const char* name) {
     plat::SetTarget(Page1Handle);
@@ -48,8 +50,11 @@ void CutDigits(Sprite* digits, const int* xs, const int* widths) {
 
 }  // namespace
 
+uint64_t SpriteGeneration() { return g_sprite_generation; }
+
 void GrabSprite(Sprite& sprite, int x, int y, int w, int h) {
     FreeSprite(sprite);
+    ++g_sprite_generation;
     if (w <= 0 || h <= 0) return;
     auto* pixels = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(w) * h));
     if (!pixels) {
@@ -66,6 +71,7 @@ void GrabSprite(Sprite& sprite, int x, int y, int w, int h) {
 
 void FreeSprite(Sprite& sprite) {
     if (sprite.width == 0) return;
+    ++g_sprite_generation;
     std::free(sprite.pixels);
     sprite.pixels = nullptr;
     sprite.width = 0;

@@ -25,6 +25,8 @@ extern Sprite CardTinySprite[33];
 extern Sprite MiniMapSprite;
 
 void GrabSprite(Sprite& sprite, int x, int y, int w, int h);  // from the current drawing target
+// Changes whenever a sprite is grabbed or freed: pictures kept with sprites drawn on them compare it.
+uint64_t SpriteGeneration();
 void FreeSprite(Sprite& sprite);
 void DrawSprite(const Sprite& sprite, int x, int y);
 void DrawSpriteMirrored(const Sprite& sprite, int x, int y);

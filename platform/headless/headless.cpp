@@ -203,8 +203,6 @@ bool Open() {
 
 void Close() {}
 
-void Present(const uint8_t*, const uint8_t*, bool, int, int) {}
-
 void PollMouse(int* x, int* y, int* buttons) {
     PollTick();
     *buttons = 0;
@@ -246,7 +244,8 @@ void WarpMouse(int x, int y) {
     g.mouse_y = y;
 }
 
-const detail::BackendOps kHeadless = {"headless", Open,   Close,   Present,   PollMouse,
+// No present: nothing shows a headless frame (shots read the page itself), so none is made.
+const detail::BackendOps kHeadless = {"headless", Open,   Close,   nullptr,   PollMouse,
                                       ReadKey,    NowUs,  SleepUs, WarpMouse, true};
 
 }  // namespace
