@@ -205,6 +205,10 @@ void SortCandidateAreas(int* count, int* list, int n, int reference, int flags) 
 int StrongestEnemyNear(int p, int n, int mode, int* enemy) {
     int best = 0, who = 0;
     if (p >= 0 && p < kPositions) {
+        // The nations counted, fixed while the board is read (a conflict leaves the order alone).
+        bool counted[9];
+        const int own_place = TurnPositionOf(n);
+        for (int m = 1; m <= 9; ++m) counted[m - 1] = m != n && (mode != 1 || TurnPositionOf(m) > own_place);
         const int16_t* adj = LandAdj[p];
         for (int i = 0; i < AdjCount(adj); ++i) {
             const int b = AdjAt(adj, i);
@@ -214,7 +218,7 @@ int StrongestEnemyNear(int p, int n, int mode, int* enemy) {
                 for (int m = 1; m <= 9; ++m) tokens[m - 1] = Tokens(b, m);
             });
             for (int m = 1; m <= 9; ++m) {
-                if (m == n || (mode == 1 && TurnPositionOf(m) <= TurnPositionOf(n))) continue;
+                if (!counted[m - 1]) continue;
                 if (tokens[m - 1] > best) {
                     best = tokens[m - 1];
                     who = m;

@@ -6,9 +6,11 @@
 
 #include "core/state/territory.h"
 
+// Only the first count entries are ever read: the rest is left as it comes (a list is made in the
+// planners' inner loops, and clearing the whole array cost more than filling it).
 struct PositionList {
     int count = 0;
-    int list[kPositions]{};
+    int list[kPositions];
     void Add(int p) {
         if (count < kPositions) list[count++] = p;
     }
