@@ -68,35 +68,59 @@ struct TableStamp {
     }
 };
 
-// The entries naming each position, in table order.
+// The entries naming each position, in table order, and for each pair of positions lo-hi the
+// place in the list of lo of the first entry naming lo as its lower end and hi as its other (-1
+// without one).
 template <int Slots>
 struct EntriesByPosition {
     TableStamp stamp;
     std::vector<Naming> at[kPositions];
+    int16_t first_lower[kPositions][kPositions];
 };
 
 template <int Slots>
-const std::vector<Naming>& EntriesNaming(const RouteTable<Slots>& table, int from) {
+const EntriesByPosition<Slots>& Namings(const RouteTable<Slots>& table) {
     static EntriesByPosition<Slots> cache;
     if (cache.stamp.Renew(table)) {
         for (auto& v : cache.at) v.clear();
+        for (auto& row : cache.first_lower) std::fill(std::begin(row), std::end(row), int16_t{-1});
         for (int i = 0; i < table.count && i < Slots; ++i) {
             const RouteTableEntry& e = table.entries[i];
             const int8_t length = e.path_count > 0 ? static_cast<int8_t>(Intermediates(e.first_path)) : kNoRoute;
             const uint16_t entry = static_cast<uint16_t>(i);
-            if (e.from < kPositions) cache.at[e.from].push_back({entry, e.to, true, length});
+            if (e.from < kPositions) {
+                std::vector<Naming>& list = cache.at[e.from];
+                if (e.to < kPositions && cache.first_lower[e.from][e.to] < 0)
+                    cache.first_lower[e.from][e.to] = static_cast<int16_t>(list.size());
+                list.push_back({entry, e.to, true, length});
+            }
             if (e.to < kPositions && e.to != e.from) cache.at[e.to].push_back({entry, e.from, false, length});
         }
     }
-    return cache.at[from];
+    return cache;
+}
+
+template <int Slots>
+const std::vector<Naming>& EntriesNaming(const RouteTable<Slots>& table, int from) {
+    return Namings(table).at[from];
 }
 
 // The first entry lo-hi at or after start, in table order.
 template <int Slots>
 const Naming* FindNaming(const RouteTable<Slots>& table, int start, int lo, int hi) {
     if (start < 0 || lo < 0 || lo >= kPositions) return nullptr;
-    for (const Naming& m : EntriesNaming(table, lo))
+    const EntriesByPosition<Slots>& namings = Namings(table);
+    const std::vector<Naming>& at = namings.at[lo];
+    size_t from = 0;
+    if (hi >= 0 && hi < kPositions) {
+        const int first = namings.first_lower[lo][hi];
+        if (first < 0) return nullptr;
+        from = static_cast<size_t>(first);
+    }
+    for (size_t i = from; i < at.size(); ++i) {
+        const Naming& m = at[i];
         if (m.lower && m.other == hi && m.entry >= start) return &m;
+    }
     return nullptr;
 }
 
