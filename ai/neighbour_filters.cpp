@@ -6,6 +6,7 @@
 #include "ai/board_queries.h"
 #include "ai/score_gap.h"
 #include "ai/sea_routes.h"
+#include "ai/small_sort.h"
 #include "ai/spreading.h"
 #include "ai/territory_analysis.h"
 #include "ai/world_state.h"
@@ -179,7 +180,7 @@ void SortCandidateAreas(int* count, int* list, int n, int reference, int flags) 
     l.count = std::min(*count, kPositions);
     std::copy(list, list + l.count, l.list);
     if (flags & 0x80) First(l, [](int p) { return IsSite(p); });
-    std::stable_sort(l.list, l.list + l.count, [n](int a, int b) { return Value(a, n) > Value(b, n); });
+    StableSortShort(l.list, l.list + l.count, [n](int a, int b) { return Value(a, n) > Value(b, n); });
     if (flags & 0x10) {
         const int* cut = std::find_if(l.list, l.list + l.count, [n](int p) { return Value(p, n) < 0; });
         l.count = static_cast<int>(cut - l.list);

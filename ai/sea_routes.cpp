@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "ai/small_sort.h"
 #include "core/state/game_state.h"
 #include "core/state/nation.h"
 #include "core/state/terrflag.h"
@@ -262,7 +263,7 @@ void ScanEntry(const RouteTableEntry* e, int lo, int hi, int nation, int steps) 
     for (int p = 0; p < kPositions; ++p)
         if (blocking[p] != 0) order[releases++] = p;
     if (releases == 0) return;
-    std::stable_sort(order, order + releases, [&](int a, int b) { return blocking[a] < blocking[b]; });
+    StableSortShort(order, order + releases, [&](int a, int b) { return blocking[a] < blocking[b]; });
     int rank[kPositions] = {};
     for (int i = 0; i < releases; ++i) rank[order[i]] = i + 1;
     const int release_count = std::min(releases, FirstClearingRelease(*e, nation, steps, rank));

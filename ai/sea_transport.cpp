@@ -9,6 +9,7 @@
 #include "ai/neighbour_filters.h"
 #include "ai/sea_lift.h"
 #include "ai/sea_routes.h"
+#include "ai/small_sort.h"
 #include "ai/world_state.h"
 #include "core/state/game_state.h"
 #include "core/state/mapdata.h"
@@ -372,7 +373,7 @@ int PlanShipRoute(int n, int mode) {
     }
     for (int t = 0; t < kPositions; ++t)
         if (taken[t] != 0) TerrAt(t).ai_reinforcements = static_cast<int16_t>(TerrAt(t).ai_reinforcements - taken[t]);
-    std::stable_sort(SeaRoutes, SeaRoutes + count, [](const SeaRoute& a, const SeaRoute& b) { return a.score > b.score; });
+    StableSortShort(SeaRoutes, SeaRoutes + count, [](const SeaRoute& a, const SeaRoute& b) { return a.score > b.score; });
     if (count == 0) return -1;
     int b = 1;
     while (b < count && SeaRoutes[b].slack == SeaRoutes[0].slack && SeaRoutes[b].score == SeaRoutes[0].score) ++b;
