@@ -279,7 +279,7 @@ void ScanEntry(const RouteTableEntry* e, int lo, int hi, int nation, int steps) 
 // entry's places, listed once per entry. Entries with more than 32 such places, and answers of
 // more than kRememberedRoutes routes, are not remembered.
 constexpr int kRememberedRoutes = 10;
-constexpr int kRememberSlots = 1024;
+constexpr int kRememberSlots = 4096;
 constexpr int kMaskPlaces = 32;
 
 struct RememberedAnswer {
