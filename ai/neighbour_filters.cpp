@@ -21,8 +21,6 @@ int32_t SpreadFull = 1;
 int32_t InSpareTest = 0;
 int32_t MarkedAreaDropped = 0;
 
-bool PositionList::Contains(int p) const { return std::find(list, list + count, p) != list + count; }
-
 namespace {
 
 int Flags(int p, int n) { return p >= 0 && p < kTerritories && n >= 1 && n <= 9 ? TerrAnalysis[n][p] : 0; }

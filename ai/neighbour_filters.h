@@ -14,7 +14,11 @@ struct PositionList {
     void Add(int p) {
         if (count < kPositions) list[count++] = p;
     }
-    bool Contains(int p) const;
+    bool Contains(int p) const {
+        for (int i = 0; i < count; ++i)
+            if (list[i] == p) return true;
+        return false;
+    }
 };
 
 // Set while the spare test spreads (OnwardDone is then not recorded).

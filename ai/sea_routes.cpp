@@ -183,7 +183,7 @@ const std::vector<uint8_t>& PositionsAroundOf(const RouteTable<Slots>& table, in
 }
 
 // A place a route passes without asking: one holding the nation's tokens, or an open sea.
-bool Passable(int d, int nation) { return TerrAt(d).NumTok[nation - 1] > 0 || kOpenSeaTable.v[d] != 8; }
+bool Passable(int d, int nation) { return kOpenSeaTable.v[d] != 8 || TerrAt(d).NumTok[nation - 1] > 0; }
 
 // The leading entries of SeaRoutes that may differ from the blank pattern (every byte 0xFF); the
 // ones behind them are blank. Callers write only below SeaRouteCount.
