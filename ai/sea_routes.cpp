@@ -77,6 +77,7 @@ struct EntriesByPosition {
     TableStamp stamp;
     std::vector<Naming> at[kPositions];
     int16_t first_lower[kPositions][kPositions];
+    int8_t first_length[kPositions][kPositions];  // first_length of that entry, kNoRoute without one
 };
 
 template <int Slots>
@@ -85,14 +86,17 @@ const EntriesByPosition<Slots>& Namings(const RouteTable<Slots>& table) {
     if (cache.stamp.Renew(table)) {
         for (auto& v : cache.at) v.clear();
         for (auto& row : cache.first_lower) std::fill(std::begin(row), std::end(row), int16_t{-1});
+        for (auto& row : cache.first_length) std::fill(std::begin(row), std::end(row), kNoRoute);
         for (int i = 0; i < table.count && i < Slots; ++i) {
             const RouteTableEntry& e = table.entries[i];
             const int8_t length = e.path_count > 0 ? static_cast<int8_t>(Intermediates(e.first_path)) : kNoRoute;
             const uint16_t entry = static_cast<uint16_t>(i);
             if (e.from < kPositions) {
                 std::vector<Naming>& list = cache.at[e.from];
-                if (e.to < kPositions && cache.first_lower[e.from][e.to] < 0)
+                if (e.to < kPositions && cache.first_lower[e.from][e.to] < 0) {
                     cache.first_lower[e.from][e.to] = static_cast<int16_t>(list.size());
+                    cache.first_length[e.from][e.to] = length;
+                }
                 list.push_back({entry, e.to, true, length});
             }
             if (e.to < kPositions && e.to != e.from) cache.at[e.to].push_back({entry, e.from, false, length});
@@ -133,6 +137,10 @@ const RouteTableEntry* FindEntry(const RouteTable<Slots>& table, int start, int 
 
 template <int Slots>
 int TableWithin(const RouteTable<Slots>& table, int lo, int hi, int steps) {
+    if (lo >= 0 && lo < kPositions && hi >= 0 && hi < kPositions) {
+        const int length = Namings(table).first_length[lo][hi];
+        return length != kNoRoute && length < steps ? 1 : 0;
+    }
     const Naming* m = FindNaming(table, 0, lo, hi);
     return m != nullptr && m->first_length != kNoRoute && m->first_length < steps ? 1 : 0;
 }
