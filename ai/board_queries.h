@@ -4,7 +4,9 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "ai/score_gap.h"
 #include "core/state/game_state.h"
@@ -19,10 +21,23 @@ inline bool Valid(int p) { return p >= 0 && p < kPositions; }
 // The first nation 1..11 other than n with tokens at p, 0 when none.
 inline int OtherNationIn(int p, int n) {
     if (!board_detail::Valid(p)) return 0;
-    const TerrRecord& t = TerrAt(p);
-    for (int m = 1; m <= 11; ++m)
-        if (m != n && t.OccpNat[m - 1] != 0) return m;
-    return 0;
+    const uint8_t* present = TerrAt(p).OccpNat;
+    if constexpr (std::endian::native == std::endian::little) {
+        // The eleven entries read as two words, n's own entry masked out: the lowest byte set
+        // names the first nation.
+        uint64_t low;
+        std::memcpy(&low, present, 8);
+        uint32_t high = present[8] | uint32_t{present[9]} << 8 | uint32_t{present[10]} << 16;
+        if (n >= 1 && n <= 8) low &= ~(uint64_t{0xFF} << (8 * (n - 1)));
+        if (n >= 9 && n <= 11) high &= ~(uint32_t{0xFF} << (8 * (n - 9)));
+        if (low != 0) return std::countr_zero(low) / 8 + 1;
+        if (high != 0) return std::countr_zero(high) / 8 + 9;
+        return 0;
+    } else {
+        for (int m = 1; m <= 11; ++m)
+            if (m != n && present[m - 1] != 0) return m;
+        return 0;
+    }
 }
 // The first nation 1..11 with tokens at position p, 0 when none.
 inline int FirstNationIn(int p) { return OtherNationIn(p, 0); }

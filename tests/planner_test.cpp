@@ -130,6 +130,23 @@ TEST_F(Planner, CandidateOrderingStages) {
     EXPECT_EQ(l[0], 11);
 }
 
+// For every set of nations present (raiders and the two entries behind them too) and every
+// asking nation, the first other nation is the lowest-numbered one 1..11 present.
+TEST_F(Planner, TheFirstOtherNationPresent) {
+    const int p = 20;
+    for (int present = 0; present < (1 << 13); ++present) {
+        TerrRecord& t = TerrAt(p);
+        for (int m = 1; m <= 13; ++m) t.OccpNat[m - 1] = (present >> (m - 1)) & 1 ? static_cast<uint8_t>(m) : 0;
+        for (int n = -1; n <= 14; ++n) {
+            int expected = 0;
+            for (int m = 1; m <= 11 && expected == 0; ++m)
+                if (m != n && (present >> (m - 1)) & 1) expected = m;
+            ASSERT_EQ(OtherNationIn(p, n), expected) << "present " << present << ", asked by " << n;
+        }
+        ASSERT_EQ(FirstNationIn(p), OtherNationIn(p, 0));
+    }
+}
+
 // The short-list sort orders like std::stable_sort, ties in their first order, short or long.
 TEST(PlannerSort, TheShortListSortIsStable) {
     uint32_t seed = 7;
