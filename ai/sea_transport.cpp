@@ -313,15 +313,17 @@ RememberedDestination& DestinationSlot(const DestinationKey& key) {
 
 // The choice itself: the best destination among those the ship reaches, or -1.
 int ChooseDestinationAmong(int from, int steps, int n) {
-    std::vector<int> candidates;
+    int candidates[kPositions];
+    int count = 0;
     for (int p = 0; p < kPositions; ++p) {
         const int t = TerritoryOfPosition[p];
-        if (SeaReachable[p] == 1 && !LandNeighbours(from, p) && NationsAt(t) == 0 && !CityAt(t)) candidates.push_back(p);
+        if (SeaReachable[p] == 1 && !LandNeighbours(from, p) && NationsAt(t) == 0 && !CityAt(t)) candidates[count++] = p;
     }
-    if (candidates.empty()) return -1;
+    if (count == 0) return -1;
     PlaceWorths worths(n);
     int best = 0, best_sum = 0, answer = -1, draws = 0;
-    for (const int d : candidates) {
+    for (int c = 0; c < count; ++c) {
+        const int d = candidates[c];
         BuildSeaRoutes(from, d, n, steps);
         int route_k = 0, route_sum = 0;
         for (int r = 0; r < SeaRouteCount; ++r) {
