@@ -1,12 +1,12 @@
 #include "ai/neighbour_filters.h"
 
 #include <algorithm>
-#include <functional>
 
 #include "ai/ai_state.h"
 #include "ai/board_queries.h"
 #include "ai/score_gap.h"
 #include "ai/sea_routes.h"
+#include "ai/small_sort.h"
 #include "ai/spreading.h"
 #include "ai/territory_analysis.h"
 #include "ai/world_state.h"
@@ -21,8 +21,6 @@ int32_t SpreadFull = 1;
 int32_t InSpareTest = 0;
 int32_t MarkedAreaDropped = 0;
 
-bool PositionList::Contains(int p) const { return std::find(list, list + count, p) != list + count; }
-
 namespace {
 
 int Flags(int p, int n) { return p >= 0 && p < kTerritories && n >= 1 && n <= 9 ? TerrAnalysis[n][p] : 0; }
@@ -35,12 +33,26 @@ bool Target(int p, int n) {
 bool ActsEarlier(int m, int n) { return TurnPositionOf(m) < TurnPositionOf(n); }
 
 // Keeps the entries that pass, in order.
-void Keep(PositionList& l, const std::function<bool(int)>& pass) {
-    l.count = static_cast<int>(std::stable_partition(l.list, l.list + l.count, pass) - l.list);
+template <typename Pass>
+void Keep(PositionList& l, Pass pass) {
+    int kept = 0;
+    for (int i = 0; i < l.count; ++i)
+        if (pass(l.list[i])) l.list[kept++] = l.list[i];
+    l.count = kept;
 }
 // Those that pass first, each part in its order.
-void First(PositionList& l, const std::function<bool(int)>& pass) {
-    std::stable_partition(l.list, l.list + l.count, pass);
+template <typename Pass>
+void First(PositionList& l, Pass pass) {
+    int rest[kPositions];
+    int kept = 0, others = 0;
+    for (int i = 0; i < l.count; ++i) {
+        const int p = l.list[i];
+        if (pass(p))
+            l.list[kept++] = p;
+        else
+            rest[others++] = p;
+    }
+    std::copy(rest, rest + others, l.list + kept);
 }
 
 bool RingCode(int b, int n, int code) {
@@ -56,46 +68,75 @@ bool RingCode(int b, int n, int code) {
 
 }  // namespace
 
-bool PassesFilter(int b, int n, int code) {
-    const bool alone = HeldAlone(b, n);
-    const int tokens = Tokens(b, n);
+namespace {
+
+// The test of one neighbour; inlined with a constant code, only the reads the code needs are made.
+[[gnu::always_inline]] inline bool Passes(int b, int n, int code) {
     switch (code) {
         case 0: return NationsAt(b) == 0 && !CityAt(b);
-        case 1: return alone && tokens < LimitFor(b, n);
+        case 1: return HeldAlone(b, n) && Tokens(b, n) < LimitFor(b, n);
         case 2: return UnmovedAt(b, n) > 0;
-        case 7: return alone && !IsSite(b);
-        case 8: return alone;
-        case 9: return alone && !PlannedCityAt(b);
+        case 7: return HeldAlone(b, n) && !IsSite(b);
+        case 8: return HeldAlone(b, n);
+        case 9: return HeldAlone(b, n) && !PlannedCityAt(b);
         case 10: return UnmovedAt(b, n) > 0 && !PlannedCityAt(b);
         case 11: return true;
-        case 12: return tokens > 0;
-        case 15: return alone && !IsCoastal(TerrFlag[b]) && !PlannedCityAt(b);
-        case 17: return alone && tokens > LimitFor(b, n);
+        case 12: return Tokens(b, n) > 0;
+        case 15: return HeldAlone(b, n) && !IsCoastal(TerrFlag[b]) && !PlannedCityAt(b);
+        case 17: return HeldAlone(b, n) && Tokens(b, n) > LimitFor(b, n);
         case 18: return (Flags(b, n) & 0x0080) != 0;
         case 19: return NationsAt(b) == 0 && !CityAt(b) && Marked(b, n);
         case 20: {
+            if (!IsSite(b) || (Flags(b, n) & 0x0210) == 0) return false;
             const int other = OtherNationIn(b, n);
-            return IsSite(b) && (Flags(b, n) & 0x0210) != 0 && other != 0 && ActsEarlier(other, n);
+            return other != 0 && ActsEarlier(other, n);
         }
-        case 21: return NationsAt(b) > 1 && tokens > 0;
-        case 23: {
-            const int holder = FirstNationIn(b);
-            return IsSite(b) && tokens == 0 && NationsAt(b) == 1 && (Flags(b, n) & 0x0210) != 0 &&
-                   ActsEarlier(holder, n);
-        }
-        case 24: return NationsAt(b) == 1 && tokens == 0;
+        case 21: return NationsAt(b) > 1 && Tokens(b, n) > 0;
+        case 23:
+            return IsSite(b) && Tokens(b, n) == 0 && NationsAt(b) == 1 && (Flags(b, n) & 0x0210) != 0 &&
+                   ActsEarlier(FirstNationIn(b), n);
+        case 24: return NationsAt(b) == 1 && Tokens(b, n) == 0;
         default: return false;
     }
 }
 
+template <int Code>
+void FilterNeighbours(PositionList& out, int p, int n) {
+    const int16_t* adj = LandAdj[p];
+    const int count = AdjCount(adj);
+    for (int i = 0; i < count; ++i) {
+        const int b = AdjAt(adj, i);
+        // Tokens never stand in an open sea, whatever the adjacency lists.
+        if (b >= 0 && b < kPositions && !IsOpenSea(TerrFlag[b]) && Passes(b, n, Code)) out.Add(b);
+    }
+}
+
+}  // namespace
+
+bool PassesFilter(int b, int n, int code) { return Passes(b, n, code); }
+
 void NeighbourFilter(PositionList& out, int p, int n, int code) {
     out.count = 0;
     if (p < 0 || p >= kPositions) return;
-    const int16_t* adj = LandAdj[p];
-    for (int i = 0; i < AdjCount(adj); ++i) {
-        const int b = AdjAt(adj, i);
-        // Tokens never stand in an open sea, whatever the adjacency lists.
-        if (b >= 0 && b < kPositions && !IsOpenSea(TerrFlag[b]) && PassesFilter(b, n, code)) out.Add(b);
+    switch (code) {
+        case 0: return FilterNeighbours<0>(out, p, n);
+        case 1: return FilterNeighbours<1>(out, p, n);
+        case 2: return FilterNeighbours<2>(out, p, n);
+        case 7: return FilterNeighbours<7>(out, p, n);
+        case 8: return FilterNeighbours<8>(out, p, n);
+        case 9: return FilterNeighbours<9>(out, p, n);
+        case 10: return FilterNeighbours<10>(out, p, n);
+        case 11: return FilterNeighbours<11>(out, p, n);
+        case 12: return FilterNeighbours<12>(out, p, n);
+        case 15: return FilterNeighbours<15>(out, p, n);
+        case 17: return FilterNeighbours<17>(out, p, n);
+        case 18: return FilterNeighbours<18>(out, p, n);
+        case 19: return FilterNeighbours<19>(out, p, n);
+        case 20: return FilterNeighbours<20>(out, p, n);
+        case 21: return FilterNeighbours<21>(out, p, n);
+        case 23: return FilterNeighbours<23>(out, p, n);
+        case 24: return FilterNeighbours<24>(out, p, n);
+        default: return;  // no neighbour passes an unknown code
     }
 }
 
@@ -136,8 +177,8 @@ void SortCandidateAreas(int* count, int* list, int n, int reference, int flags) 
     PositionList l;
     l.count = std::min(*count, kPositions);
     std::copy(list, list + l.count, l.list);
-    if (flags & 0x80) First(l, IsSite);
-    std::stable_sort(l.list, l.list + l.count, [n](int a, int b) { return Value(a, n) > Value(b, n); });
+    if (flags & 0x80) First(l, [](int p) { return IsSite(p); });
+    StableSortShort(l.list, l.list + l.count, [n](int a, int b) { return Value(a, n) > Value(b, n); });
     if (flags & 0x10) {
         const int* cut = std::find_if(l.list, l.list + l.count, [n](int p) { return Value(p, n) < 0; });
         l.count = static_cast<int>(cut - l.list);
@@ -154,7 +195,7 @@ void SortCandidateAreas(int* count, int* list, int n, int reference, int flags) 
     }
     if (flags & 4) First(l, [n](int p) { return Target(p, n); });
     if (flags & 0x400) Keep(l, [n](int p) { return Value(p, n) > 105; });
-    if (flags & 0x100) First(l, CityAt);
+    if (flags & 0x100) First(l, [](int p) { return CityAt(p); });
     if (flags & 0x40) First(l, [n](int p) { return (Flags(p, n) & 0x0400) != 0; });
     *count = l.count;
     std::copy(l.list, l.list + l.count, list);
@@ -163,6 +204,10 @@ void SortCandidateAreas(int* count, int* list, int n, int reference, int flags) 
 int StrongestEnemyNear(int p, int n, int mode, int* enemy) {
     int best = 0, who = 0;
     if (p >= 0 && p < kPositions) {
+        // The nations counted, fixed while the board is read (a conflict leaves the order alone).
+        bool counted[9];
+        const int own_place = TurnPositionOf(n);
+        for (int m = 1; m <= 9; ++m) counted[m - 1] = m != n && (mode != 1 || TurnPositionOf(m) > own_place);
         const int16_t* adj = LandAdj[p];
         for (int i = 0; i < AdjCount(adj); ++i) {
             const int b = AdjAt(adj, i);
@@ -172,7 +217,7 @@ int StrongestEnemyNear(int p, int n, int mode, int* enemy) {
                 for (int m = 1; m <= 9; ++m) tokens[m - 1] = Tokens(b, m);
             });
             for (int m = 1; m <= 9; ++m) {
-                if (m == n || (mode == 1 && TurnPositionOf(m) <= TurnPositionOf(n))) continue;
+                if (!counted[m - 1]) continue;
                 if (tokens[m - 1] > best) {
                     best = tokens[m - 1];
                     who = m;

@@ -6,13 +6,19 @@
 
 #include "core/state/territory.h"
 
+// Only the first count entries are ever read: the rest is left as it comes (a list is made in the
+// planners' inner loops, and clearing the whole array cost more than filling it).
 struct PositionList {
     int count = 0;
-    int list[kPositions]{};
+    int list[kPositions];
     void Add(int p) {
         if (count < kPositions) list[count++] = p;
     }
-    bool Contains(int p) const;
+    bool Contains(int p) const {
+        for (int i = 0; i < count; ++i)
+            if (list[i] == p) return true;
+        return false;
+    }
 };
 
 // Set while the spare test spreads (OnwardDone is then not recorded).

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "ai/small_sort.h"
 #include "core/state/game_state.h"
 #include "core/state/nation.h"
 #include "core/state/terrflag.h"
@@ -68,35 +69,63 @@ struct TableStamp {
     }
 };
 
-// The entries naming each position, in table order.
+// The entries naming each position, in table order, and for each pair of positions lo-hi the
+// place in the list of lo of the first entry naming lo as its lower end and hi as its other (-1
+// without one).
 template <int Slots>
 struct EntriesByPosition {
     TableStamp stamp;
     std::vector<Naming> at[kPositions];
+    int16_t first_lower[kPositions][kPositions];
+    int8_t first_length[kPositions][kPositions];  // first_length of that entry, kNoRoute without one
 };
 
 template <int Slots>
-const std::vector<Naming>& EntriesNaming(const RouteTable<Slots>& table, int from) {
+const EntriesByPosition<Slots>& Namings(const RouteTable<Slots>& table) {
     static EntriesByPosition<Slots> cache;
     if (cache.stamp.Renew(table)) {
         for (auto& v : cache.at) v.clear();
+        for (auto& row : cache.first_lower) std::fill(std::begin(row), std::end(row), int16_t{-1});
+        for (auto& row : cache.first_length) std::fill(std::begin(row), std::end(row), kNoRoute);
         for (int i = 0; i < table.count && i < Slots; ++i) {
             const RouteTableEntry& e = table.entries[i];
             const int8_t length = e.path_count > 0 ? static_cast<int8_t>(Intermediates(e.first_path)) : kNoRoute;
             const uint16_t entry = static_cast<uint16_t>(i);
-            if (e.from < kPositions) cache.at[e.from].push_back({entry, e.to, true, length});
+            if (e.from < kPositions) {
+                std::vector<Naming>& list = cache.at[e.from];
+                if (e.to < kPositions && cache.first_lower[e.from][e.to] < 0) {
+                    cache.first_lower[e.from][e.to] = static_cast<int16_t>(list.size());
+                    cache.first_length[e.from][e.to] = length;
+                }
+                list.push_back({entry, e.to, true, length});
+            }
             if (e.to < kPositions && e.to != e.from) cache.at[e.to].push_back({entry, e.from, false, length});
         }
     }
-    return cache.at[from];
+    return cache;
+}
+
+template <int Slots>
+const std::vector<Naming>& EntriesNaming(const RouteTable<Slots>& table, int from) {
+    return Namings(table).at[from];
 }
 
 // The first entry lo-hi at or after start, in table order.
 template <int Slots>
 const Naming* FindNaming(const RouteTable<Slots>& table, int start, int lo, int hi) {
     if (start < 0 || lo < 0 || lo >= kPositions) return nullptr;
-    for (const Naming& m : EntriesNaming(table, lo))
+    const EntriesByPosition<Slots>& namings = Namings(table);
+    const std::vector<Naming>& at = namings.at[lo];
+    size_t from = 0;
+    if (hi >= 0 && hi < kPositions) {
+        const int first = namings.first_lower[lo][hi];
+        if (first < 0) return nullptr;
+        from = static_cast<size_t>(first);
+    }
+    for (size_t i = from; i < at.size(); ++i) {
+        const Naming& m = at[i];
         if (m.lower && m.other == hi && m.entry >= start) return &m;
+    }
     return nullptr;
 }
 
@@ -108,6 +137,10 @@ const RouteTableEntry* FindEntry(const RouteTable<Slots>& table, int start, int 
 
 template <int Slots>
 int TableWithin(const RouteTable<Slots>& table, int lo, int hi, int steps) {
+    if (lo >= 0 && lo < kPositions && hi >= 0 && hi < kPositions) {
+        const int length = Namings(table).first_length[lo][hi];
+        return length != kNoRoute && length < steps ? 1 : 0;
+    }
     const Naming* m = FindNaming(table, 0, lo, hi);
     return m != nullptr && m->first_length != kNoRoute && m->first_length < steps ? 1 : 0;
 }
@@ -158,7 +191,7 @@ const std::vector<uint8_t>& PositionsAroundOf(const RouteTable<Slots>& table, in
 }
 
 // A place a route passes without asking: one holding the nation's tokens, or an open sea.
-bool Passable(int d, int nation) { return TerrAt(d).NumTok[nation - 1] > 0 || kOpenSeaTable.v[d] != 8; }
+bool Passable(int d, int nation) { return kOpenSeaTable.v[d] != 8 || TerrAt(d).NumTok[nation - 1] > 0; }
 
 // The leading entries of SeaRoutes that may differ from the blank pattern (every byte 0xFF); the
 // ones behind them are blank. Callers write only below SeaRouteCount.
@@ -238,7 +271,7 @@ void ScanEntry(const RouteTableEntry* e, int lo, int hi, int nation, int steps) 
     for (int p = 0; p < kPositions; ++p)
         if (blocking[p] != 0) order[releases++] = p;
     if (releases == 0) return;
-    std::stable_sort(order, order + releases, [&](int a, int b) { return blocking[a] < blocking[b]; });
+    StableSortShort(order, order + releases, [&](int a, int b) { return blocking[a] < blocking[b]; });
     int rank[kPositions] = {};
     for (int i = 0; i < releases; ++i) rank[order[i]] = i + 1;
     const int release_count = std::min(releases, FirstClearingRelease(*e, nation, steps, rank));
@@ -254,7 +287,7 @@ void ScanEntry(const RouteTableEntry* e, int lo, int hi, int nation, int steps) 
 // entry's places, listed once per entry. Entries with more than 32 such places, and answers of
 // more than kRememberedRoutes routes, are not remembered.
 constexpr int kRememberedRoutes = 10;
-constexpr int kRememberSlots = 1024;
+constexpr int kRememberSlots = 4096;
 constexpr int kMaskPlaces = 32;
 
 struct RememberedAnswer {

@@ -9,6 +9,7 @@
 #include "ai/neighbour_filters.h"
 #include "ai/sea_lift.h"
 #include "ai/sea_routes.h"
+#include "ai/small_sort.h"
 #include "ai/world_state.h"
 #include "core/state/game_state.h"
 #include "core/state/mapdata.h"
@@ -312,15 +313,17 @@ RememberedDestination& DestinationSlot(const DestinationKey& key) {
 
 // The choice itself: the best destination among those the ship reaches, or -1.
 int ChooseDestinationAmong(int from, int steps, int n) {
-    std::vector<int> candidates;
+    int candidates[kPositions];
+    int count = 0;
     for (int p = 0; p < kPositions; ++p) {
         const int t = TerritoryOfPosition[p];
-        if (SeaReachable[p] == 1 && !LandNeighbours(from, p) && NationsAt(t) == 0 && !CityAt(t)) candidates.push_back(p);
+        if (SeaReachable[p] == 1 && !LandNeighbours(from, p) && NationsAt(t) == 0 && !CityAt(t)) candidates[count++] = p;
     }
-    if (candidates.empty()) return -1;
+    if (count == 0) return -1;
     PlaceWorths worths(n);
     int best = 0, best_sum = 0, answer = -1, draws = 0;
-    for (const int d : candidates) {
+    for (int c = 0; c < count; ++c) {
+        const int d = candidates[c];
         BuildSeaRoutes(from, d, n, steps);
         int route_k = 0, route_sum = 0;
         for (int r = 0; r < SeaRouteCount; ++r) {
@@ -372,7 +375,7 @@ int PlanShipRoute(int n, int mode) {
     }
     for (int t = 0; t < kPositions; ++t)
         if (taken[t] != 0) TerrAt(t).ai_reinforcements = static_cast<int16_t>(TerrAt(t).ai_reinforcements - taken[t]);
-    std::stable_sort(SeaRoutes, SeaRoutes + count, [](const SeaRoute& a, const SeaRoute& b) { return a.score > b.score; });
+    StableSortShort(SeaRoutes, SeaRoutes + count, [](const SeaRoute& a, const SeaRoute& b) { return a.score > b.score; });
     if (count == 0) return -1;
     int b = 1;
     while (b < count && SeaRoutes[b].slack == SeaRoutes[0].slack && SeaRoutes[b].score == SeaRoutes[0].score) ++b;

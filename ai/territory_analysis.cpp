@@ -73,15 +73,18 @@ uint16_t EmptyFlags(int p, int n, const PositionList& adj, const PositionList& r
 
 bool EnemyKind(int p, int n) { return p < kTerritories && (TerrAnalysis[n][p] & (kAnEnemy | kAnShared)) != 0; }
 
-// The land neighbours of s that are enemy holdings of e.
-PositionList SameEnemyNeighbours(int s, int n, int e) {
-    PositionList out;
+// The land neighbours of s that are enemy holdings of e, counted up to two; *first the first of
+// them. enemy[b] is the first other nation at an enemy holding b, -1 at every other territory.
+int SameEnemyNeighbours(int s, int e, const int (&enemy)[kTerritories], int* first) {
+    int found = 0;
     const int16_t* adj = LandAdj[s];
-    for (int i = 0; i < AdjCount(adj); ++i) {
+    const int count = AdjCount(adj);
+    for (int i = 0; i < count && found < 2; ++i) {
         const int b = AdjAt(adj, i);
-        if (b >= 0 && b < kTerritories && EnemyKind(b, n) && OtherNationIn(b, n) == e) out.Add(b);
+        if (b < 0 || b >= kTerritories || enemy[b] != e) continue;
+        if (found++ == 0) *first = b;
     }
-    return out;
+    return found;
 }
 
 }  // namespace
@@ -112,14 +115,17 @@ void AnalyseAreas(int n) {
         }
         TerrAnalysis[n][p] = f;
     }
+    int enemy[kTerritories];
+    for (int s = 0; s < kTerritories; ++s) enemy[s] = EnemyKind(s, n) ? OtherNationIn(s, n) : -1;
     for (int s = 0; s < kTerritories; ++s) {
-        if (!EnemyKind(s, n)) continue;
-        const int e = OtherNationIn(s, n);
-        const PositionList near = SameEnemyNeighbours(s, n, e);
-        bool isolated = near.count == 0;
-        if (near.count == 1) {
-            const PositionList back = SameEnemyNeighbours(near.list[0], n, e);
-            isolated = back.count == 1 && back.list[0] == s;
+        const int e = enemy[s];
+        if (e < 0) continue;
+        int near = -1;
+        const int count = SameEnemyNeighbours(s, e, enemy, &near);
+        bool isolated = count == 0;
+        if (count == 1) {
+            int back = -1;
+            isolated = SameEnemyNeighbours(near, e, enemy, &back) == 1 && back == s;
         }
         if (isolated) TerrAnalysis[n][s] |= kAnIsolatedEnemy;
     }

@@ -3,6 +3,7 @@
 // a whole.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <tuple>
@@ -15,6 +16,7 @@
 #include "ai/neighbour_filters.h"
 #include "ai/plan_execution.h"
 #include "ai/score_gap.h"
+#include "ai/small_sort.h"
 #include "ai/spreading.h"
 #include "ai/terrpref.h"
 #include "ai/territory_analysis.h"
@@ -126,6 +128,42 @@ TEST_F(Planner, CandidateOrderingStages) {
     SortCandidateAreas(&count, l.data(), 1, -1, 0x400);
     EXPECT_EQ(count, 1);
     EXPECT_EQ(l[0], 11);
+}
+
+// For every set of nations present (raiders and the two entries behind them too) and every
+// asking nation, the first other nation is the lowest-numbered one 1..11 present.
+TEST_F(Planner, TheFirstOtherNationPresent) {
+    const int p = 20;
+    for (int present = 0; present < (1 << 13); ++present) {
+        TerrRecord& t = TerrAt(p);
+        for (int m = 1; m <= 13; ++m) t.OccpNat[m - 1] = (present >> (m - 1)) & 1 ? static_cast<uint8_t>(m) : 0;
+        for (int n = -1; n <= 14; ++n) {
+            int expected = 0;
+            for (int m = 1; m <= 11 && expected == 0; ++m)
+                if (m != n && (present >> (m - 1)) & 1) expected = m;
+            ASSERT_EQ(OtherNationIn(p, n), expected) << "present " << present << ", asked by " << n;
+        }
+        ASSERT_EQ(FirstNationIn(p), OtherNationIn(p, 0));
+    }
+}
+
+// The short-list sort orders like std::stable_sort, ties in their first order, short or long.
+TEST(PlannerSort, TheShortListSortIsStable) {
+    uint32_t seed = 7;
+    for (const int length : {0, 1, 2, 5, 47, 48, 49, 130}) {
+        for (const int keys : {1, 3, 1000}) {
+            std::vector<std::pair<int, int>> items;
+            for (int i = 0; i < length; ++i) {
+                seed = seed * 1103515245u + 12345u;
+                items.push_back({static_cast<int>((seed >> 16) % static_cast<uint32_t>(keys)), i});
+            }
+            auto expected = items;
+            const auto by_key = [](const std::pair<int, int>& a, const std::pair<int, int>& b) { return a.first > b.first; };
+            std::stable_sort(expected.begin(), expected.end(), by_key);
+            StableSortShort(items.data(), items.data() + items.size(), by_key);
+            EXPECT_EQ(items, expected) << length << " items, " << keys << " keys";
+        }
+    }
 }
 
 TEST_F(Planner, AnalysisFlags) {

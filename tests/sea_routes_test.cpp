@@ -71,6 +71,30 @@ TEST_F(SeaRoutesTest, ReachWithinMovementPoints) {
     EXPECT_EQ(SeaReachable[41], 0);
 }
 
+TEST_F(SeaRoutesTest, ThePairsFirstEntryAnswersAndAReloadedTableIsRead) {
+    Entry(false, 12, 41, {{30, 31, 32, 33}});
+    Entry(false, 5, 6, {{}});
+    Entry(false, 12, 41, {{}});  // a later entry for the same pair is never read
+    EXPECT_EQ(SeaRouteWithin(12, 41, 1, 2), 0);
+    EXPECT_EQ(SeaRouteWithin(41, 12, 1, 5), 1);
+    BuildSeaRoutes(12, 41, 1, 5);
+    ASSERT_EQ(SeaRouteCount, 1);
+    EXPECT_EQ(SeaRoutes[0].route[1], 30);
+    // The same number of entries, loaded anew: the answers come from the new ones.
+    CoastRouteTable.entries[0].to = 42;
+    CoastRouteTable.entries[2].from = 41;
+    CoastRouteTable.entries[2].to = 43;
+    BuildRouteIndexes();
+    EXPECT_EQ(SeaRouteWithin(12, 41, 1, 5), 0);
+    EXPECT_EQ(SeaRouteWithin(12, 42, 1, 5), 1);
+    EXPECT_EQ(SeaRouteWithin(41, 43, 1, 1), 1);
+    BuildSeaRoutes(12, 41, 1, 5);
+    EXPECT_EQ(SeaRouteCount, 0);
+    MarkSeaReachableAreas(41, 1, 1);
+    EXPECT_EQ(SeaReachable[43], 1);
+    EXPECT_EQ(SeaReachable[12], 0);
+}
+
 TEST_F(SeaRoutesTest, AstronomyChoosesTheOpenSeaTable) {
     Entry(true, 10, 20, {{}});
     EXPECT_EQ(SeaRouteWithin(10, 20, 1, 4), 0);
