@@ -18,6 +18,22 @@ using SeaTransport = ShipSea;
 
 std::vector<int> Pickups(int r) { return {SeaRoutes[r].pickups, SeaRoutes[r].pickups + 6}; }
 
+// Nation 1's tokens at 10..14.
+std::vector<int> TokensAlong() {
+    std::vector<int> tokens;
+    for (int p = 10; p <= 14; ++p) tokens.push_back(TerrAt(p).NumTok[0]);
+    return tokens;
+}
+
+// The planned ship moves carried out from the board the plan started on; the tokens at 10..14.
+std::vector<int> ExecutedFrom(const std::string& before) {
+    const PlannedMoveLists moves = PlannedMoves;
+    std::memcpy(&Game.board, before.data(), sizeof Game.board);
+    PlannedMoves = moves;
+    ExecuteShipMoves(1, 0);
+    return TokensAlong();
+}
+
 // One route 10, 11, 12, 13, 14 in SeaRoutes.
 void OneRoute() {
     SeaRouteCount = 1;
@@ -86,16 +102,10 @@ TEST_F(SeaTransport, APlannedShipMovesAsTheExecutorCarriesItOut) {
     EXPECT_EQ(kinds, (std::vector<int>{kShipSail, kShipEmbark, kShipSail, kShipDisembark, kShipSail, kShipDisembark,
                                        kShipSail, kShipDisembark}));
     EXPECT_EQ(Nations[1].ship[slot], 15);
-    std::vector<int> planned;
-    for (int p = 10; p <= 14; ++p) planned.push_back(TerrAt(p).NumTok[0]);
+    const std::vector<int> planned = TokensAlong();
     EXPECT_EQ(planned, (std::vector<int>{0, 0, 1, 1, 1}));
     // The same moves carried out from the board the plan started on.
-    const PlannedMoveLists moves = PlannedMoves;
-    std::memcpy(&Game.board, before.data(), sizeof Game.board);
-    PlannedMoves = moves;
-    ExecuteShipMoves(1, 0);
-    std::vector<int> executed;
-    for (int p = 10; p <= 14; ++p) executed.push_back(TerrAt(p).NumTok[0]);
+    const std::vector<int> executed = ExecutedFrom(before);
     EXPECT_EQ(executed, planned);
     EXPECT_EQ(Nations[1].ship[slot], 15);
     EXPECT_EQ(Nations[1].ship_cargo[slot], 0);
@@ -127,14 +137,8 @@ TEST_F(SeaTransport, AShipLandsOnlyTheTokensItCarriesAtEachPlace) {
         EXPECT_EQ(Pickups(0), c.pickups) << c.what;
         AIMoveShips(1, kShipRouteOrdinary);
         ASSERT_EQ(Nations[1].ship[slot], 15) << c.what;
-        std::vector<int> planned;
-        for (int p = 10; p <= 14; ++p) planned.push_back(TerrAt(p).NumTok[0]);
-        const PlannedMoveLists moves = PlannedMoves;
-        std::memcpy(&Game.board, before.data(), sizeof Game.board);
-        PlannedMoves = moves;
-        ExecuteShipMoves(1, 0);
-        std::vector<int> executed;
-        for (int p = 10; p <= 14; ++p) executed.push_back(TerrAt(p).NumTok[0]);
+        const std::vector<int> planned = TokensAlong();
+        const std::vector<int> executed = ExecutedFrom(before);
         EXPECT_EQ(executed, planned) << c.what;
         EXPECT_EQ(Nations[1].ship_cargo[slot], 0) << c.what;
         TearDown();
