@@ -133,17 +133,36 @@ void ScoreRoute(SeaRoute& route, int n, int mode, int steps, RouteTrial& trial, 
     }
     for (int j = 0; j < places; ++j)
         while (to_move > 0 && surplus[j] > 0) take(j, TerritoryOfPosition[route.route[j]]);
+    // The ship lands at a place only tokens it carries there: one more landed at j leaves one fewer
+    // aboard at j and at every place after it, and none of them may be left with fewer than none.
+    auto carried_from = [&](int j) {
+        int aboard = 0, least = kShipCarries;
+        for (int k = 0; k < places; ++k) {
+            aboard -= route.pickups[k];
+            if (k >= j) least = std::min(least, aboard);
+        }
+        return least;
+    };
     while (to_land > 0) {
         const int before = to_land;
         for (int j = places - 1; j >= 0 && to_land > 0; --j) {
             const int t = TerritoryOfPosition[route.route[j]];
-            if (!landing[j] || Tokens(t, n) >= LimitFor(t, n)) continue;
+            if (!landing[j] || Tokens(t, n) >= LimitFor(t, n) || carried_from(j) < 1) continue;
             trial.Save(t);
             --to_land;
             ++route.pickups[j];
             AddTokens(t, n, 1);
         }
         if (to_land == before) break;
+    }
+    // Tokens no later place can take stay ashore: the last places that took some keep them.
+    for (int j = places - 1; j >= 0; --j) {
+        const int t = TerritoryOfPosition[route.route[j]];
+        while (route.pickups[j] < 0 && carried_from(places - 1) > 0) {
+            ++route.pickups[j];
+            AddTokens(t, n, 1);
+            ++TerrAt(t).unmoved[n - 1];
+        }
     }
     route.score = ClampScore(EvaluatePosition(n));
     Nations[n] = saved_nation;

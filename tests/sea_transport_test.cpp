@@ -18,6 +18,22 @@ using SeaTransport = ShipSea;
 
 std::vector<int> Pickups(int r) { return {SeaRoutes[r].pickups, SeaRoutes[r].pickups + 6}; }
 
+// Nation 1's tokens at 10..14.
+std::vector<int> TokensAlong() {
+    std::vector<int> tokens;
+    for (int p = 10; p <= 14; ++p) tokens.push_back(TerrAt(p).NumTok[0]);
+    return tokens;
+}
+
+// The planned ship moves carried out from the board the plan started on; the tokens at 10..14.
+std::vector<int> ExecutedFrom(const std::string& before) {
+    const PlannedMoveLists moves = PlannedMoves;
+    std::memcpy(&Game.board, before.data(), sizeof Game.board);
+    PlannedMoves = moves;
+    ExecuteShipMoves(1, 0);
+    return TokensAlong();
+}
+
 // One route 10, 11, 12, 13, 14 in SeaRoutes.
 void OneRoute() {
     SeaRouteCount = 1;
@@ -86,19 +102,47 @@ TEST_F(SeaTransport, APlannedShipMovesAsTheExecutorCarriesItOut) {
     EXPECT_EQ(kinds, (std::vector<int>{kShipSail, kShipEmbark, kShipSail, kShipDisembark, kShipSail, kShipDisembark,
                                        kShipSail, kShipDisembark}));
     EXPECT_EQ(Nations[1].ship[slot], 15);
-    std::vector<int> planned;
-    for (int p = 10; p <= 14; ++p) planned.push_back(TerrAt(p).NumTok[0]);
+    const std::vector<int> planned = TokensAlong();
     EXPECT_EQ(planned, (std::vector<int>{0, 0, 1, 1, 1}));
     // The same moves carried out from the board the plan started on.
-    const PlannedMoveLists moves = PlannedMoves;
-    std::memcpy(&Game.board, before.data(), sizeof Game.board);
-    PlannedMoves = moves;
-    ExecuteShipMoves(1, 0);
-    std::vector<int> executed;
-    for (int p = 10; p <= 14; ++p) executed.push_back(TerrAt(p).NumTok[0]);
+    const std::vector<int> executed = ExecutedFrom(before);
     EXPECT_EQ(executed, planned);
     EXPECT_EQ(Nations[1].ship[slot], 15);
     EXPECT_EQ(Nations[1].ship_cargo[slot], 0);
+}
+
+// Spare tokens at 10 and 12 on the way to 14: the landing at 11 comes before the tokens of 12
+// are aboard, so it can only get the one token taken at 10. The ship ends its move empty, and
+// the executor, starting from the same board, lands every token the plan landed.
+TEST_F(SeaTransport, AShipLandsOnlyTheTokensItCarriesAtEachPlace) {
+    struct Case {
+        const char* what;
+        int limit13, limit14;
+        std::vector<int> pickups;
+    } cases[] = {
+        {"the rest lands beyond the second pick-up", 1, 4, {-1, 1, -4, 1, 3, 0}},
+        {"what cannot land stays where it was taken", 1, 1, {-1, 1, -2, 1, 1, 0}},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        TerrFlag[13].site = static_cast<uint8_t>(c.limit13 << 3);
+        TerrFlag[14].site = static_cast<uint8_t>(c.limit14 << 3);
+        Route(10, 14, {11, 12, 13});
+        Put(10, 1, 1);
+        Put(12, 1, 4);
+        const int slot = Ship(10, 1);
+        const std::string before = Board();
+        OneRoute();
+        PlanShipRoute(1, kShipRouteOrdinary);
+        EXPECT_EQ(Pickups(0), c.pickups) << c.what;
+        AIMoveShips(1, kShipRouteOrdinary);
+        ASSERT_EQ(Nations[1].ship[slot], 15) << c.what;
+        const std::vector<int> planned = TokensAlong();
+        const std::vector<int> executed = ExecutedFrom(before);
+        EXPECT_EQ(executed, planned) << c.what;
+        EXPECT_EQ(Nations[1].ship_cargo[slot], 0) << c.what;
+        TearDown();
+    }
 }
 
 // The planned coastal city site 10 is fed from the inland 20; the ship takes the site's own
