@@ -200,6 +200,18 @@ void OrderSpreadSources(PositionList& sources, int n) {
     std::stable_partition(sources.list, sources.list + sources.count, [](int p) { return SpreadUrgent[p] != 0; });
 }
 
+void SaveSpreadMarks(SpreadMarks& out) {
+    std::memcpy(out.onward_done, OnwardDone, sizeof OnwardDone);
+    std::memcpy(out.urgent, SpreadUrgent, sizeof SpreadUrgent);
+    std::memcpy(out.topped_up, ToppedUp, sizeof ToppedUp);
+}
+
+void RestoreSpreadMarks(const SpreadMarks& marks) {
+    std::memcpy(OnwardDone, marks.onward_done, sizeof OnwardDone);
+    std::memcpy(SpreadUrgent, marks.urgent, sizeof SpreadUrgent);
+    std::memcpy(ToppedUp, marks.topped_up, sizeof ToppedUp);
+}
+
 void SpreadSurplusTokens(int n) {
     if (n < 1 || n > 9 || TerritoriesHoldAll(n)) return;
     std::memset(OnwardDone, 0, sizeof OnwardDone);

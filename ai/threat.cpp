@@ -8,6 +8,7 @@
 #include "ai/movement_planner.h"
 #include "ai/neighbour_filters.h"
 #include "ai/sea_lift.h"
+#include "ai/spread_memory.h"
 #include "ai/spreading.h"
 #include "ai/terrpref.h"
 #include "ai/territory_analysis.h"
@@ -195,7 +196,7 @@ int SeaReachableTarget(int p, int n) {
     const int32_t real = RealMoveFlag;
     ResetUnmovedTokens(n);
     RealMoveFlag = 0;
-    SpreadSurplusTokens(n);
+    RememberedSpread(n);
     RealMoveFlag = real;
     int best = 0;
     const Nation& nat = Nations[n];
