@@ -169,10 +169,13 @@ int SpreadFrom(int a, int n) {
 
 void ListSpreadSources(PositionList& out, int n, int mode, int flags) {
     out.count = 0;
+    if (mode == 3 && (n < 1 || n > 9)) return;
     for (int p = 0; p < kTerritories; ++p) {
+        // Most territories hold no unmoved token of the nation: that test goes first.
+        if (mode == 3 && TerrAt(p).unmoved[n - 1] <= 0) continue;
         if (!TerrInPlay[p] || PlannedCityAt(p)) continue;
         if (mode == 3) {
-            if (UnmovedAt(p, n) > 0 && (HeldAlone(p, n) || (NationsAt(p) >= 2 && Target(p, n)))) out.Add(p);
+            if (HeldAlone(p, n) || (NationsAt(p) >= 2 && Target(p, n))) out.Add(p);
         } else if (mode == 14) {
             const int extra = HasAdvance(n, kAgriculture) ? 1 : 0;
             if (IsSite(p) && (TerrFlag[p].map_flags & kMapAiFlag) && HeldAlone(p, n) &&
