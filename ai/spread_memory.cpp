@@ -28,7 +28,6 @@ constexpr int kSlots = 6;
 // The single values a spreading reads, each widened to 32 bits so the block has no padding.
 struct Settings {
     int32_t nation;
-    int32_t draw_row;  // OnwardDraws picks its pre-rolled row by its last digit only
     int32_t onward;
     int32_t full;
     int32_t in_spare;
@@ -46,8 +45,9 @@ struct Piece {
 constexpr int kPieces = 11;
 using Pieces = std::array<Piece, kPieces>;
 
-// Everything the spreading of n and the code under it reads that a decision can change: the
-// small blocks first, so that most differences show before the board is compared.
+// Everything the spreading of n and the code under it reads that a decision can change but the
+// draw count, which SameDraws compares: the small blocks first, so that most differences show
+// before the board is compared.
 Pieces InputsOf(int n, const Settings& s) {
     return {{{&s, sizeof s},
              {TerrPlanFlags[n], sizeof TerrPlanFlags[n]},
@@ -70,7 +70,6 @@ constexpr size_t kKeyBytes = sizeof(Settings) + sizeof TerrPlanFlags[0] + sizeof
 Settings SettingsOf(int n) {
     Settings s{};
     s.nation = n;
-    s.draw_row = OnwardDraws % 10;
     s.onward = SpreadOnward;
     s.full = SpreadFull;
     s.in_spare = InSpareTest;
@@ -173,6 +172,7 @@ struct Outcome {
 
 struct Slot {
     std::vector<uint8_t> key;
+    int32_t first_draw = 0;  // OnwardDraws when the spreading began
     Outcome outcome;
 };
 
@@ -194,7 +194,17 @@ bool Matches(const Slot& slot, const Pieces& pieces) {
     return true;
 }
 
+// Whether the draws the remembered spreading made come out the same from the draw number now:
+// the spreading reads no other part of the draw count.
+bool SameDraws(const Slot& slot, int n) {
+    const int draws = std::min(slot.outcome.draws, 10);  // the rows repeat after ten
+    for (int i = 0; i < draws; ++i)
+        if (OnwardDraw(slot.first_draw + i, n) != OnwardDraw(OnwardDraws + i, n)) return false;
+    return true;
+}
+
 void Store(Slot& slot, const Pieces& pieces) {
+    slot.first_draw = OnwardDraws;
     slot.key.resize(kKeyBytes);
     uint8_t* k = slot.key.data();
     for (const Piece& p : pieces) {
@@ -283,7 +293,7 @@ void RememberedSpread(int n) {
     const Pieces pieces = InputsOf(n, settings);
     for (int i = 0; i < m.used; ++i) {
         const Slot& slot = m.slots[m.order[i]];
-        if (!Matches(slot, pieces)) continue;
+        if (!Matches(slot, pieces) || !SameDraws(slot, n)) continue;
         ++m.counts.replayed;
         MoveToFront(i);
         if (CheckSpreadMemory)

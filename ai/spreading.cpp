@@ -69,7 +69,7 @@ void OnwardSpread(int a, int n, int* avail, bool* moved, const PositionList& can
             if (!(Flags(d, n) & flag)) continue;
             const int k = NeighbourAttackCount(d, n, 3);
             if (k < 1 || UnmovedAt(a, n) < k || PopulationLimit(d, n) < k || WhatIfConflict(d, n, k) != 0) continue;
-            const int draw = PreRolledPercentile(10 + OnwardDraws % 10, n);
+            const int draw = OnwardDraw(OnwardDraws, n);
             ++OnwardDraws;
             if (draw >= 90 - 20 * ComputerStrength()) continue;
             if (!SpreadMove(a, d, n, k, reason)) continue;
@@ -141,6 +141,8 @@ bool ReplanSpare(int n, int planned, int* second_try) {
 }
 
 }  // namespace
+
+int OnwardDraw(int k, int n) { return PreRolledPercentile(10 + k % 10, n); }
 
 int PredictedTokens(int n) {
     PushWorldState();

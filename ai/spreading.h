@@ -14,6 +14,8 @@ extern uint8_t NationSpread[14];
 extern int32_t ExtraCityPlanned;
 // The draws of the onward spreading; 0 at the start of every plan and prediction.
 extern int32_t OnwardDraws;
+// Draw number k of the onward spreading of n: the draws read pre-rolled rows in turn.
+int OnwardDraw(int k, int n);
 
 void SpreadSurplusTokens(int n);
 // The marks the last spreading left by position: sources done with their onward spreading, sources

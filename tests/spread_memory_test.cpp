@@ -57,15 +57,15 @@ struct Change {
 };
 
 // Nation 2 holds 3 with 4 tokens next to a token of nation 1 (acting earlier) in 4: its onward
-// spreading attacks 4 on the first pre-rolled draw and one token goes on into the empty 2.
+// spreading attacks 4 on its one pre-rolled draw and one token goes on into the empty 2.
 class SpreadMemory : public PlannerMap {
 protected:
     void SetUp() override {
         PlannerMap::SetUp();
         for (auto& row : PreRolled)
             for (auto& v : row) v = 15000;
-        PreRolled[10][1] = 0;
-        PreRolled[11][1] = 29999;
+        PreRolled[10][1] = PreRolled[11][1] = 0;
+        PreRolled[12][1] = 29999;
         Put(3, 2, 4);
         Put(4, 1, 1);
         MakeConsistent();
@@ -84,6 +84,7 @@ protected:
 const Change kChanges[] = {
     {"nothing", [] {}, true},
     {"the draws ten further on", [] { OnwardDraws = 10; }, true},
+    {"the draws one further on, where the same draw stands", [] { OnwardDraws = 1; }, true},
     {"the nation marked as spread before", [] { NationSpread[2] = 1; }, true},
     {"a token of nation 1 in the empty neighbour", [] { TerrAt(2).NumOccupyingNations = 1, TerrAt(2).OccpNat[0] = 1, TerrAt(2).NumTok[0] = 1; }, false},
     {"a value below zero", [] { TerrValue[2][2] = -1; }, false},
@@ -91,7 +92,7 @@ const Change kChanges[] = {
     {"a territory mark", [] { AiTerritoryMarks[1][2] = 1; }, false},
     {"a nation that could not populate", [] { CouldNotPopulate[2] = 1; }, false},
     {"the source no longer threatened", [] { TerrAnalysis[2][3] &= static_cast<uint16_t>(~kAnThreatened); }, false},
-    {"the next onward draw", [] { OnwardDraws = 1; }, false},
+    {"the draws two further on, where a failing draw stands", [] { OnwardDraws = 2; }, false},
     {"a failing pre-rolled draw", [] { PreRolled[10][1] = 29999; }, false},
     {"no onward spreading", [] { SpreadOnward = 0; }, false},
     {"nation 2 acting first", [] { TurnOrder[0] = 2, TurnOrder[1] = 1; }, false},
