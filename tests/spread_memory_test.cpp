@@ -43,11 +43,11 @@ After Take() {
 
 bool Same(const After& a, const After& b) {
     const auto eq = [](const auto& x, const auto& y) { return std::memcmp(&x, &y, sizeof x) == 0; };
+    const size_t listed = sizeof(TokenMove) * static_cast<size_t>(a.moves.token_count);
     return eq(a.board.Nations, b.board.Nations) && eq(a.board.Terr, b.board.Terr) &&
            eq(a.board.CityBuilt, b.board.CityBuilt) && a.moves.token_count == b.moves.token_count &&
-           std::memcmp(a.moves.token, b.moves.token, sizeof(TokenMove) * static_cast<size_t>(a.moves.token_count)) == 0 &&
-           a.draws == b.draws && a.spread == b.spread && eq(a.value, b.value) && eq(a.plan, b.plan) &&
-           eq(a.marks, b.marks);
+           std::memcmp(a.moves.token, b.moves.token, listed) == 0 && a.draws == b.draws && a.spread == b.spread &&
+           eq(a.value, b.value) && eq(a.plan, b.plan) && eq(a.marks, b.marks);
 }
 
 struct Change {
@@ -86,7 +86,14 @@ const Change kChanges[] = {
     {"the draws ten further on", [] { OnwardDraws = 10; }, true},
     {"the draws one further on, where the same draw stands", [] { OnwardDraws = 1; }, true},
     {"the nation marked as spread before", [] { NationSpread[2] = 1; }, true},
-    {"a token of nation 1 in the empty neighbour", [] { TerrAt(2).NumOccupyingNations = 1, TerrAt(2).OccpNat[0] = 1, TerrAt(2).NumTok[0] = 1; }, false},
+    {"a token of nation 1 in the empty neighbour",
+     [] {
+         TerrRecord& t = TerrAt(2);
+         t.NumOccupyingNations = 1;
+         t.OccpNat[0] = 1;
+         t.NumTok[0] = 1;
+     },
+     false},
     {"a value below zero", [] { TerrValue[2][2] = -1; }, false},
     {"a base value of a priority area", [] { TerrValueBase[2][2] = 40; }, false},
     {"a territory mark", [] { AiTerritoryMarks[1][2] = 1; }, false},
