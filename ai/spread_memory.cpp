@@ -33,6 +33,7 @@ struct Settings {
     int32_t in_spare;
     int32_t roads;
     int32_t token_moves;  // a full list refuses moves
+    int32_t ship_moves;
     int32_t could_not_populate;
     int32_t turn_count;
     int32_t tokens_per_nation;
@@ -75,6 +76,7 @@ Settings SettingsOf(int n) {
     s.in_spare = InSpareTest;
     s.roads = RoadbuildingInPlay;
     s.token_moves = PlannedMoves.token_count;
+    s.ship_moves = PlannedMoves.ship_count;
     s.could_not_populate = CouldNotPopulate[n];
     s.turn_count = TurnOrderCount;
     s.tokens_per_nation = TokensPerNation;
@@ -234,16 +236,35 @@ void SpreadNoting(int n, Outcome& out) {
     Capture(n, out.after);
 }
 
+// The moves of from from the counts of to on, appended to to.
+void AppendMoves(const PlannedMoveLists& from, PlannedMoveLists& to) {
+    const auto append = [](const auto* source, int32_t count, auto* target, int32_t& target_count, int capacity) {
+        const int32_t first = std::clamp(target_count, 0, capacity), last = std::clamp(count, first, capacity);
+        std::copy(source + first, source + last, target + first);
+        target_count = count;
+    };
+    append(from.token, from.token_count, to.token, to.token_count, kTokenMoveCapacity);
+    append(from.ship, from.ship_count, to.ship, to.ship_count, kShipMoveCapacity);
+}
+
 void Replay(int n, const Outcome& o) {
-    SpreadState s = o.after;
-    if (!o.conflict) {
-        std::memcpy(s.units_lost, UnitsLost, sizeof s.units_lost);
-        std::memcpy(s.cities_lost, CitiesLost, sizeof s.cities_lost);
+    const SpreadState& a = o.after;
+    Game.board = a.board;
+    // A spreading appends to the planned moves: those listed before it stay as they are.
+    AppendMoves(a.moves, PlannedMoves);
+    std::memcpy(TerrValue[n], a.value, sizeof a.value);
+    std::memcpy(TerrAnalysis[n], a.analysis, sizeof a.analysis);
+    std::memcpy(TerrPlanFlags[n], a.plan, sizeof a.plan);
+    RestoreSpreadMarks(a.marks);
+    if (o.conflict) {
+        std::memcpy(UnitsLost, a.units_lost, sizeof a.units_lost);
+        std::memcpy(CitiesLost, a.cities_lost, sizeof a.cities_lost);
     }
-    s.draws = OnwardDraws + o.draws;
-    s.spread = o.spread ? 1 : NationSpread[n];
-    s.dropped = o.dropped ? 1 : MarkedAreaDropped;
-    Apply(n, s);
+    OnwardDraws += o.draws;
+    if (o.spread) NationSpread[n] = 1;
+    if (o.dropped) MarkedAreaDropped = 1;
+    SpreadFull = a.full;
+    InSpareTest = a.in_spare;
 }
 
 // Puts back the remembered outcome, spreads anew from the same state and compares the two.

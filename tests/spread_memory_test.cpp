@@ -69,6 +69,7 @@ protected:
         Put(3, 2, 4);
         Put(4, 1, 1);
         MakeConsistent();
+        AddTokenMove({6, 7, 1, 5, kTokenStep});
         AnalyseAreas(2);
         TerrPlanFlags[2][2] |= kPlanPriority;
         OnwardDraws = 0;
@@ -86,6 +87,7 @@ const Change kChanges[] = {
     {"the draws ten further on", [] { OnwardDraws = 10; }, true},
     {"the draws one further on, where the same draw stands", [] { OnwardDraws = 1; }, true},
     {"the nation marked as spread before", [] { NationSpread[2] = 1; }, true},
+    {"another move planned before", [] { PlannedMoves.token[0] = {1, 2, 1, 9, kTokenStep}; }, true},
     {"a token of nation 1 in the empty neighbour",
      [] {
          TerrRecord& t = TerrAt(2);
@@ -112,7 +114,7 @@ TEST_F(SpreadMemory, PutsBackOnlyWhatASpreadingOfTheSameInputsLeaves) {
         SpreadSurplusTokens(2);
         return Take();
     }();
-    ASSERT_EQ(base.moves.token_count, 2) << "the onward attack and the step into the empty neighbour";
+    ASSERT_EQ(base.moves.token_count, 3) << "the onward attack and the step into the empty neighbour";
     for (const Change& c : kChanges) {
         SCOPED_TRACE(c.what);
         SetUp();
