@@ -32,7 +32,7 @@ struct Settings {
     int32_t full;
     int32_t in_spare;
     int32_t roads;
-    int32_t token_moves;  // a full list refuses moves
+    int32_t token_moves;  // a full list refuses moves, and the moves are put back after these
     int32_t ship_moves;
     int32_t could_not_populate;
     int32_t turn_count;
@@ -48,7 +48,8 @@ using Pieces = std::array<Piece, kPieces>;
 
 // Everything the spreading of n and the code under it reads that a decision can change but the
 // draw count, which SameDraws compares: the small blocks first, so that most differences show
-// before the board is compared.
+// before the board is compared. The map (its flags, adjacency and territories in play) stays as
+// it is through a decision.
 Pieces InputsOf(int n, const Settings& s) {
     return {{{&s, sizeof s},
              {TerrPlanFlags[n], sizeof TerrPlanFlags[n]},
