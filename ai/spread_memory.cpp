@@ -125,13 +125,18 @@ void Capture(int n, SpreadState& s) {
     s.in_spare = InSpareTest;
 }
 
-void Apply(int n, const SpreadState& s) {
+// The board, n's rows and the spreading marks of s onto the live state.
+void ApplyBoardAndRows(int n, const SpreadState& s) {
     Game.board = s.board;
-    CopyListedMoves(s.moves, PlannedMoves);
     std::memcpy(TerrValue[n], s.value, sizeof s.value);
     std::memcpy(TerrAnalysis[n], s.analysis, sizeof s.analysis);
     std::memcpy(TerrPlanFlags[n], s.plan, sizeof s.plan);
     RestoreSpreadMarks(s.marks);
+}
+
+void Apply(int n, const SpreadState& s) {
+    ApplyBoardAndRows(n, s);
+    CopyListedMoves(s.moves, PlannedMoves);
     std::memcpy(UnitsLost, s.units_lost, sizeof s.units_lost);
     std::memcpy(CitiesLost, s.cities_lost, sizeof s.cities_lost);
     OnwardDraws = s.draws;
@@ -250,13 +255,9 @@ void AppendMoves(const PlannedMoveLists& from, PlannedMoveLists& to) {
 
 void Replay(int n, const Outcome& o) {
     const SpreadState& a = o.after;
-    Game.board = a.board;
+    ApplyBoardAndRows(n, a);
     // A spreading appends to the planned moves: those listed before it stay as they are.
     AppendMoves(a.moves, PlannedMoves);
-    std::memcpy(TerrValue[n], a.value, sizeof a.value);
-    std::memcpy(TerrAnalysis[n], a.analysis, sizeof a.analysis);
-    std::memcpy(TerrPlanFlags[n], a.plan, sizeof a.plan);
-    RestoreSpreadMarks(a.marks);
     if (o.conflict) {
         std::memcpy(UnitsLost, a.units_lost, sizeof a.units_lost);
         std::memcpy(CitiesLost, a.cities_lost, sizeof a.cities_lost);
