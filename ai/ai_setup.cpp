@@ -10,6 +10,7 @@
 #include "ai/sea_lift.h"
 #include "ai/sea_transport.h"
 #include "ai/ship_planning.h"
+#include "ai/spread_memory.h"
 #include "ai/spreading.h"
 #include "ai/surplus_moves.h"
 #include "ai/terrpref.h"
@@ -53,6 +54,7 @@ void ResetComputerPlayers() {
     TreasuryCityUsed = HelpCapUsed = BigSiteUsed = 0;
     CityRetakeTried = 0;
     ClearPredictions();
+    ResetSpreadMemory();
     ClearCargoCaches();
     TradeRankingCnt = 0;
     ZeroFill(StackFlags);

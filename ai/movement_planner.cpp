@@ -9,6 +9,7 @@
 #include "ai/planner_steps.h"
 #include "ai/sea_transport.h"
 #include "ai/score_gap.h"
+#include "ai/spread_memory.h"
 #include "ai/spreading.h"
 #include "ai/threat.h"
 #include "ai/terrpref.h"
@@ -236,8 +237,11 @@ static void PlanNation(int n) {
 }
 
 void PlanComputerMovement(int n) {
-    ++g_plan_depth;
+    if (g_plan_depth++ == 0) BeginSpreadMemory();
     PlanNation(n);
-    // The predictions of the later nations serve this decision only.
-    if (--g_plan_depth == 0) ClearPredictions();
+    // The predictions of the later nations and the remembered spreadings serve this decision only.
+    if (--g_plan_depth == 0) {
+        ClearPredictions();
+        EndSpreadMemory();
+    }
 }

@@ -69,7 +69,7 @@ void OnwardSpread(int a, int n, int* avail, bool* moved, const PositionList& can
             if (!(Flags(d, n) & flag)) continue;
             const int k = NeighbourAttackCount(d, n, 3);
             if (k < 1 || UnmovedAt(a, n) < k || PopulationLimit(d, n) < k || WhatIfConflict(d, n, k) != 0) continue;
-            const int draw = PreRolledPercentile(10 + OnwardDraws % 10, n);
+            const int draw = OnwardDraw(OnwardDraws, n);
             ++OnwardDraws;
             if (draw >= 90 - 20 * ComputerStrength()) continue;
             if (!SpreadMove(a, d, n, k, reason)) continue;
@@ -142,6 +142,8 @@ bool ReplanSpare(int n, int planned, int* second_try) {
 
 }  // namespace
 
+int OnwardDraw(int k, int n) { return PreRolledPercentile(10 + k % 10, n); }
+
 int PredictedTokens(int n) {
     PushWorldState();
     ResolveConflicts(0);
@@ -169,10 +171,13 @@ int SpreadFrom(int a, int n) {
 
 void ListSpreadSources(PositionList& out, int n, int mode, int flags) {
     out.count = 0;
+    if (mode == 3 && (n < 1 || n > 9)) return;
     for (int p = 0; p < kTerritories; ++p) {
+        // Most territories hold no unmoved token of the nation: that test goes first.
+        if (mode == 3 && TerrAt(p).unmoved[n - 1] <= 0) continue;
         if (!TerrInPlay[p] || PlannedCityAt(p)) continue;
         if (mode == 3) {
-            if (UnmovedAt(p, n) > 0 && (HeldAlone(p, n) || (NationsAt(p) >= 2 && Target(p, n)))) out.Add(p);
+            if (HeldAlone(p, n) || (NationsAt(p) >= 2 && Target(p, n))) out.Add(p);
         } else if (mode == 14) {
             const int extra = HasAdvance(n, kAgriculture) ? 1 : 0;
             if (IsSite(p) && (TerrFlag[p].map_flags & kMapAiFlag) && HeldAlone(p, n) &&
@@ -198,6 +203,18 @@ void OrderSpreadSources(PositionList& sources, int n) {
         if (AnyTarget(candidates, n) || candidates.count <= 1) SpreadUrgent[a] = 1;
     }
     std::stable_partition(sources.list, sources.list + sources.count, [](int p) { return SpreadUrgent[p] != 0; });
+}
+
+void SaveSpreadMarks(SpreadMarks& out) {
+    std::memcpy(out.onward_done, OnwardDone, sizeof OnwardDone);
+    std::memcpy(out.urgent, SpreadUrgent, sizeof SpreadUrgent);
+    std::memcpy(out.topped_up, ToppedUp, sizeof ToppedUp);
+}
+
+void RestoreSpreadMarks(const SpreadMarks& marks) {
+    std::memcpy(OnwardDone, marks.onward_done, sizeof OnwardDone);
+    std::memcpy(SpreadUrgent, marks.urgent, sizeof SpreadUrgent);
+    std::memcpy(ToppedUp, marks.topped_up, sizeof ToppedUp);
 }
 
 void SpreadSurplusTokens(int n) {

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "core/state/records.h"
+
 struct PositionList;
 
 // By nation: a source of its spreading had tokens to spare in this pass.
@@ -12,8 +14,19 @@ extern uint8_t NationSpread[14];
 extern int32_t ExtraCityPlanned;
 // The draws of the onward spreading; 0 at the start of every plan and prediction.
 extern int32_t OnwardDraws;
+// Draw number k of the onward spreading of n: the draws read pre-rolled rows in turn.
+int OnwardDraw(int k, int n);
 
 void SpreadSurplusTokens(int n);
+// The marks the last spreading left by position: sources done with their onward spreading, sources
+// spread first, sources that topped up their neighbours.
+struct SpreadMarks {
+    uint8_t onward_done[kPositions];
+    uint8_t urgent[kPositions];
+    uint8_t topped_up[kPositions];
+};
+void SaveSpreadMarks(SpreadMarks& out);
+void RestoreSpreadMarks(const SpreadMarks& marks);
 void ListSpreadSources(PositionList& out, int n, int mode, int flags);
 void OrderSpreadSources(PositionList& sources, int n);
 int SpreadFrom(int a, int n);

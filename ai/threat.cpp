@@ -8,6 +8,7 @@
 #include "ai/movement_planner.h"
 #include "ai/neighbour_filters.h"
 #include "ai/sea_lift.h"
+#include "ai/spread_memory.h"
 #include "ai/spreading.h"
 #include "ai/terrpref.h"
 #include "ai/territory_analysis.h"
@@ -61,27 +62,47 @@ int SeaCount(int p, int n, int j) {
     return sum;
 }
 
+// Puts the predictions of the nations in mask (bit n for nation n) back onto the board, counting
+// the nations of a territory once after all of them are in.
+void RestoreNationSnapshots(uint32_t mask) {
+    int nations[10] = {}, count = 0;
+    for (int n = 1; n <= 9; ++n)
+        if ((mask >> n & 1u) != 0 && PredictionMade[n]) nations[count++] = n;
+    if (count == 0) return;
+    for (int i = 0; i < count; ++i) Nations[nations[i]] = PredictedNation[nations[i]];
+    for (int r = 1; r < kTerrRecords; ++r) {
+        TerrRecord& t = Terr[r];
+        for (int i = 0; i < count; ++i) {
+            const int n = nations[i];
+            const PredictedColumn& c = PredictedTerr[n][r];
+            t.OccpNat[n - 1] = c.present;
+            t.NumTok[n - 1] = c.tokens;
+            t.ships[n - 1] = c.ships;
+            t.selected_ship[n - 1] = c.selected_ship;
+            t.unmoved[n - 1] = c.unmoved;
+            t.loss_mark[n - 1] = c.loss_mark;
+        }
+        int present = 0;
+        for (int m = 0; m < 13; ++m)
+            if (t.OccpNat[m] != 0) ++present;
+        t.NumOccupyingNations = static_cast<uint8_t>(present);
+    }
+}
+
+// Bit j for each nation j that acts after n.
+uint32_t LaterNations(int n) {
+    uint32_t later = 0;
+    for (int j = 1; j <= 9; ++j)
+        if (ActsLater(j, n)) later |= 1u << j;
+    return later;
+}
+
 }  // namespace
 
 void ClearPredictions() { std::memset(PredictionMade, 0, sizeof PredictionMade); }
 
 void RestoreNationSnapshot(int n) {
-    if (n < 1 || n > 9 || !PredictionMade[n]) return;
-    Nations[n] = PredictedNation[n];
-    for (int r = 1; r < kTerrRecords; ++r) {
-        TerrRecord& t = Terr[r];
-        const PredictedColumn& c = PredictedTerr[n][r];
-        t.OccpNat[n - 1] = c.present;
-        t.NumTok[n - 1] = c.tokens;
-        t.ships[n - 1] = c.ships;
-        t.selected_ship[n - 1] = c.selected_ship;
-        t.unmoved[n - 1] = c.unmoved;
-        t.loss_mark[n - 1] = c.loss_mark;
-        int nations = 0;
-        for (int m = 0; m < 13; ++m)
-            if (t.OccpNat[m] != 0) ++nations;
-        t.NumOccupyingNations = static_cast<uint8_t>(nations);
-    }
+    if (n >= 1 && n <= 9) RestoreNationSnapshots(1u << n);
 }
 
 void PredictLaterNations(int n) {
@@ -117,9 +138,10 @@ void PredictLaterNations(int n) {
 int AssessThreat(int p, int n, int* enemy, int* strongest) {
     int who = 0, most = 0, threat = 0;
     if (p >= 0 && p < kTerritories && n >= 1 && n <= 9) {
+        const uint32_t later_mask = LaterNations(n);
+        const auto later = [later_mask](int j) { return (later_mask >> j & 1u) != 0; };
         PushWorldState();
-        for (int j = 1; j <= 9; ++j)
-            if (ActsLater(j, n)) RestoreNationSnapshot(j);
+        RestoreNationSnapshots(later_mask);
         int land[10] = {}, total[10] = {};
         PositionList around, ring;
         NeighbourFilter(around, p, n, 11);
@@ -127,7 +149,7 @@ int AssessThreat(int p, int n, int* enemy, int* strongest) {
             const int b = around.list[i];
             if (NationsAt(b) == 0) continue;
             for (int j = 1; j <= 9; ++j)
-                if (ActsLater(j, n)) {
+                if (later(j)) {
                     land[j] += UnmovedAt(b, j);
                     total[j] += UnmovedAt(b, j);
                 }
@@ -136,7 +158,7 @@ int AssessThreat(int p, int n, int* enemy, int* strongest) {
         for (int i = 0; i < ring.count; ++i) {
             const int b = ring.list[i];
             for (int j = 1; j <= 9; ++j)
-                if (ActsLater(j, n) && Holds(j, kRoadbuilding) && UnmovedAt(b, j) > 0) {
+                if (later(j) && Holds(j, kRoadbuilding) && UnmovedAt(b, j) > 0) {
                     total[j] += UnmovedAt(b, j);
                     land[j] += UnmovedAt(b, j) - 1;
                 }
@@ -151,7 +173,7 @@ int AssessThreat(int p, int n, int* enemy, int* strongest) {
         if (threat < 5 && IsCoastal(TerrFlag[p])) {
             int best = threat;
             for (int j = 1; j <= 9; ++j) {
-                if (!ActsLater(j, n) || Nations[j].ships_inplay == 0) continue;
+                if (!later(j) || Nations[j].ships_inplay == 0) continue;
                 const int sum = land[j] + SeaCount(p, n, j);
                 if (sum > best) {
                     best = sum;
@@ -166,7 +188,7 @@ int AssessThreat(int p, int n, int* enemy, int* strongest) {
             bool pushed = false;
             int best = 0;
             for (int j = 1; j <= 9; ++j) {
-                if (!ActsLater(j, n) || !IsHuman(j) || Nations[j].ships_inplay == 0) continue;
+                if (!later(j) || !IsHuman(j) || Nations[j].ships_inplay == 0) continue;
                 if (!pushed) PushWorldState();
                 pushed = true;
                 Nations[j].ai_spare_tokens = 99;
@@ -195,7 +217,7 @@ int SeaReachableTarget(int p, int n) {
     const int32_t real = RealMoveFlag;
     ResetUnmovedTokens(n);
     RealMoveFlag = 0;
-    SpreadSurplusTokens(n);
+    RememberedSpread(n);
     RealMoveFlag = real;
     int best = 0;
     const Nation& nat = Nations[n];

@@ -18,6 +18,7 @@
 #include "ai/movement_planner.h"
 #include "ai/neighbour_filters.h"
 #include "ai/sea_routes.h"
+#include "ai/spread_memory.h"
 #include "ai/spreading.h"
 #include "ai/territory_analysis.h"
 #include "ai/world_state.h"
@@ -127,7 +128,9 @@ void AskEverything(int n) {
     RealMoveFlag = real;
 }
 
-void WriteChecked() { std::ofstream(kChecked) << g_watch.plans << ' ' << g_watch.carried_out << '\n'; }
+void WriteChecked() {
+    std::ofstream(kChecked) << g_watch.plans << ' ' << g_watch.carried_out << ' ' << SpreadMemoryCount().replayed << '\n';
+}
 
 void CheckPlan(int n, bool made) {
     Watch& w = g_watch;
@@ -168,6 +171,7 @@ void CheckCarriedOut(int n) {
 
 void WatchPlans() {
     CheckTrialSaves = true;
+    CheckSpreadMemory = true;
     PlanObserver = CheckPlan;
     ComputerMovesObserver = CheckCarriedOut;
 }
@@ -213,7 +217,10 @@ TEST_P(MovementProperties, HoldOverTheMovementOfALongDemo) {
     const program::Result w = Run(watched, {"/NT", "/NS", demo}, kRounds, WatchPlans);
     ASSERT_EQ(w.status, 0) << w.out;
     int plans = 0, carried_out = 0;
-    std::ifstream(watched / kChecked) >> plans >> carried_out;
+    long replayed = 0;
+    std::ifstream(watched / kChecked) >> plans >> carried_out >> replayed;
+    // Remembered spreadings were put back, each checked against spreading anew.
+    EXPECT_GT(replayed, 0);
     // Every round some computer plans (a nation that has lost everything plans no more).
     EXPECT_GE(plans, kRounds);
     EXPECT_EQ(carried_out, plans);
