@@ -63,7 +63,8 @@ int SeaCount(int p, int n, int j) {
 }
 
 // Puts the predictions of the nations in mask (bit n for nation n) back onto the board, counting
-// the nations of a territory once after all of them are in.
+// the nations of a territory once after all of them are in. Only the territory records this
+// changes are written, each noted for an open board trial first.
 void RestoreNationSnapshots(uint32_t mask) {
     int nations[10] = {}, count = 0;
     for (int n = 1; n <= 9; ++n)
@@ -72,6 +73,22 @@ void RestoreNationSnapshots(uint32_t mask) {
     for (int i = 0; i < count; ++i) Nations[nations[i]] = PredictedNation[nations[i]];
     for (int r = 1; r < kTerrRecords; ++r) {
         TerrRecord& t = Terr[r];
+        bool differs = false;
+        for (int i = 0; i < count && !differs; ++i) {
+            const int n = nations[i];
+            const PredictedColumn& c = PredictedTerr[n][r];
+            differs = t.OccpNat[n - 1] != c.present || t.NumTok[n - 1] != c.tokens || t.ships[n - 1] != c.ships ||
+                      t.selected_ship[n - 1] != c.selected_ship || t.unmoved[n - 1] != c.unmoved ||
+                      t.loss_mark[n - 1] != c.loss_mark;
+        }
+        uint8_t occupied[13];
+        std::memcpy(occupied, t.OccpNat, sizeof occupied);
+        for (int i = 0; i < count; ++i) occupied[nations[i] - 1] = PredictedTerr[nations[i]][r].present;
+        int present = 0;
+        for (const uint8_t o : occupied)
+            if (o != 0) ++present;
+        if (!differs && t.NumOccupyingNations == present) continue;
+        NoteTrialRecord(r - 1);
         for (int i = 0; i < count; ++i) {
             const int n = nations[i];
             const PredictedColumn& c = PredictedTerr[n][r];
@@ -82,9 +99,6 @@ void RestoreNationSnapshots(uint32_t mask) {
             t.unmoved[n - 1] = c.unmoved;
             t.loss_mark[n - 1] = c.loss_mark;
         }
-        int present = 0;
-        for (int m = 0; m < 13; ++m)
-            if (t.OccpNat[m] != 0) ++present;
         t.NumOccupyingNations = static_cast<uint8_t>(present);
     }
 }
@@ -140,7 +154,7 @@ int AssessThreat(int p, int n, int* enemy, int* strongest) {
     if (p >= 0 && p < kTerritories && n >= 1 && n <= 9) {
         const uint32_t later_mask = LaterNations(n);
         const auto later = [later_mask](int j) { return (later_mask >> j & 1u) != 0; };
-        PushWorldState();
+        BeginTrialSave();
         RestoreNationSnapshots(later_mask);
         int land[10] = {}, total[10] = {};
         PositionList around, ring;
@@ -182,14 +196,14 @@ int AssessThreat(int p, int n, int* enemy, int* strongest) {
             }
             threat = best;
         }
-        PopWorldState();
+        EndTrialSave();
         if (threat == 0 && IsCoastal(TerrFlag[p])) {
-            // The board is saved once a human nation's count changes it; without one nothing does.
+            // The nation records are saved once a human nation's count changes it; without one nothing does.
             bool pushed = false;
             int best = 0;
             for (int j = 1; j <= 9; ++j) {
                 if (!later(j) || !IsHuman(j) || Nations[j].ships_inplay == 0) continue;
-                if (!pushed) PushWorldState();
+                if (!pushed) BeginTrialSave();
                 pushed = true;
                 Nations[j].ai_spare_tokens = 99;
                 const int sum = SeaCount(p, n, j);
@@ -198,7 +212,7 @@ int AssessThreat(int p, int n, int* enemy, int* strongest) {
                     who = j;
                 }
             }
-            if (pushed) PopWorldState();
+            if (pushed) EndTrialSave();
             const int cap = MetalEdge(who, n) > 0 ? 1 : 2;
             threat = std::min(best, cap);
         }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ai/board_queries.h"
+#include "ai/small_sort.h"
 #include "core/state/nation.h"
 #include "core/state/primitives.h"
 #include "core/state/terrflag.h"
@@ -88,26 +89,26 @@ void ResolveTokenConflict(int record) {
     struct Entry {
         int strength, nation;
     };
-    std::vector<Entry> entries;
+    Entry entries[11];
+    size_t count = 0;
     int sum = 0;
     for (int n = 1; n <= 11; ++n) {
         const int k = TokensAt(p, n);
         if (k <= 0) continue;
-        entries.push_back({k + (HasAdvance(n, kMetalworking) ? 50 : 0), n});
+        entries[count++] = {k + (HasAdvance(n, kMetalworking) ? 50 : 0), n};
         sum += k;
     }
-    if (entries.size() < 2) return;
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const Entry& a, const Entry& b) { return a.strength < b.strength; });
+    if (count < 2) return;
+    StableSortShort(entries, entries + count, [](const Entry& a, const Entry& b) { return a.strength < b.strength; });
     const bool city = CityStands(p);
     const int limit = ContestedLimit(p);
     const TerrRecord& t = TerrAt(p);
     size_t i = 0;
     int idle_groups = 0;  // groups in a row that had nothing left to lose
-    while (t.NumOccupyingNations > 1 && (city || sum > limit) && idle_groups <= static_cast<int>(entries.size())) {
+    while (t.NumOccupyingNations > 1 && (city || sum > limit) && idle_groups <= static_cast<int>(count)) {
         const int v = entries[i].strength;
         bool removed = false;
-        for (; i < entries.size() && entries[i].strength == v; ++i) {
+        for (; i < count && entries[i].strength == v; ++i) {
             const int n = entries[i].nation;
             if (TokensAt(p, n) <= 0) continue;
             RemoveTokens(p, n, 0, 1);
@@ -117,7 +118,7 @@ void ResolveTokenConflict(int record) {
             removed = true;
         }
         idle_groups = removed ? 0 : idle_groups + 1;
-        if (i >= entries.size()) i = 0;
+        if (i >= count) i = 0;
     }
     RemovePirates(p);
 }

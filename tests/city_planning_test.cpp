@@ -390,8 +390,11 @@ TEST_F(CityPlanning, TheQuestionsLeaveBoardAndStacksAsTheyWere) {
     PredictLaterNations(1);
     EXPECT_EQ(PredictionMade[2] + PredictionMade[3], 2);
     int enemy = 0, strongest = 0;
+    // The threat reads the predictions in a board trial: every record it changes must be noted.
+    CheckTrialSaves = true;
     AssessThreat(3, 1, &enemy, &strongest);
     AssessThreat(7, 1, &enemy, &strongest);
+    CheckTrialSaves = false;
     EXPECT_GT(SeaReachableTarget(7, 1), 0);
     CountSafeCitySites(1);
     CountSafeCitySites(2);
