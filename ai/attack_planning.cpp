@@ -119,16 +119,13 @@ void PlanAttacks(int n, int first_pass) {
     std::stable_partition(list.begin(), list.end(), [](const Candidate& c) { return !IsSite(c.p); });
     for (const Candidate& c : list) {
         if (!DrawAllowsAttack(c.p, n, c.enemy)) continue;
-        PushWorldState();
-        PushMoveLists();
+        BeginTrialSave(true);
         if (GatherTokens(c.need, c.p, n, {12, 13, 14}, kLiftAttack) == 0) {
             HostilityNote(OtherNationIn(c.p, n));
-            DropWorldState();
-            DropMoveLists();
+            KeepTrialSave();
             return;
         }
-        PopWorldState();
-        PopMoveLists();
+        EndTrialSave();
     }
 }
 
@@ -143,14 +140,11 @@ void DefendCities(int n) {
         const int m = MetalEdge(n, e) > 0 ? 1 : 0;
         const int need = TokensOf(p, e) - defence - m + 2;
         if (need <= 0) continue;
-        PushWorldState();
-        PushMoveLists();
+        BeginTrialSave(true);
         if (GatherTokens(need, p, n, {36, 37, 38}, kLiftDefence) == 0) {
-            DropWorldState();
-            DropMoveLists();
+            KeepTrialSave();
         } else {
-            PopWorldState();
-            PopMoveLists();
+            EndTrialSave();
         }
     }
 }
@@ -216,16 +210,13 @@ void PlanCityAttack(int n, int* planned) {
     for (CityCandidate& c : list) {
         if (c.need == kNoNeedYet) c.need = CityAttackNeed(c.p, n, &c.enough);
         if (c.need == -1) continue;
-        PushWorldState();
-        PushMoveLists();
+        BeginTrialSave(true);
         if (PlanCityAt(c.need, c.p, n, kPlanCityAttack, c.enough) == 0) {
-            DropWorldState();
-            DropMoveLists();
+            KeepTrialSave();
             TerrAt(c.p).ai_attack_mark = static_cast<uint8_t>(std::clamp(TokensOf(c.p, n), 0, 255));
             return;
         }
-        PopWorldState();
-        PopMoveLists();
+        EndTrialSave();
     }
 }
 
