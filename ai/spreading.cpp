@@ -145,11 +145,11 @@ bool ReplanSpare(int n, int planned, int* second_try) {
 int OnwardDraw(int k, int n) { return PreRolledPercentile(10 + k % 10, n); }
 
 int PredictedTokens(int n) {
-    PushWorldState();
+    BeginTrialSave();
     ResolveConflicts(0);
     RemoveSurplusPopulation(0);
     const int t = Nations[n].tokens_inplay;
-    PopWorldState();
+    EndTrialSave();
     return t;
 }
 

@@ -2,6 +2,7 @@
 // hostility. With draw 0 it is the computer players' silent what-if on the current board.
 #include <cstring>
 
+#include "ai/world_state.h"
 #include "core/state/nation.h"
 #include "core/state/territory.h"
 #include "phases/conflict.h"
@@ -31,6 +32,8 @@ void ResolveOne(int p, bool interactive) {
         AddGameScreenButtons(kFinishedButton);
         DrawButtonSet(GameScreenButtons);
     }
+    // A silent what-if may run in a board trial: the fight changes this territory's record only.
+    NoteTrialRecord(p);
     PlunderPending = PlunderTaker = PlunderVictim = 0;
     ClearUnitsLost();
     MarkFought(r);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "ai/world_state.h"
 #include "core/state/cmdline.h"
 #include "core/state/nation.h"
 #include "core/state/primitives.h"
@@ -17,6 +18,7 @@
 
 void RemoveSurplusTokens(int k, int p, int n, int interactive) {
     if (k <= 0) return;
+    NoteTrialRecord(p);
     RemoveTokens(p, n, 0, k);
     ReturnTokensToStock(n, k);
     if (!interactive) return;
