@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+#include "ai/spreading.h"
+#include "ai/world_state.h"
 #include "core/state/cmdline.h"
 #include "headless_child.h"
 #include "phase_board_fixture.h"
@@ -130,16 +132,39 @@ TEST_F(Conflict, TheBoardBeforeMovementHoldsTheTokensThatDidNotMove) {
 
 // A takes C's city; C held the given cards.
 struct Plunder : Conflict {
-    void TakeCity(int draw) {
+    void ArrangeCityTaking() {
         SetTerritory(kP, 3, true);
         PlaceCity(kP, C);
         Nations[C].treasury = Nations[C].stock;  // C's city turns into no tokens
         Nations[C].stock = 0;
         Nations[A].ships_inplay = 2;  // a computer in the first epoch pillages as many as its ships
         Place(kP, {{A, 7}});
+    }
+    void TakeCity(int draw) {
+        ArrangeCityTaking();
         ResolveConflicts(draw);
     }
 };
+
+// The computer's token prediction fights and removes the surplus in a board trial: the check
+// ends the program on any record it changed without noting, and the board comes back whole.
+TEST_F(Plunder, TheTokenPredictionTakesTheCityAndLeavesTheBoard) {
+    ArrangeCityTaking();
+    SetTerritory(kP + 1, 2, false);
+    Place(kP + 1, {{A, 9}});  // over the limit: the surplus goes
+    SetTerritory(kP + 2, 3, false);
+    Place(kP + 2, {{A, 2}, {B, 2}});  // a fight down to one each, no surplus after it
+    const Board before = Game.board;
+    const int in_play = Nations[A].tokens_inplay;
+    CheckTrialSaves = true;
+    const int predicted = PredictedTokens(A);
+    CheckTrialSaves = false;
+    EXPECT_EQ(predicted, in_play - 7 - 7 - 1);
+    EXPECT_EQ(std::memcmp(Terr, before.Terr, sizeof Terr), 0);
+    EXPECT_EQ(std::memcmp(CityBuilt, before.CityBuilt, sizeof CityBuilt), 0);
+    EXPECT_EQ(std::memcmp(Nations + 1, before.Nations + 1, sizeof(Nation) * 11), 0);
+    EXPECT_TRUE(CityStands(kP));
+}
 
 TEST_F(Plunder, TheWhatIfLeavesNoMarksNoHostilityAndNoCardButPillages) {
     Nations[C].goods[1] = 1;
