@@ -212,14 +212,11 @@ int StrongestEnemyNear(int p, int n, int mode, int* enemy) {
         for (int i = 0; i < AdjCount(adj); ++i) {
             const int b = AdjAt(adj, i);
             if (b < 0 || b >= kPositions || NationsAt(b) == 0) continue;
-            int tokens[9] = {};
-            AfterSilentConflict(b, [&] {
-                for (int m = 1; m <= 9; ++m) tokens[m - 1] = Tokens(b, m);
-            });
+            const ConflictOutcome after = SilentConflictOutcome(b);
             for (int m = 1; m <= 9; ++m) {
                 if (!counted[m - 1]) continue;
-                if (tokens[m - 1] > best) {
-                    best = tokens[m - 1];
+                if (after.tokens[m - 1] > best) {
+                    best = after.tokens[m - 1];
                     who = m;
                 }
             }
