@@ -266,10 +266,9 @@ int WhatIfConflict(int p, int n, int extra, int* left) {
         t.OccpNat[n - 1] = static_cast<uint8_t>(n);
     }
     t.NumTok[n - 1] = static_cast<int8_t>(tokens);
-    AfterSilentConflict(p, [&] {
-        lost = UnitsLost[n];
-        if (left != nullptr) *left = TerrAt(p).NumOccupyingNations;
-    });
+    const ConflictOutcome after = SilentConflictOutcome(p);
+    lost = UnitsLost[n];
+    if (left != nullptr) *left = after.nations;
     TerrAt(p) = record;
     return lost;
 }

@@ -33,15 +33,6 @@ struct SilentConflictSave {
 bool BeginSilentConflict(int p, SilentConflictSave& saved);
 void EndSilentConflict(int p, const SilentConflictSave& saved);
 
-// Runs read on the board after a silent conflict at p; then the territory record of p and the
-// nation records are as before.
-template <typename Read>
-void AfterSilentConflict(int p, Read&& read) {
-    SilentConflictSave saved;
-    const bool resolved = BeginSilentConflict(p, saved);
-    read();
-    if (resolved) EndSilentConflict(p, saved);
-}
 // What a silent conflict at p leaves of the territory record, as far as the planners read it; the
 // conflict's UnitsLost and CitiesLost are set as the conflict itself sets them. A conflict's
 // outcome is remembered by what it reads (the tokens and presence there, a city standing, the
