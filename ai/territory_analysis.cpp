@@ -96,17 +96,18 @@ void AnalyseAreas(int n) {
     std::memset(TerrAnalysis[n], 0, sizeof TerrAnalysis[n]);
     const bool roads = HasAdvance(n, kRoadbuilding);
     for (int p = 0; p < kTerritories; ++p) {
+        const int nations = NationsAt(p);
+        if (nations != 0 && (Tokens(p, n) <= 0 || nations > 1)) {
+            // An enemy or shared holding: its neighbours are not read.
+            TerrAnalysis[n][p] = Tokens(p, n) <= 0 ? kAnEnemy : kAnShared;
+            continue;
+        }
         PositionList adj, ring;
         NeighbourFilter(adj, p, n, 11);
         if (roads) SecondRing(p, ring, adj, n, 11);
         uint16_t f = 0;
-        const int nations = NationsAt(p);
         if (nations == 0) {
             f = EmptyFlags(p, n, adj, ring);
-        } else if (Tokens(p, n) <= 0) {
-            f = kAnEnemy;
-        } else if (nations > 1) {
-            f = kAnShared;
         } else {
             const bool near = std::any_of(adj.list, adj.list + adj.count, [n](int b) { return Threatening(b, n); });
             const bool far =
