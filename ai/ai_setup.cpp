@@ -13,6 +13,7 @@
 #include "ai/spread_memory.h"
 #include "ai/spreading.h"
 #include "ai/surplus_moves.h"
+#include "ai/territory_analysis.h"
 #include "ai/terrpref.h"
 #include "ai/threat.h"
 #include "ai/world_state.h"
@@ -45,6 +46,7 @@ void ResetComputerPlayers() {
     MarkedAreaDropped = 0;
     SeaRouteCount = 0;
     ForgetSeaRoutes();
+    ForgetConflictOutcomes();
     ForgetShipDestinations();
     ZeroFill(SeaReachable);
     ZeroFill(NationSpread);

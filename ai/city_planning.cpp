@@ -507,7 +507,10 @@ int CountSafeCitySites(int n) {
             ++count;
         } else if (NationsAt(p) >= 2 && TokensOf(p, n) > 0) {
             bool alone = OtherNationIn(p, n) > 9;
-            if (!alone) AfterSilentConflict(p, [&] { alone = HeldAlone(p, n); });
+            if (!alone) {
+                const ConflictOutcome after = SilentConflictOutcome(p);
+                alone = after.nations == 1 && after.occupying[n - 1] != 0;
+            }
             if (alone) ++count;
         }
     }

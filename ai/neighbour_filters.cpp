@@ -15,6 +15,7 @@
 #include "core/state/nation.h"
 #include "core/state/primitives.h"
 #include "core/state/terrflag.h"
+#include "phases/conflict.h"
 #include "phases/movement.h"
 
 int32_t SpreadFull = 1;
@@ -212,10 +213,15 @@ int StrongestEnemyNear(int p, int n, int mode, int* enemy) {
         for (int i = 0; i < AdjCount(adj); ++i) {
             const int b = AdjAt(adj, i);
             if (b < 0 || b >= kPositions || NationsAt(b) == 0) continue;
-            int tokens[9] = {};
-            AfterSilentConflict(b, [&] {
-                for (int m = 1; m <= 9; ++m) tokens[m - 1] = Tokens(b, m);
-            });
+            // Without two nations there is no conflict, and the tokens are read as they stand.
+            ConflictOutcome after;
+            const int8_t* tokens = TerrAt(b).NumTok;
+            if (b < kTerritories && NationsAt(b) > 1) {
+                after = SilentConflictOutcome(b);
+                tokens = after.tokens;
+            } else if (b < kTerritories) {
+                ClearUnitsLost();  // as the conflict that finds nothing to resolve
+            }
             for (int m = 1; m <= 9; ++m) {
                 if (!counted[m - 1]) continue;
                 if (tokens[m - 1] > best) {

@@ -226,10 +226,9 @@ void ConflictLosses(int g, int n, int e, int extra, int* lost_n, int* lost_e) {
         t.OccpNat[n - 1] = static_cast<uint8_t>(n);
     }
     t.NumTok[n - 1] = static_cast<int8_t>(tokens);
-    AfterSilentConflict(g, [&] {
-        *lost_n = UnitsLost[n];
-        *lost_e = e >= 1 && e <= 13 ? UnitsLost[e] : 0;
-    });
+    SilentConflictOutcome(g);
+    *lost_n = UnitsLost[n];
+    *lost_e = e >= 1 && e <= 13 ? UnitsLost[e] : 0;
     TerrAt(g) = record;
 }
 

@@ -9,11 +9,13 @@
 #include "ai/score_gap.h"
 #include "ai/spreading.h"
 #include "ai/world_state.h"
+#include "core/state/exit.h"
 #include "core/state/game_state.h"
 #include "core/state/mapdata.h"
 #include "core/state/nation.h"
 #include "core/state/terrflag.h"
 #include "phases/conflict.h"
+#include "phases/stock.h"
 
 namespace {
 
@@ -94,17 +96,18 @@ void AnalyseAreas(int n) {
     std::memset(TerrAnalysis[n], 0, sizeof TerrAnalysis[n]);
     const bool roads = HasAdvance(n, kRoadbuilding);
     for (int p = 0; p < kTerritories; ++p) {
+        const int nations = NationsAt(p);
+        if (nations != 0 && (Tokens(p, n) <= 0 || nations > 1)) {
+            // An enemy or shared holding: its neighbours are not read.
+            TerrAnalysis[n][p] = Tokens(p, n) <= 0 ? kAnEnemy : kAnShared;
+            continue;
+        }
         PositionList adj, ring;
         NeighbourFilter(adj, p, n, 11);
         if (roads) SecondRing(p, ring, adj, n, 11);
         uint16_t f = 0;
-        const int nations = NationsAt(p);
         if (nations == 0) {
             f = EmptyFlags(p, n, adj, ring);
-        } else if (Tokens(p, n) <= 0) {
-            f = kAnEnemy;
-        } else if (nations > 1) {
-            f = kAnShared;
         } else {
             const bool near = std::any_of(adj.list, adj.list + adj.count, [n](int b) { return Threatening(b, n); });
             const bool far =
@@ -159,6 +162,100 @@ void EndSilentConflict(int p, const SilentConflictSave& saved) {
     TerrAt(p) = saved.record;
 }
 
+#ifndef QUORVANE_CHECK_TRIALS
+#define QUORVANE_CHECK_TRIALS false
+#endif
+bool CheckConflictOutcomes = QUORVANE_CHECK_TRIALS;
+
+namespace {
+
+struct ConflictKey {
+    int16_t position;
+    uint16_t metalworking;  // bit n: nation n knows Metalworking
+    uint8_t nations;
+    uint8_t city;
+    uint8_t limit;
+    uint8_t occupying[13];
+    int8_t tokens[13];
+    uint8_t pad = 0;
+};
+static_assert(sizeof(ConflictKey) == 34, "a key has no padding bytes");
+
+struct RememberedConflict {
+    bool used = false;
+    ConflictKey key;
+    ConflictOutcome outcome;
+    int8_t units_lost[14];
+};
+
+constexpr int kConflictSlots = 1024;
+RememberedConflict g_conflicts[kConflictSlots];
+
+ConflictOutcome OutcomeOf(const TerrRecord& t) {
+    ConflictOutcome o;
+    o.nations = t.NumOccupyingNations;
+    std::copy(std::begin(t.OccpNat), std::end(t.OccpNat), o.occupying);
+    std::copy(std::begin(t.NumTok), std::end(t.NumTok), o.tokens);
+    return o;
+}
+
+ConflictOutcome ResolvedOutcome(int p) {
+    SilentConflictSave saved;
+    const bool resolved = BeginSilentConflict(p, saved);
+    const ConflictOutcome o = OutcomeOf(TerrAt(p));
+    if (resolved) EndSilentConflict(p, saved);
+    return o;
+}
+
+bool SameOutcome(const ConflictOutcome& a, const ConflictOutcome& b) {
+    return a.nations == b.nations && std::equal(std::begin(a.occupying), std::end(a.occupying), b.occupying) &&
+           std::equal(std::begin(a.tokens), std::end(a.tokens), b.tokens);
+}
+
+size_t SlotOf(const ConflictKey& k) {
+    uint64_t h = 1469598103934665603ULL;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&k);
+    for (size_t i = 0; i < sizeof k; ++i) h = (h ^ bytes[i]) * 1099511628211ULL;
+    return static_cast<size_t>(h ^ (h >> 29)) & (kConflictSlots - 1);
+}
+
+}  // namespace
+
+void ForgetConflictOutcomes() {
+    for (RememberedConflict& r : g_conflicts) r.used = false;
+}
+
+ConflictOutcome SilentConflictOutcome(int p) {
+    if (p < 0 || p >= kTerritories || NationsAt(p) <= 1) return ResolvedOutcome(p);
+    const TerrRecord& t = TerrAt(p);
+    ConflictKey key;
+    key.position = static_cast<int16_t>(p);
+    key.metalworking = 0;
+    for (int n = 1; n <= 11; ++n)
+        if (HasAdvance(n, kMetalworking)) key.metalworking = static_cast<uint16_t>(key.metalworking | 1u << n);
+    key.nations = t.NumOccupyingNations;
+    key.city = CityStands(p) ? 1 : 0;
+    key.limit = static_cast<uint8_t>(PopLimit(TerrFlag[p]));
+    std::copy(std::begin(t.OccpNat), std::end(t.OccpNat), key.occupying);
+    std::copy(std::begin(t.NumTok), std::end(t.NumTok), key.tokens);
+    RememberedConflict& r = g_conflicts[SlotOf(key)];
+    if (r.used && std::memcmp(&r.key, &key, sizeof key) == 0) {
+        if (CheckConflictOutcomes) {
+            const ConflictOutcome fresh = ResolvedOutcome(p);
+            if (!SameOutcome(fresh, r.outcome) || std::memcmp(UnitsLost, r.units_lost, sizeof UnitsLost) != 0)
+                FatalError("A remembered conflict outcome differs from the conflict.");
+        }
+        ClearUnitsLost();
+        std::memcpy(UnitsLost, r.units_lost, sizeof UnitsLost);
+        return r.outcome;
+    }
+    r.outcome = ResolvedOutcome(p);
+    r.key = key;
+    r.used = true;
+    std::memcpy(r.units_lost, UnitsLost, sizeof UnitsLost);
+    return r.outcome;
+}
+
 int WhatIfConflict(int p, int n, int extra, int* left) {
     if (p < 0 || p >= kTerritories || n < 1 || n > 13) return 0;
     const TerrRecord record = TerrAt(p);
@@ -170,10 +267,9 @@ int WhatIfConflict(int p, int n, int extra, int* left) {
         t.OccpNat[n - 1] = static_cast<uint8_t>(n);
     }
     t.NumTok[n - 1] = static_cast<int8_t>(tokens);
-    AfterSilentConflict(p, [&] {
-        lost = UnitsLost[n];
-        if (left != nullptr) *left = TerrAt(p).NumOccupyingNations;
-    });
+    const ConflictOutcome after = SilentConflictOutcome(p);
+    lost = UnitsLost[n];
+    if (left != nullptr) *left = after.nations;
     TerrAt(p) = record;
     return lost;
 }

@@ -33,15 +33,19 @@ struct SilentConflictSave {
 bool BeginSilentConflict(int p, SilentConflictSave& saved);
 void EndSilentConflict(int p, const SilentConflictSave& saved);
 
-// Runs read on the board after a silent conflict at p; then the territory record of p and the
-// nation records are as before.
-template <typename Read>
-void AfterSilentConflict(int p, Read&& read) {
-    SilentConflictSave saved;
-    const bool resolved = BeginSilentConflict(p, saved);
-    read();
-    if (resolved) EndSilentConflict(p, saved);
-}
+// What a silent conflict at p leaves of the territory record, as far as the planners read it; the
+// conflict's UnitsLost and CitiesLost are set as the conflict itself sets them. A conflict's
+// outcome is remembered by what it reads (the tokens and presence there, a city standing, the
+// population limit and who knows Metalworking): the same question is asked many times in a plan.
+struct ConflictOutcome {
+    uint8_t nations;        // NumOccupyingNations after
+    uint8_t occupying[13];  // OccpNat after
+    int8_t tokens[13];      // NumTok after
+};
+ConflictOutcome SilentConflictOutcome(int p);
+// Set, every remembered outcome is recomputed and compared (a mismatch stops the program).
+extern bool CheckConflictOutcomes;
+void ForgetConflictOutcomes();
 // Tokens nation n would lose in a conflict at p with extra more tokens; *left the nations left.
 int WhatIfConflict(int p, int n, int extra, int* left = nullptr);
 // The isolated enemy holdings n values get loss mark 1.

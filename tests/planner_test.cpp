@@ -27,6 +27,7 @@
 #include "core/state/savefile.h"
 #include "core/state/terrflag.h"
 #include "core/state/terrnames.h"
+#include "phases/conflict.h"
 #include "phases/movement.h"
 #include "planner_map.h"
 #include "state_fixture.h"
@@ -218,6 +219,60 @@ TEST_F(Planner, IsolatedEnemyPairsButNotChains) {
     Put(1, 3, 1);  // alone
     AnalyseAreas(1);
     EXPECT_TRUE(TerrAnalysis[1][1] & kAnIsolatedEnemy);
+}
+
+// A remembered conflict outcome follows every change of what the conflict reads.
+TEST_F(Planner, RememberedConflictOutcomesFollowTheBoard) {
+    struct Case {
+        const char* name;
+        int limit;  // at 2 before the change
+        void (*change)();
+    };
+    const Case cases[] = {
+        {"metalworking", 2, [] { Nations[2].advance[kMetalworking] = 1; }},
+        {"city", 6, [] { CityBuilt[2].flags |= kCityPresent; }},
+        {"limit", 6, [] { TerrFlag[2].site = 2 << 3; }},
+        {"tokens", 6, [] {
+             Put(2, 1, 1);
+             Put(2, 2, 1);
+         }},
+        {"pirates", 2, [] { AddTokens(2, kPirate, 1); }},
+    };
+    struct Seen {
+        ConflictOutcome after;
+        int8_t lost[14];
+        int strongest, enemy;
+        bool operator==(const Seen& o) const {
+            return std::memcmp(&after, &o.after, sizeof after) == 0 && std::memcmp(lost, o.lost, sizeof lost) == 0 &&
+                   strongest == o.strongest && enemy == o.enemy;
+        }
+    };
+    const auto look = [] {
+        Seen s{};
+        s.after = SilentConflictOutcome(2);
+        std::memcpy(s.lost, UnitsLost, sizeof s.lost);
+        s.strongest = StrongestEnemyNear(1, 1, 0, &s.enemy);
+        return s;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        ForgetConflictOutcomes();
+        Put(2, 1, 3);
+        Put(2, 2, 2);
+        TerrFlag[2].site = static_cast<uint8_t>(c.limit << 3);
+        const Seen before = look();
+        CheckConflictOutcomes = true;
+        EXPECT_TRUE(look() == before);  // remembered, and checked against the conflict
+        CheckConflictOutcomes = false;
+        c.change();
+        const Seen remembered = look();
+        ForgetConflictOutcomes();
+        const Seen fresh = look();
+        EXPECT_FALSE(fresh == before);
+        EXPECT_TRUE(remembered == fresh);
+    }
 }
 
 TEST_F(Planner, WhatIfsLeaveTheBoardAsTheyFoundIt) {
