@@ -31,14 +31,6 @@ Frame DrawnFrame(bool kept) {
     return {std::vector<uint8_t>(s, s + 640 * 480), std::vector<uint8_t>(Page1, Page1 + 640 * 480), plat::Color()};
 }
 
-// Draws the window from the kept picture, then in full: whether the two frames agree.
-bool KeptDrawsAsFull(const char* what, Frame* kept) {
-    *kept = DrawnFrame(true);
-    if (*kept == DrawnFrame(false)) return true;
-    std::fprintf(stderr, "differs after: %s\n", what);
-    return false;
-}
-
 // A land neighbour of `home` in play, empty and without a city, other than `not_this`.
 int EmptyNeighbour(int home, int not_this) {
     for (int p = 0; p < 157; ++p)
@@ -48,27 +40,21 @@ int EmptyNeighbour(int home, int not_this) {
     return -1;
 }
 
-// A board of eight nations in movement with their home units, the first nation's turn; returns a
-// territory holding its tokens, or -1 or -2 when the set-up failed.
-int SetUpMovementBoard() {
-    if (!realboard::SetUpBoard(8)) return -1;
-    Phase = PhaseMovement;
-    UnitDisplay = 3;
-    realboard::PlaceHomeUnits(2, [](int, int) {});
-    CurrentNation = TurnOrder[0];
-    for (int p = 0; p < 157; ++p)
-        if (Terr[p + 1].NumTok[CurrentNation - 1] > 0) return p;
-    return -2;
-}
-
 // The map window drawn from the kept picture, brought up to date step after step, against the
 // window drawn in full, after each change of what it shows.
 TEST(MapLayer, KeptPictureDrawsAsTheFullDrawingThroughChanges) {
     NEED_DATA();
     headless::InChild("", [] {
-        const int home = SetUpMovementBoard();
-        if (home < 0) return -home;
+        if (!realboard::SetUpBoard(8)) return 1;
+        Phase = PhaseMovement;
+        UnitDisplay = 3;
+        realboard::PlaceHomeUnits(2, [](int, int) {});
+        CurrentNation = TurnOrder[0];
         const int a = TurnOrder[0], b = TurnOrder[1];
+        int home = -1;
+        for (int p = 0; p < 157 && home < 0; ++p)
+            if (Terr[p + 1].NumTok[a - 1] > 0) home = p;
+        if (home < 0) return 2;
         CentreMapOnTerritory(home);
         const int free1 = EmptyNeighbour(home, -1), free2 = EmptyNeighbour(home, free1);
         if (free1 < 0 || free2 < 0) return 3;
@@ -107,8 +93,12 @@ TEST(MapLayer, KeptPictureDrawsAsTheFullDrawingThroughChanges) {
         Frame before{};
         for (const Step& s : steps) {
             s.change();
-            Frame kept;
-            if (!KeptDrawsAsFull(s.what, &kept)) return 10;
+            const Frame kept = DrawnFrame(true);
+            const Frame full = DrawnFrame(false);
+            if (!(kept == full)) {
+                std::fprintf(stderr, "differs after: %s\n", s.what);
+                return 10;
+            }
             if (kept.screen == before.screen) {  // every step must show on the screen
                 std::fprintf(stderr, "nothing shows of: %s\n", s.what);
                 return 11;
@@ -125,9 +115,16 @@ TEST(MapLayer, KeptPictureDrawsAsTheFullDrawingThroughChanges) {
 TEST(MapLayer, AWindowDrawnAgainCopiesBackWhatWasDrawnOverIt) {
     NEED_DATA();
     headless::InChild("", [] {
-        const int home = SetUpMovementBoard();
-        if (home < 0) return -home;
+        if (!realboard::SetUpBoard(8)) return 1;
+        Phase = PhaseMovement;
+        UnitDisplay = 3;
+        realboard::PlaceHomeUnits(2, [](int, int) {});
+        CurrentNation = TurnOrder[0];
         const int a = TurnOrder[0];
+        int home = -1;
+        for (int p = 0; p < 157 && home < 0; ++p)
+            if (Terr[p + 1].NumTok[a - 1] > 0) home = p;
+        if (home < 0) return 2;
         CentreMapOnTerritory(home);
         const int free1 = EmptyNeighbour(home, -1);
         if (free1 < 0) return 3;
@@ -161,8 +158,12 @@ TEST(MapLayer, AWindowDrawnAgainCopiesBackWhatWasDrawnOverIt) {
             if (plat::StringWidth("Over") == 0) return 4;
             s.draw_over();
             s.change();
-            Frame kept;
-            if (!KeptDrawsAsFull(s.what, &kept)) return 10;
+            const Frame kept = DrawnFrame(true);
+            const Frame full = DrawnFrame(false);
+            if (!(kept == full)) {
+                std::fprintf(stderr, "differs after: %s\n", s.what);
+                return 10;
+            }
         }
         return 0;
     });
