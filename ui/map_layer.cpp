@@ -230,37 +230,16 @@ void LeaveColour(const Still& still) {
         }
 }
 
-// The window in tiles of 8 x 8 pixels, marked where the window must be copied again.
-constexpr int kTile = 8;
-constexpr int kTileCols = (kMapWindowW + kTile - 1) / kTile, kTileRows = (kMapWindowH + kTile - 1) / kTile;
-bool g_tiles[kTileRows][kTileCols];
-
-// Marks the tiles of the part (x1..x2, y1..y2, Page1 coordinates) that lies within the window.
-void MarkPart(int x1, int x2, int y1, int y2) {
-    x1 = std::max(x1, kMapWindowX) - kMapWindowX;
-    x2 = std::min(x2, kMapWindowX + kMapWindowW - 1) - kMapWindowX;
-    y1 = std::max(y1, kMapWindowY) - kMapWindowY;
-    y2 = std::min(y2, kMapWindowY + kMapWindowH - 1) - kMapWindowY;
+// Copies the picture's part (x1..x2, y1..y2, window coordinates of Page1) that lies within the
+// window at (ox, oy).
+void CopyPart(int handle, int ox, int oy, int x1, int x2, int y1, int y2) {
+    x1 = std::max(x1, kMapWindowX);
+    x2 = std::min(x2, kMapWindowX + kMapWindowW - 1);
+    y1 = std::max(y1, kMapWindowY);
+    y2 = std::min(y2, kMapWindowY + kMapWindowH - 1);
     if (x1 > x2 || y1 > y2) return;
-    for (int r = y1 / kTile; r <= y2 / kTile; ++r)
-        for (int c = x1 / kTile; c <= x2 / kTile; ++c) g_tiles[r][c] = true;
-}
-
-// Copies the marked tiles, a run of them in a row at a time, and clears the marks.
-void CopyMarked(int handle, int ox, int oy) {
-    for (int r = 0; r < kTileRows; ++r)
-        for (int c = 0; c < kTileCols;) {
-            if (!g_tiles[r][c]) {
-                ++c;
-                continue;
-            }
-            int end = c;
-            while (end < kTileCols && g_tiles[r][end]) g_tiles[r][end++] = false;
-            const int x1 = c * kTile, x2 = std::min(end * kTile, kMapWindowW) - 1;
-            const int y1 = r * kTile, y2 = std::min((r + 1) * kTile, kMapWindowH) - 1;
-            plat::CopyRect(handle, ox + x1, ox + x2, oy + y1, oy + y2, Page1Handle, kMapWindowX + x1, kMapWindowY + y1);
-            c = end;
-        }
+    const int sx = x1 - kMapWindowX + ox, sy = y1 - kMapWindowY + oy;
+    plat::CopyRect(handle, sx, sx + (x2 - x1), sy, sy + (y2 - y1), Page1Handle, x1, y1);
 }
 
 // Puts the picture's window at (ox, oy) into Page1: when the page's window still holds that
@@ -271,10 +250,13 @@ void CopyWindow(int handle, int ox, int oy) {
     int count = 0;
     if (g_window.valid && g_window.ox == ox && g_window.oy == oy && g_window.page == Page1 &&
         plat::ReadWriteLog(Page1Handle, &written, &count)) {
-        for (int i = 0; i < count; ++i) MarkPart(written[i].x1, written[i].x2, written[i].y1, written[i].y2);
+        for (int i = 0; i < count; ++i) {
+            const plat::WrittenRect& r = written[i];
+            CopyPart(handle, ox, oy, r.x1, r.x2, r.y1, r.y2);
+        }
         for (const Rect& r : g_redrawn)
-            MarkPart(r.x1 - ox + kMapWindowX, r.x2 - ox + kMapWindowX, r.y1 - oy + kMapWindowY, r.y2 - oy + kMapWindowY);
-        CopyMarked(handle, ox, oy);
+            CopyPart(handle, ox, oy, r.x1 - ox + kMapWindowX, r.x2 - ox + kMapWindowX, r.y1 - oy + kMapWindowY,
+                     r.y2 - oy + kMapWindowY);
     } else {
         plat::CopyRect(handle, ox, ox + kMapWindowW - 1, oy, oy + kMapWindowH - 1, Page1Handle, kMapWindowX, kMapWindowY);
     }
