@@ -166,13 +166,10 @@ void DrawString(std::string_view text) {
     const uint8_t* image = Selected();
     if (!image) return;
     const int handle = Target();
-    const int bottom = CursorY() + g_fonts[g_selected].descent;
-    // Every glyph lies within the advance of the whole text and the tallest glyph's height.
-    Clip clip{BufferPixelsFor(handle, CursorX(), CursorX() + StringWidth(text) - 1,
-                              bottom - StringHeight(text) + 1, bottom),
-              BufferWidth(handle), 0, 0, 0, 0};
+    Clip clip{BufferPixels(handle), BufferWidth(handle), 0, 0, 0, 0};
     if (!clip.pixels) return;
     GetClip(&clip.x1, &clip.x2, &clip.y1, &clip.y2);
+    const int bottom = CursorY() + g_fonts[g_selected].descent;
     int pen = CursorX();
     bool drew = false;
     for (char ch : text) {

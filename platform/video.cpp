@@ -38,47 +38,14 @@ int g_clip_x1 = 0, g_clip_x2 = kNoLimit, g_clip_y1 = 0, g_clip_y2 = kNoLimit;
 
 Buffer& Cur() { return g_buffers[g_target]; }
 
-// The write log of one buffer: the rectangles written into it since it was started, while known.
-struct WriteLog {
-    int handle = -1;
-    bool known = false;
-    int count = 0;
-    WrittenRect rects[kWriteLogRects];
-};
-WriteLog g_log;
+void NewGeneration(int handle) { g_generation[handle] = ++g_last_generation; }
 
-void Bump(int handle) { g_generation[handle] = ++g_last_generation; }
-
-// A change of unknown extent.
-void NewGeneration(int handle) {
-    Bump(handle);
-    if (handle == g_log.handle) g_log.known = false;
-}
-
-void Notify(int handle) {
+void Touch(int handle) {
+    NewGeneration(handle);
     if (handle == kScreen) {
         g_screen_dirty = true;
         detail::NotifyProgress();
     }
-}
-
-void Touch(int handle) {
-    NewGeneration(handle);
-    Notify(handle);
-}
-
-// A change within (x1..x2, y1..y2).
-void Note(int handle, int x1, int x2, int y1, int y2) {
-    Bump(handle);
-    if (handle == g_log.handle && g_log.known) {
-        if (g_log.count == kWriteLogRects) g_log.known = false;
-        else g_log.rects[g_log.count++] = {x1, x2, y1, y2};
-    }
-}
-
-void TouchRect(int handle, int x1, int x2, int y1, int y2) {
-    Note(handle, x1, x2, y1, y2);
-    Notify(handle);
 }
 
 // The clip region limited to the current target.
@@ -109,10 +76,8 @@ void DrawSegment(int x0, int y0, int x1, int y1, uint16_t pattern) {
             if (ya == yb) std::memset(b.pixels + ya * b.width + xa, g_colour, xb - xa + 1);
             else
                 for (int y = ya; y <= yb; ++y) b.pixels[y * b.width + xa] = static_cast<uint8_t>(g_colour);
-            TouchRect(g_target, xa, xb, ya, yb);
-        } else {
-            Touch(g_target);
         }
+        Touch(g_target);
         return;
     }
     const int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
@@ -157,7 +122,7 @@ void Blit(int src, int x1, int x2, int y1, int y2, int dst, int dx, int dy, bool
     const bool same = src == dst;
     if (!transparent && w == s.width && w == d.width) {  // whole rows on both sides: one block
         std::memmove(d.pixels + dy * d.width, s.pixels + y1 * s.width, static_cast<size_t>(w) * (y2 - y1 + 1));
-        TouchRect(dst, dx, dx + w - 1, dy, dy + (y2 - y1));
+        Touch(dst);
         return;
     }
     const bool backwards = same && dy > y1;
@@ -178,7 +143,7 @@ void Blit(int src, int x1, int x2, int y1, int y2, int dst, int dx, int dy, bool
                 if (sp[x]) dp[x] = sp[x];
         }
     }
-    TouchRect(dst, dx, dx + w - 1, dy, dy + (y2 - y1));
+    Touch(dst);
 }
 
 // Copies n pixels of from over to, leaving to's pixel where from's is colour 0: sixteen, then
@@ -229,7 +194,7 @@ void DrawBitmapImpl(const uint8_t* pixels, int width, int height, int x, int y, 
             OverlayRow(row + (xa - x), out + xa, xb - xa + 1);
         }
     }
-    TouchRect(g_target, xa, xb, ya, yb);
+    Touch(g_target);
 }
 
 }  // namespace
@@ -287,26 +252,6 @@ uint8_t* BufferPixels(int handle) {
     NewGeneration(handle);  // the caller may write through the pointer
     return g_buffers[handle].pixels;
 }
-uint8_t* BufferPixelsFor(int handle, int x1, int x2, int y1, int y2) {
-    if (!BufferValid(handle)) return nullptr;
-    Note(handle, x1, x2, y1, y2);
-    return g_buffers[handle].pixels;
-}
-
-void StartWriteLog(int handle) {
-    g_log = WriteLog{};
-    if (!BufferValid(handle)) return;
-    g_log.handle = handle;
-    g_log.known = true;
-}
-
-bool ReadWriteLog(int handle, const WrittenRect** rects, int* count) {
-    if (handle != g_log.handle || !g_log.known || !BufferValid(handle)) return false;
-    *rects = g_log.rects;
-    *count = g_log.count;
-    return true;
-}
-
 uint64_t BufferGeneration(int handle) { return BufferValid(handle) ? g_generation[handle] : 0; }
 
 bool SetTarget(int handle) {
@@ -336,7 +281,7 @@ void Point(int x, int y) {
     int cx1, cx2, cy1, cy2;
     EffectiveClip(cx1, cx2, cy1, cy2);
     PutClipped(x, y, cx1, cx2, cy1, cy2);
-    TouchRect(g_target, x, x, y, y);
+    Touch(g_target);
 }
 
 int GetPixel(int x, int y) {
@@ -382,7 +327,7 @@ void FillRect(int x1, int x2, int y1, int y2) {
     if (x1 > x2 || y1 > y2) return;
     Buffer& b = Cur();
     for (int y = y1; y <= y2; ++y) std::memset(b.pixels + y * b.width + x1, g_colour, x2 - x1 + 1);
-    TouchRect(g_target, x1, x2, y1, y2);
+    Touch(g_target);
 }
 
 void DrawRect(int x1, int x2, int y1, int y2) {

@@ -35,22 +35,6 @@ uint8_t* BufferPixels(int handle);  // the visible page too; writes to it must b
 // same number saw the same pixels (0 for an invalid handle).
 uint64_t BufferGeneration(int handle);
 
-// The pixels of handle for writes within (x1..x2, y1..y2) only: unlike BufferPixels, the write
-// log below then holds the rectangle instead of losing track.
-uint8_t* BufferPixelsFor(int handle, int x1, int x2, int y1, int y2);
-
-// The write log of one buffer at a time: from StartWriteLog(handle) on it holds the rectangles
-// that drawing, copies and BufferPixelsFor wrote into that buffer (each may extend past the
-// buffer or be empty). It is lost when a change of unknown extent happens (BufferPixels, the
-// handle released or defined again, more than kWriteLogRects rectangles) or another buffer's
-// log is started. ReadWriteLog gives the rectangles, or false when the log is lost.
-struct WrittenRect {
-    int x1, x2, y1, y2;
-};
-constexpr int kWriteLogRects = 1024;
-void StartWriteLog(int handle);
-bool ReadWriteLog(int handle, const WrittenRect** rects, int* count);
-
 // Makes handle the drawing target; an invalid handle leaves the target unchanged and returns false.
 bool SetTarget(int handle);
 int Target();

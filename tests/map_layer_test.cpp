@@ -6,11 +6,9 @@
 
 #include "core/state/phase_names.h"
 #include "tests/headless_child.h"
-#include "platform/font.h"
 #include "tests/real_board.h"
 #include "ui/map_layer.h"
 #include "ui/messages.h"
-#include "ui/text.h"
 
 namespace {
 
@@ -109,66 +107,6 @@ TEST(MapLayer, KeptPictureDrawsAsTheFullDrawingThroughChanges) {
     });
 }
 
-// A draw after another one copies back only what was drawn over the window since and what the
-// picture drew again: after every kind of drawing over the window and every change of what it
-// shows, the frame is the one drawn in full.
-TEST(MapLayer, AWindowDrawnAgainCopiesBackWhatWasDrawnOverIt) {
-    NEED_DATA();
-    headless::InChild("", [] {
-        if (!realboard::SetUpBoard(8)) return 1;
-        Phase = PhaseMovement;
-        UnitDisplay = 3;
-        realboard::PlaceHomeUnits(2, [](int, int) {});
-        CurrentNation = TurnOrder[0];
-        const int a = TurnOrder[0];
-        int home = -1;
-        for (int p = 0; p < 157 && home < 0; ++p)
-            if (Terr[p + 1].NumTok[a - 1] > 0) home = p;
-        if (home < 0) return 2;
-        CentreMapOnTerritory(home);
-        const int free1 = EmptyNeighbour(home, -1);
-        if (free1 < 0) return 3;
-        static const uint8_t blot[] = {7, 0, 7, 0, 9, 0, 7, 0, 7};
-        struct Step {
-            const char* what;
-            std::function<void()> draw_over, change;
-        } steps[] = {
-            {"a filled box", [] { plat::FillRect(100, 180, 40, 90); }, [] {}},
-            {"text", [] { plat::MoveTo(200, 120); plat::DrawString("Over the map"); }, [] {}},
-            {"a sprite", [] { plat::DrawBitmap(blot, 3, 3, 300, 200); }, [] {}},
-            {"lines and a point", [] { plat::Line(10, 10, 600, 300); plat::Line(50, 30, 50, 280); plat::Point(400, 9); },
-             [] {}},
-            {"a copy from the background", [] { plat::CopyRect(Page2Handle, 0, 639, 100, 140, Page1Handle, 0, 100); },
-             [] {}},
-            {"a write through the pointer", [] { std::memset(plat::BufferPixels(Page1Handle) + 640 * 50, 3, 640 * 20); },
-             [] {}},
-            {"a box, then tokens moved", [] { plat::FillRect(0, 639, 0, 324); },
-             [&] { MoveTokens(home, free1, a, 1, 1); }},
-            {"text, then a border highlighted", [] { plat::MoveTo(20, 300); plat::DrawString("Highlight"); },
-             [&] { SetTerrHighlight(free1, 15); }},
-            {"a sprite, then scrolled", [] { plat::DrawBitmap(blot, 3, 3, 30, 30); }, [] { ++MapScrollX; }},
-            {"nothing", [] {}, [] {}},
-        };
-        for (const Step& s : steps) {
-            DrawnFrame(true);
-            plat::SetTarget(Page1Handle);
-            plat::ResetClip();
-            plat::SetColor(11);
-            SelectFont(FontNormal);
-            if (plat::StringWidth("Over") == 0) return 4;
-            s.draw_over();
-            s.change();
-            const Frame kept = DrawnFrame(true);
-            const Frame full = DrawnFrame(false);
-            if (!(kept == full)) {
-                std::fprintf(stderr, "differs after: %s\n", s.what);
-                return 10;
-            }
-        }
-        return 0;
-    });
-}
-
 // An event message copies the background page only around the map window when the map view
 // is drawn over the window: what Page1 held before never shows, for every kind of focus.
 TEST(MapLayer, AnEventMessageFrameDoesNotDependOnThePageBefore) {
@@ -181,7 +119,7 @@ TEST(MapLayer, AnEventMessageFrameDoesNotDependOnThePageBefore) {
         for (int focus : {FocusNation, FocusNone, FocusNoneNoPanel, 12, -12, 158, 170, -170}) {
             Frame seen[2];
             for (int k = 0; k < 2; ++k) {
-                std::memset(plat::BufferPixels(Page1Handle), k ? 0x5A : 0xA5, 640 * 480);
+                std::memset(Page1, k ? 0x5A : 0xA5, 640 * 480);
                 MapScrollX = MapScrollMinX;
                 MapScrollY = 0;
                 ShowEventMessage(WaitNone, n, focus, "A message.", MediaNone);

@@ -22,22 +22,7 @@ struct Face {
     std::vector<Run> runs;  // the pixels the drawing sets, row by row, left to right
     std::vector<uint8_t> pixels;
     int colour = 0, cursor_x = 0, cursor_y = 0;
-    int x1 = 0, x2 = -1, y1 = 0, y2 = -1;  // the runs' bounds in the target
 };
-
-void BoundRuns(Face& f, int width) {
-    f.x1 = f.y1 = 1 << 30;
-    f.x2 = f.y2 = -1;
-    for (const Face::Run& r : f.runs) {
-        const int first = r.at / width, last = (r.at + r.length - 1) / width;
-        const int left = first == last ? r.at % width : 0;
-        const int right = first == last ? (r.at + r.length - 1) % width : width - 1;
-        f.x1 = std::min(f.x1, left);
-        f.x2 = std::max(f.x2, right);
-        f.y1 = std::min(f.y1, first);
-        f.y2 = std::max(f.y2, last);
-    }
-}
 
 // What a face depends on: the button's fields, the state, the target's size and the spacing
 // of the characters; the caption up to its end, the rest of the array zero.
@@ -188,11 +173,12 @@ void Paste(const Face& f, uint8_t* pixels) {
 
 bool DrawButtonFace(const Button& b, bool pressed, FaceDrawing draw) {
     const int target = plat::Target();
+    uint8_t* pixels = plat::BufferPixels(target);
     const int width = plat::BufferWidth(target), height = plat::BufferHeight(target);
     int cx1, cx2, cy1, cy2;
     plat::GetClip(&cx1, &cx2, &cy1, &cy2);
     // Kept faces are for unclipped drawing only.
-    if (!plat::BufferValid(target) || cx1 != 0 || cy1 != 0 || cx2 != width - 1 || cy2 != height - 1) {
+    if (!pixels || cx1 != 0 || cy1 != 0 || cx2 != width - 1 || cy2 != height - 1) {
         draw();
         return false;
     }
@@ -204,7 +190,6 @@ bool DrawButtonFace(const Button& b, bool pressed, FaceDrawing draw) {
         draw();  // the real drawing, this time on the target
         face.kept = keep;
         if (!keep) face = Face{};
-        BoundRuns(face, width);
         if (g_faces.size() >= kMaxFaces) ClearFaces();
         g_faces.emplace(key, std::move(face));
         return false;
@@ -214,7 +199,7 @@ bool DrawButtonFace(const Button& b, bool pressed, FaceDrawing draw) {
         draw();
         return false;
     }
-    Paste(f, plat::BufferPixelsFor(target, f.x1, f.x2, f.y1, f.y2));
+    Paste(f, pixels);
     plat::SetColor(f.colour);
     plat::MoveTo(f.cursor_x, f.cursor_y);
     if (target == plat::kScreen) plat::MarkScreenDirty();

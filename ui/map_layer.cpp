@@ -177,21 +177,9 @@ void Changes(const Still& was, const Still& now, std::vector<Rect>& dirty) {
 // Past this many changed rectangles the whole picture is drawn again.
 constexpr size_t kMostRedrawnRects = 24;
 
-// The rectangles the last Update drew again.
-std::vector<Rect> g_redrawn;
-
-// What Page1's window held when the still part was last put there: the picture's window at
-// (ox, oy); since then the page's write log holds what was drawn over it.
-struct Window {
-    bool valid = false;
-    int ox = 0, oy = 0;
-    const uint8_t* page = nullptr;
-};
-Window g_window;
-
-// Brings the picture (registered as `handle`) up to date with g_next; g_redrawn holds what changed.
+// Brings the picture (registered as `handle`) up to date with g_next.
 void Update(int handle) {
-    std::vector<Rect>& dirty = g_redrawn;
+    static std::vector<Rect> dirty;
     dirty.clear();
     const bool whole = !g_layer.valid || g_layer.map_generation != plat::BufferGeneration(MapHandle) ||
                        g_layer.sprite_generation != SpriteGeneration();
@@ -203,7 +191,7 @@ void Update(int handle) {
         dirty.assign(1, Rect{0, 0, g_layer.width - 1, g_layer.height - 1});
     }
     plat::SetTarget(handle);
-    for (Rect& r : dirty) {
+    for (Rect r : dirty) {
         r.x1 = std::max(r.x1, 0);
         r.y1 = std::max(r.y1, 0);
         r.x2 = std::min(r.x2, g_layer.width - 1);
@@ -214,7 +202,6 @@ void Update(int handle) {
         DrawStill(g_next, kMapWindowX, kMapWindowY, r.x1, r.x2, r.y1, r.y2);
     }
     plat::ResetClip();
-    std::erase_if(dirty, [](const Rect& r) { return r.x1 > r.x2 || r.y1 > r.y2; });
     g_layer.shown = g_next;
     g_layer.map_generation = plat::BufferGeneration(MapHandle);
     g_layer.sprite_generation = SpriteGeneration();
@@ -230,40 +217,6 @@ void LeaveColour(const Still& still) {
         }
 }
 
-// Copies the picture's part (x1..x2, y1..y2, window coordinates of Page1) that lies within the
-// window at (ox, oy).
-void CopyPart(int handle, int ox, int oy, int x1, int x2, int y1, int y2) {
-    x1 = std::max(x1, kMapWindowX);
-    x2 = std::min(x2, kMapWindowX + kMapWindowW - 1);
-    y1 = std::max(y1, kMapWindowY);
-    y2 = std::min(y2, kMapWindowY + kMapWindowH - 1);
-    if (x1 > x2 || y1 > y2) return;
-    const int sx = x1 - kMapWindowX + ox, sy = y1 - kMapWindowY + oy;
-    plat::CopyRect(handle, sx, sx + (x2 - x1), sy, sy + (y2 - y1), Page1Handle, x1, y1);
-}
-
-// Puts the picture's window at (ox, oy) into Page1: when the page's window still holds that
-// window but for what was drawn over it since, only those parts and the parts the picture drew
-// again are copied.
-void CopyWindow(int handle, int ox, int oy) {
-    const plat::WrittenRect* written = nullptr;
-    int count = 0;
-    if (g_window.valid && g_window.ox == ox && g_window.oy == oy && g_window.page == Page1 &&
-        plat::ReadWriteLog(Page1Handle, &written, &count)) {
-        for (int i = 0; i < count; ++i) {
-            const plat::WrittenRect& r = written[i];
-            CopyPart(handle, ox, oy, r.x1, r.x2, r.y1, r.y2);
-        }
-        for (const Rect& r : g_redrawn)
-            CopyPart(handle, ox, oy, r.x1 - ox + kMapWindowX, r.x2 - ox + kMapWindowX, r.y1 - oy + kMapWindowY,
-                     r.y2 - oy + kMapWindowY);
-    } else {
-        plat::CopyRect(handle, ox, ox + kMapWindowW - 1, oy, oy + kMapWindowH - 1, Page1Handle, kMapWindowX, kMapWindowY);
-    }
-    plat::StartWriteLog(Page1Handle);
-    g_window = {true, ox, oy, Page1};
-}
-
 bool DrawFromLayer(int ox, int oy) {
     const int w = plat::BufferWidth(MapHandle), h = plat::BufferHeight(MapHandle);
     // Only a window wholly inside the map picture is a plain copy of the picture.
@@ -277,7 +230,7 @@ bool DrawFromLayer(int ox, int oy) {
     const int handle = plat::DefineBuffer(g_layer.pixels.data(), w, h);
     if (handle < 0) return false;
     Update(handle);
-    CopyWindow(handle, ox, oy);
+    plat::CopyRect(handle, ox, ox + kMapWindowW - 1, oy, oy + kMapWindowH - 1, Page1Handle, kMapWindowX, kMapWindowY);
     plat::ReleaseBuffer(handle);
     plat::SetTarget(Page1Handle);
     plat::SetClip(kMapWindowX, kMapWindowX + kMapWindowW - 1, kMapWindowY, kMapWindowY + kMapWindowH - 1);
@@ -290,7 +243,6 @@ bool DrawFromLayer(int ox, int oy) {
 void DrawMapStill(int ox, int oy) {
     Collect(g_next);
     if (g_layer.kept && DrawFromLayer(ox, oy)) return;
-    g_window = Window{};
     constexpr int x1 = kMapWindowX, x2 = kMapWindowX + kMapWindowW - 1;
     constexpr int y1 = kMapWindowY, y2 = kMapWindowY + kMapWindowH - 1;
     plat::CopyRect(MapHandle, ox, ox + kMapWindowW - 1, oy, oy + kMapWindowH - 1, Page1Handle, x1, y1);
@@ -306,5 +258,4 @@ void ForgetMapLayer() {
     const bool kept = g_layer.kept;
     g_layer = Layer{};
     g_layer.kept = kept;
-    g_window = Window{};
 }

@@ -101,14 +101,12 @@ void ShowBottomPanel() { PasteRows(Page1Handle, 325, plat::kScreenHeight - 1); }
 
 void CopyScreenToPage1() {
     HideMouse();
-    plat::BufferPixels(Page1Handle);  // the page is written through its pointer
     std::memcpy(Page1, plat::BufferPixels(plat::kScreen), kPageBytes);
     RestoreMouse();
 }
 
 void CopyScreenToPage2() {
     HideMouse();
-    plat::BufferPixels(Page2Handle);  // the page is written through its pointer
     std::memcpy(Page2, plat::BufferPixels(plat::kScreen), kPageBytes);
     RestoreMouse();
     LoadedBackground = 0;
