@@ -7,6 +7,10 @@
 
 #include "platform/backend.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace plat {
 namespace {
 
@@ -142,11 +146,22 @@ void Blit(int src, int x1, int x2, int y1, int y2, int dst, int dx, int dy, bool
     Touch(dst);
 }
 
-// Copies n pixels of from over to, leaving to's pixel where from's is colour 0: eight at a time
-// without a branch per pixel (a byte's top bit of `ink` is set where that byte of from is not 0).
+// Copies n pixels of from over to, leaving to's pixel where from's is colour 0: sixteen, then
+// eight at a time without a branch per pixel (a byte's top bit of `ink` is set where that byte of
+// from is not 0).
 void OverlayRow(const uint8_t* from, uint8_t* to, int n) {
     constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full, kHigh = 0x8080808080808080ull;
     int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 16 <= n; i += 16) {
+        const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+        const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + i));
+        const __m128i clear = _mm_cmpeq_epi8(src, zero);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i),
+                         _mm_or_si128(_mm_and_si128(clear, dst), _mm_andnot_si128(clear, src)));
+    }
+#endif
     for (; i + 8 <= n; i += 8) {
         uint64_t src, dst;
         std::memcpy(&src, from + i, 8);

@@ -118,7 +118,8 @@ TEST_F(PageFixture, WideBitmapsKeepThePageUnderColourZero) {
     struct Case {
         int width, x;
         bool clipped;
-    } cases[] = {{7, 2, false}, {8, 3, false}, {9, 0, false}, {21, 5, false}, {21, 3, true}, {30, -4, true}};
+    } cases[] = {{7, 2, false}, {8, 3, false}, {9, 0, false}, {16, 1, false}, {21, 5, false},
+                 {21, 3, true}, {25, 7, false}, {30, -4, true}, {40, -5, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << " at " << c.x << " " << c.clipped);
         const int h = 3;
