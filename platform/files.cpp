@@ -7,6 +7,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -307,21 +308,25 @@ SpareWrite ReplaceThroughSpare(const std::string& target, const std::function<bo
     const std::string spare = dir + "." + base + ".qvswap";
     const int fd = open(spare.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) return SpareWrite::kUnusable;
-    struct stat own;
-    if (fstat(fd, &own) != 0 || !PlainSingleFile(own)) {
+    // Held until the swap: a second writer of the same file (another program in this directory)
+    // finds the spare taken, or, when it opened the spare before a swap, no longer under its name,
+    // and goes through a temporary file of its own.
+    struct stat own, named;
+    if (fstat(fd, &own) != 0 || !PlainSingleFile(own) || flock(fd, LOCK_EX | LOCK_NB) != 0 ||
+        lstat(spare.c_str(), &named) != 0 || named.st_ino != own.st_ino || named.st_dev != own.st_dev) {
         close(fd);
         return SpareWrite::kUnusable;
     }
     bool ok = fchmod(fd, st.st_mode & 07777) == 0 && fill(fd);
     const off_t end = ok ? lseek(fd, 0, SEEK_CUR) : -1;
     ok = ok && end >= 0 && ftruncate(fd, end) == 0;
-    if (close(fd) != 0) ok = false;
     if (ok && renameat2(AT_FDCWD, spare.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
         KeepSpare(spare);
-        return SpareWrite::kDone;
+        return close(fd) == 0 ? SpareWrite::kDone : SpareWrite::kFailed;
     }
     const bool cannot_swap = ok && (errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP);
     unlink(spare.c_str());
+    close(fd);
     ForgetSpare(spare);
     return cannot_swap ? SpareWrite::kUnusable : SpareWrite::kFailed;
 }

@@ -6,6 +6,10 @@
 
 #include <filesystem>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include "tests/scratch_dir.h"
 
 namespace {
@@ -280,6 +284,24 @@ TEST_F(FilesTest, UnsyncedWritesSwapOnlyPlainFilesWithOneName) {
     EXPECT_EQ(Read("own.dat"), "mine");
     EXPECT_EQ(Read("kept.dat"), "kept");
     EXPECT_EQ(Listing("."), (std::vector<std::string>{".own.dat.qvswap", "kept.dat", "link.dat", "no_data", "own.dat", "twin.dat"}));
+    plat::RemoveSpareFiles();
+}
+
+// A spare another writer holds is left to it: the write goes through a temporary file.
+TEST_F(FilesTest, UnsyncedWritesLeaveASpareInUseAlone) {
+    const plat::WriteSync unsynced = plat::WriteSync::kUnsynced;
+    ASSERT_TRUE(plat::WriteWholeFile("savgamea.dat", "first", 5, unsynced));
+    ASSERT_TRUE(plat::WriteWholeFile("savgamea.dat", "second", 6, unsynced));
+    const int held = open((root_ / ".savgamea.dat.qvswap").c_str(), O_RDONLY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+    ASSERT_TRUE(plat::WriteWholeFile("savgamea.dat", "third", 5, unsynced));
+    EXPECT_EQ(Read("savgamea.dat"), "third");
+    EXPECT_EQ(Read(".savgamea.dat.qvswap"), "first");
+    close(held);
+    ASSERT_TRUE(plat::WriteWholeFile("savgamea.dat", "fourth", 6, unsynced));
+    EXPECT_EQ(Read("savgamea.dat"), "fourth");
+    EXPECT_EQ(Read(".savgamea.dat.qvswap"), "third");
     plat::RemoveSpareFiles();
 }
 
