@@ -101,17 +101,9 @@ struct SpreadState {
     int32_t in_spare;
 };
 
-// The listed planned moves of from, with their counts, onto to; what lies beyond a count is never read.
-void CopyListedMoves(const PlannedMoveLists& from, PlannedMoveLists& to) {
-    to.token_count = from.token_count;
-    to.ship_count = from.ship_count;
-    std::copy(from.token, from.token + std::clamp(from.token_count, 0, kTokenMoveCapacity), to.token);
-    std::copy(from.ship, from.ship + std::clamp(from.ship_count, 0, kShipMoveCapacity), to.ship);
-}
-
 void Capture(int n, SpreadState& s) {
     s.board = Game.board;
-    CopyListedMoves(PlannedMoves, s.moves);
+    CopyPlannedMoves(PlannedMoves, s.moves);
     std::memcpy(s.value, TerrValue[n], sizeof s.value);
     std::memcpy(s.analysis, TerrAnalysis[n], sizeof s.analysis);
     std::memcpy(s.plan, TerrPlanFlags[n], sizeof s.plan);
@@ -136,7 +128,7 @@ void ApplyBoardAndRows(int n, const SpreadState& s) {
 
 void Apply(int n, const SpreadState& s) {
     ApplyBoardAndRows(n, s);
-    CopyListedMoves(s.moves, PlannedMoves);
+    CopyPlannedMoves(s.moves, PlannedMoves);
     std::memcpy(UnitsLost, s.units_lost, sizeof s.units_lost);
     std::memcpy(CitiesLost, s.cities_lost, sizeof s.cities_lost);
     OnwardDraws = s.draws;

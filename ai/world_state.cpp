@@ -79,17 +79,16 @@ const SavedLists& TopLevel() {
     return g_levels[MoveListTop];
 }
 
-// The moves of both lists up to their counts, copied.
-void CopyLists(const PlannedMoveLists& from, PlannedMoveLists& to) {
+void RestoreLists(const SavedLists& level) { CopyPlannedMoves(level, PlannedMoves); }
+
+}  // namespace
+
+void CopyPlannedMoves(const PlannedMoveLists& from, PlannedMoveLists& to) {
     to.token_count = from.token_count;
     std::copy(from.token, from.token + std::clamp(from.token_count, 0, kTokenMoveCapacity), to.token);
     to.ship_count = from.ship_count;
     std::copy(from.ship, from.ship + std::clamp(from.ship_count, 0, kShipMoveCapacity), to.ship);
 }
-
-void RestoreLists(const SavedLists& level) { CopyLists(level, PlannedMoves); }
-
-}  // namespace
 
 void CopyWorldStateOnto(const Board& saved, Board& board) {
     std::copy(saved.Terr + 1, saved.Terr + kTerrRecords, board.Terr + 1);
@@ -137,7 +136,7 @@ void PushMoveLists() {
     if (MoveListTop >= kMoveListLevels - 1) Overflow("Move List Stack has blown its max size. > %d", kMoveListLevels);
     ++MoveListTop;
     g_list_high_water = std::max(g_list_high_water, MoveListTop);
-    CopyLists(PlannedMoves, g_levels[MoveListTop]);
+    CopyPlannedMoves(PlannedMoves, g_levels[MoveListTop]);
 }
 
 void PopMoveLists() {
@@ -162,8 +161,8 @@ void RestoreWorldStateB() { CopyWorldStateOnto(g_slot_b, Game.board); }
 void SaveNationSlot() { std::copy(Nations + 1, Nations + 1 + kWorldNations, g_nation_slot); }
 void RestoreNationSlot() { std::copy(g_nation_slot, g_nation_slot + kWorldNations, Nations + 1); }
 
-void SaveMoveListSlot() { CopyLists(PlannedMoves, g_list_slot); }
-void RestoreMoveListSlot() { CopyLists(g_list_slot, PlannedMoves); }
+void SaveMoveListSlot() { CopyPlannedMoves(PlannedMoves, g_list_slot); }
+void RestoreMoveListSlot() { CopyPlannedMoves(g_list_slot, PlannedMoves); }
 
 void SaveWorldStateCopy() {
     g_copy = std::make_unique<Board>();

@@ -55,7 +55,9 @@ struct PlannedMoveLists {
     int32_t ship_count = 0;
 };
 
-extern PlannedMoveLists PlannedMoves;  // the live lists (TokenMoves, ShipMoves)
+extern PlannedMoveLists PlannedMoves;
+// Both lists of from onto to with their counts; what lies beyond a count is neither copied nor read.
+void CopyPlannedMoves(const PlannedMoveLists& from, PlannedMoveLists& to);  // the live lists (TokenMoves, ShipMoves)
 extern int32_t WorldStateTop;   // -1 empty
 extern int32_t MoveListTop;     // -1 empty
 
