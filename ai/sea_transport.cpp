@@ -12,6 +12,7 @@
 #include "ai/small_sort.h"
 #include "ai/world_state.h"
 #include "core/state/game_state.h"
+#include "core/state/utils.h"
 #include "core/state/mapdata.h"
 #include "core/state/nation.h"
 #include "core/state/primitives.h"
@@ -318,16 +319,7 @@ RememberedDestination& DestinationSlot(const DestinationKey& key) {
         g_destinations.slots.assign(kDestinationSlots, RememberedDestination{});
         g_destinations.generation = RouteTablesGeneration;
     }
-    uint64_t h = 1469598103934665603ULL;
-    int i = 0;
-    for (; i + 8 <= key.length; i += 8) {
-        uint64_t w;
-        std::memcpy(&w, key.bytes + i, 8);
-        h = (h ^ w) * 0x9E3779B97F4A7C15ULL;
-        h ^= h >> 31;
-    }
-    for (; i < key.length; ++i) h = (h ^ key.bytes[i]) * 1099511628211ULL;
-    return g_destinations.slots[static_cast<size_t>(h % kDestinationSlots)];
+    return g_destinations.slots[static_cast<size_t>(HashKeyBytes(key.bytes, key.length) % kDestinationSlots)];
 }
 
 // The choice itself: the best destination among those the ship reaches, or -1.

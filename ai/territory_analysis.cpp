@@ -11,6 +11,7 @@
 #include "ai/world_state.h"
 #include "core/state/exit.h"
 #include "core/state/game_state.h"
+#include "core/state/utils.h"
 #include "core/state/mapdata.h"
 #include "core/state/nation.h"
 #include "core/state/terrflag.h"
@@ -213,9 +214,7 @@ bool SameOutcome(const ConflictOutcome& a, const ConflictOutcome& b) {
 }
 
 size_t SlotOf(const ConflictKey& k) {
-    uint64_t h = 1469598103934665603ULL;
-    const auto* bytes = reinterpret_cast<const unsigned char*>(&k);
-    for (size_t i = 0; i < sizeof k; ++i) h = (h ^ bytes[i]) * 1099511628211ULL;
+    const uint64_t h = HashKeyBytes(&k, sizeof k);
     return static_cast<size_t>(h ^ (h >> 29)) & (kConflictSlots - 1);
 }
 

@@ -2,6 +2,7 @@
 // adjective and the two tracing hooks.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
@@ -30,4 +31,20 @@ template <class T>
 void ZeroFill(T& v) {
     static_assert(std::is_trivially_copyable_v<T>);
     std::memset(&v, 0, sizeof v);
+}
+
+// A hash of a block of bytes for the computer players' remembered answers: eight bytes a step,
+// then the rest one by one. Only which slot an answer takes depends on it, never the answer.
+inline uint64_t HashKeyBytes(const void* data, size_t length) {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    uint64_t h = 1469598103934665603ULL;
+    size_t i = 0;
+    for (; i + 8 <= length; i += 8) {
+        uint64_t w;
+        std::memcpy(&w, bytes + i, 8);
+        h = (h ^ w) * 0x9E3779B97F4A7C15ULL;
+        h ^= h >> 31;
+    }
+    for (; i < length; ++i) h = (h ^ bytes[i]) * 1099511628211ULL;
+    return h;
 }
